@@ -1,0 +1,388 @@
+#include "data/Database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace zuk {
+
+namespace {
+
+QString FileText(const QString& path) { return QDir::toNativeSeparators(path); }
+
+bool Bind(sqlite3_stmt* stmt, const QVariantList& params, QString* why) {
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc = SQLITE_OK;
+        const int n = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            rc = sqlite3_bind_null(stmt, n);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt, n, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, n, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, n, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, n, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            *why = QString::fromUtf8(sqlite3_errstr(rc));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Error SqliteError(int resultCode, const QString& detail) {
+    const int primary = resultCode & 0xff;
+    const QString tail = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
+    switch (primary) {
+    case SQLITE_FULL:
+        return Error(ErrorNumber::DiskFull,
+                     QStringLiteral("The disk is full: the address book could not be written. "
+                                    "Free some space and try again.") +
+                         tail);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(ErrorNumber::Locked,
+                     QStringLiteral("The address book is busy: another program is using it. "
+                                    "Try again in a moment.") +
+                         tail);
+    case SQLITE_READONLY:
+        return Error(ErrorNumber::ReadOnly,
+                     QStringLiteral("The address book can only be read, not changed.") + tail);
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return Error(ErrorNumber::Corrupt,
+                     QStringLiteral("The file is not an address book database, or it is damaged.") +
+                         tail);
+    case SQLITE_CANTOPEN:
+        return Error(ErrorNumber::CannotOpen,
+                     QStringLiteral("The file could not be opened.") + tail);
+    case SQLITE_IOERR:
+        return Error(ErrorNumber::DiskError,
+                     QStringLiteral("A disk error stopped the address book from being read or "
+                                    "written.") +
+                         tail);
+    case SQLITE_CONSTRAINT:
+        return Error(ErrorNumber::DuplicateKey,
+                     QStringLiteral("The change would create a duplicate record.") + tail);
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Error(ErrorNumber::CannotOpen,
+                     QStringLiteral("Permission to use the address book was denied.") + tail);
+    default:
+        return Error(ErrorNumber::Generic, detail.isEmpty()
+                                               ? QString::fromUtf8(sqlite3_errstr(resultCode))
+                                               : detail);
+    }
+}
+
+Database::~Database() { Close(); }
+
+Error Database::LastError(int resultCode) const {
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
+                            : QString::fromUtf8(sqlite3_errstr(resultCode));
+    return SqliteError(resultCode, msg);
+}
+
+bool Database::Open(const QString& path, Error* error) {
+    Close();
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+
+    const QFileInfo file(path);
+    const QFileInfo dir(file.absolutePath());
+    if (path.isEmpty() || !dir.exists() || !dir.isDir()) {
+        err = Error(ErrorNumber::InvalidPath,
+                    QStringLiteral("'%1' is not a valid path. Make sure that the path name is "
+                                   "spelled correctly and that the folder exists.")
+                        .arg(FileText(path)));
+        return false;
+    }
+    if (!file.exists()) {
+        err = Error(ErrorNumber::FileNotFound,
+                    QStringLiteral("Could not find file '%1'.").arg(FileText(path)));
+        return false;
+    }
+    if (file.isDir()) {
+        err = Error(ErrorNumber::CannotOpen,
+                    QStringLiteral("'%1' is a folder, not an address book file.")
+                        .arg(FileText(path)));
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(file.absoluteFilePath());
+    if (::access(native.constData(), R_OK) != 0) {
+        err = Error(ErrorNumber::CannotOpen,
+                    QStringLiteral("The file '%1' cannot be read: permission denied.")
+                        .arg(FileText(path)));
+        return false;
+    }
+
+    sqlite3* handle = nullptr;
+    // Read-write without the create flag: a missing file is never made here.
+    int rc = sqlite3_open_v2(native.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    auto fail = [&](const Error& e) {
+        err = e;
+        sqlite3_close_v2(handle);
+        return false;
+    };
+    if (rc != SQLITE_OK) {
+        Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
+        e.Description = QStringLiteral("The file '%1' could not be opened: %2")
+                            .arg(FileText(path), e.Description);
+        return fail(e);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    if (sqlite3_db_readonly(handle, "main") == 1) {
+        return fail(Error(ErrorNumber::ReadOnly,
+                          QStringLiteral("The file '%1' can only be read, not changed, so no "
+                                         "record could be saved. Check that you may write to "
+                                         "it.")
+                              .arg(FileText(path))));
+    }
+    sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
+
+    auto pragma = [&](const char* sql, QString* firstValue) -> int {
+        sqlite3_stmt* stmt = nullptr;
+        int r = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+        if (r == SQLITE_OK) {
+            r = sqlite3_step(stmt);
+            if (r == SQLITE_ROW) {
+                if (firstValue) {
+                    *firstValue = QString::fromUtf8(
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                }
+                r = SQLITE_OK;
+            } else if (r == SQLITE_DONE) {
+                r = SQLITE_OK;
+            }
+        }
+        sqlite3_finalize(stmt);
+        return r;
+    };
+
+    // The program keeps its working files (-wal, -shm) beside the book.
+    const QByteArray folder = QFile::encodeName(dir.absoluteFilePath());
+    const Error folderError(
+        ErrorNumber::ReadOnly,
+        QStringLiteral("The folder '%1' cannot be written to, so the address book '%2' could "
+                       "not be opened for changes. Check that you may write to the folder.")
+            .arg(FileText(dir.absoluteFilePath()), FileText(path)));
+
+    // Reading the schema tells a database from any other file.
+    rc = pragma("SELECT count(*) FROM sqlite_master", nullptr);
+    if (rc != SQLITE_OK) {
+        Error e = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        if (e.Number == ErrorNumber::Corrupt) {
+            e.Description = QStringLiteral("The file '%1' is not an address book database, or "
+                                           "it is damaged.")
+                                .arg(FileText(path));
+        } else if ((e.Number == ErrorNumber::ReadOnly || e.Number == ErrorNumber::CannotOpen) &&
+                   ::access(folder.constData(), W_OK) != 0) {
+            e = folderError;
+        } else {
+            e.Description =
+                QStringLiteral("The file '%1' could not be read: %2").arg(FileText(path),
+                                                                          e.Description);
+        }
+        return fail(e);
+    }
+
+    QString mode;
+    rc = pragma("PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK || mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        if (rc != SQLITE_OK || ::access(folder.constData(), W_OK) != 0) {
+            return fail(folderError);
+        }
+    }
+    // A saved record must survive a power cut.
+    pragma("PRAGMA synchronous=FULL", nullptr);
+
+    db_ = handle;
+    path_ = file.absoluteFilePath();
+    return true;
+}
+
+void Database::Close() {
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    path_.clear();
+}
+
+void Database::SetBusyTimeout(int ms) {
+    if (db_) {
+        sqlite3_busy_timeout(db_, ms);
+    }
+}
+
+bool Database::Execute(const QString& sql, const QVariantList& params, Error* error) {
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+    if (!db_) {
+        err = Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        err = LastError(rc);
+        return false;
+    }
+    QString why;
+    if (!Bind(stmt, params, &why)) {
+        sqlite3_finalize(stmt);
+        err = Error(ErrorNumber::Generic, why);
+        return false;
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        err = LastError(rc);
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    sqlite3_finalize(stmt);
+    return true;
+}
+
+bool Database::ExecuteScript(const QString& sql, Error* error) {
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+    if (!db_) {
+        err = Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
+        return false;
+    }
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        err = SqliteError(rc, QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+QVariant Database::Scalar(const QString& sql, const QVariantList& params, Error* error) {
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+    if (!db_) {
+        err = Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
+        return {};
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        err = LastError(rc);
+        return {};
+    }
+    QString why;
+    if (!Bind(stmt, params, &why)) {
+        sqlite3_finalize(stmt);
+        err = Error(ErrorNumber::Generic, why);
+        return {};
+    }
+    QVariant result;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        result = ColumnValue(stmt, 0);
+    } else if (rc != SQLITE_DONE) {
+        err = LastError(rc);
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+QVariant Database::ColumnValue(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+            sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default:
+        return {};
+    }
+}
+
+bool Database::BindAll(sqlite3_stmt* stmt, const QVariantList& params, Error* error) {
+    QString why;
+    if (!Bind(stmt, params, &why)) {
+        if (error) {
+            *error = Error(ErrorNumber::Generic, why);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Database::BeginTransaction(Error* error) { return Execute(QStringLiteral("BEGIN IMMEDIATE"), error); }
+bool Database::Commit(Error* error) { return Execute(QStringLiteral("COMMIT"), error); }
+bool Database::Rollback(Error* error) { return Execute(QStringLiteral("ROLLBACK"), error); }
+bool Database::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+Transaction::~Transaction() {
+    if (active_ && db_.InTransaction()) {
+        db_.Rollback(nullptr);
+    }
+}
+
+bool Transaction::Begin(Error* error) {
+    active_ = db_.BeginTransaction(error);
+    return active_;
+}
+
+bool Transaction::Commit(Error* error) {
+    if (!active_) {
+        if (error) {
+            *error = Error(ErrorNumber::InvalidOperation, QStringLiteral("No transaction is open."));
+        }
+        return false;
+    }
+    if (!db_.Commit(error)) {
+        return false; // the destructor rolls back
+    }
+    active_ = false;
+    return true;
+}
+
+} // namespace zuk

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "data/Error.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace zuk {
+
+class Recordset;
+
+// One open address-book file. Opening never creates a file; a file that could only be
+// opened read-only, or that is not a database, is refused with a numbered error.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Milliseconds a statement waits for another process's lock before it gives up.
+    static constexpr int DefaultBusyTimeoutMs = 5000;
+
+    bool Open(const QString& path, Error* error);
+    void Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    QString Path() const { return path_; }
+
+    // Runs one statement that returns no rows, with bound values.
+    bool Execute(const QString& sql, const QVariantList& params, Error* error);
+    bool Execute(const QString& sql, Error* error) { return Execute(sql, {}, error); }
+    // Several statements without values, as the schema script.
+    bool ExecuteScript(const QString& sql, Error* error);
+    // The first column of the first row, or a null QVariant.
+    QVariant Scalar(const QString& sql, const QVariantList& params, Error* error);
+
+    bool BeginTransaction(Error* error);
+    bool Commit(Error* error);
+    bool Rollback(Error* error);
+    bool InTransaction() const;
+
+    void SetBusyTimeout(int ms);
+
+    sqlite3* Handle() const { return db_; }
+    // The error of the handle's last failing call, in our numbering.
+    Error LastError(int resultCode) const;
+
+    static QVariant ColumnValue(sqlite3_stmt* stmt, int column);
+    static bool BindAll(sqlite3_stmt* stmt, const QVariantList& params, Error* error);
+
+private:
+    sqlite3* db_ = nullptr;
+    QString path_;
+};
+
+// Rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) {}
+    ~Transaction();
+    bool Begin(Error* error);
+    bool Commit(Error* error);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Database& db_;
+    bool active_ = false;
+};
+
+// Maps an SQLite result code to a numbered error with a readable description.
+Error SqliteError(int resultCode, const QString& detail);
+
+} // namespace zuk

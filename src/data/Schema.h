@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zuk {
+
+class Database;
+
+namespace Schema {
+
+// The schema version this program writes into user_version.
+inline constexpr int Version = 1;
+
+QString Script();
+QStringList PermanentTables();
+QStringList WorkTables();
+
+// Creates every table and index in one transaction that rolls back on failure.
+bool Create(Database& db, Error* error);
+// Checks the version of an opened book; an older book with the permanent tables gets the
+// missing tables and indexes, in one transaction.
+bool CheckAndUpgrade(Database& db, Error* error);
+
+} // namespace Schema
+} // namespace zuk

@@ -1,0 +1,183 @@
+-- The address-book file ZUK.mdb: permanent tables, report work tables and indexes.
+-- Text columns ignore case in comparisons, orders and LIKE. Flags hold 0 or 1.
+-- Every statement can run again on a file that already has it.
+
+-- One row per person.
+CREATE TABLE IF NOT EXISTS Person (
+    ID INTEGER PRIMARY KEY NOT NULL,
+    FirstName TEXT COLLATE NOCASE,
+    MiddleName TEXT COLLATE NOCASE,
+    LastName TEXT COLLATE NOCASE,
+    AddressOne TEXT COLLATE NOCASE,
+    AddressTwo TEXT COLLATE NOCASE,
+    City TEXT COLLATE NOCASE,
+    State TEXT COLLATE NOCASE,
+    ZipCode TEXT COLLATE NOCASE,
+    Country TEXT COLLATE NOCASE,
+    AddressList SMALLINT,
+    PhoneNumber1 TEXT COLLATE NOCASE,
+    PhoneNumber2 TEXT COLLATE NOCASE,
+    PhoneNumber3 TEXT COLLATE NOCASE,
+    PhoneNumber4 TEXT COLLATE NOCASE,
+    PhoneNumber5 TEXT COLLATE NOCASE,
+    PhoneNumber6 TEXT COLLATE NOCASE,
+    PhoneType1 TEXT COLLATE NOCASE,
+    PhoneType2 TEXT COLLATE NOCASE,
+    PhoneType3 TEXT COLLATE NOCASE,
+    PhoneType4 TEXT COLLATE NOCASE,
+    PhoneType5 TEXT COLLATE NOCASE,
+    PhoneType6 TEXT COLLATE NOCASE,
+    Company TEXT COLLATE NOCASE,
+    BirthMonth TEXT COLLATE NOCASE,
+    BirthDate INTEGER,
+    BirthYear TEXT COLLATE NOCASE,
+    SSN TEXT COLLATE NOCASE,
+    Email TEXT COLLATE NOCASE,
+    Internet TEXT COLLATE NOCASE,
+    PlannerNotes TEXT COLLATE NOCASE,
+    Memo TEXT COLLATE NOCASE
+);
+
+-- One row per business.
+CREATE TABLE IF NOT EXISTS Business (
+    BusinessID INTEGER PRIMARY KEY NOT NULL,
+    BusinessName TEXT COLLATE NOCASE,
+    ContactPerson TEXT COLLATE NOCASE,
+    AccountNumber TEXT COLLATE NOCASE,
+    AddressOne TEXT COLLATE NOCASE,
+    AddressTwo TEXT COLLATE NOCASE,
+    City TEXT COLLATE NOCASE,
+    State TEXT COLLATE NOCASE,
+    ZipCode TEXT COLLATE NOCASE,
+    Country TEXT COLLATE NOCASE,
+    AddressList SMALLINT,
+    PhoneNumber1 TEXT COLLATE NOCASE,
+    PhoneNumber2 TEXT COLLATE NOCASE,
+    PhoneNumber3 TEXT COLLATE NOCASE,
+    PhoneNumber4 TEXT COLLATE NOCASE,
+    PhoneNumber5 TEXT COLLATE NOCASE,
+    PhoneNumber6 TEXT COLLATE NOCASE,
+    PhoneType1 TEXT COLLATE NOCASE,
+    PhoneType2 TEXT COLLATE NOCASE,
+    PhoneType3 TEXT COLLATE NOCASE,
+    PhoneType4 TEXT COLLATE NOCASE,
+    PhoneType5 TEXT COLLATE NOCASE,
+    PhoneType6 TEXT COLLATE NOCASE,
+    Email TEXT COLLATE NOCASE,
+    Internet TEXT COLLATE NOCASE,
+    PlannerNotes TEXT COLLATE NOCASE,
+    Memo TEXT COLLATE NOCASE
+);
+
+-- Spouse, children and other family members of a person (PersonID = Person.ID).
+CREATE TABLE IF NOT EXISTS Dependent (
+    DependentID INTEGER PRIMARY KEY NOT NULL,
+    PersonID INTEGER,
+    FirstName TEXT COLLATE NOCASE,
+    MiddleName TEXT COLLATE NOCASE,
+    LastName TEXT COLLATE NOCASE,
+    Spouse SMALLINT,
+    BirthMonth TEXT COLLATE NOCASE,
+    BirthDate INTEGER,
+    BirthYear TEXT COLLATE NOCASE,
+    SSN TEXT COLLATE NOCASE,
+    Memo TEXT COLLATE NOCASE
+);
+
+-- Report work tables, emptied and refilled before each report.
+CREATE TABLE IF NOT EXISTS TempDayPlannerPerson (
+    ID INTEGER,
+    FirstName TEXT COLLATE NOCASE,
+    SpouseName TEXT COLLATE NOCASE,
+    LastName TEXT COLLATE NOCASE,
+    ConcatenatedName TEXT COLLATE NOCASE,
+    Company TEXT COLLATE NOCASE,
+    SSN TEXT COLLATE NOCASE,
+    Internet TEXT COLLATE NOCASE,
+    Email TEXT COLLATE NOCASE,
+    AddressOne TEXT COLLATE NOCASE,
+    AddressTwo TEXT COLLATE NOCASE,
+    City TEXT COLLATE NOCASE,
+    State TEXT COLLATE NOCASE,
+    ZipCode TEXT COLLATE NOCASE,
+    CityStateZipCountry TEXT COLLATE NOCASE,
+    PlannerNotes TEXT COLLATE NOCASE,
+    PhoneNumber1 TEXT COLLATE NOCASE,
+    PhoneNumber2 TEXT COLLATE NOCASE,
+    PhoneNumber3 TEXT COLLATE NOCASE,
+    PhoneNumber4 TEXT COLLATE NOCASE,
+    PhoneNumber5 TEXT COLLATE NOCASE,
+    PhoneNumber6 TEXT COLLATE NOCASE,
+    PhoneType1 TEXT COLLATE NOCASE,
+    PhoneType2 TEXT COLLATE NOCASE,
+    PhoneType3 TEXT COLLATE NOCASE,
+    PhoneType4 TEXT COLLATE NOCASE,
+    PhoneType5 TEXT COLLATE NOCASE,
+    PhoneType6 TEXT COLLATE NOCASE,
+    LLetters TEXT COLLATE NOCASE,
+    RLetters TEXT COLLATE NOCASE,
+    BirthMonth TEXT COLLATE NOCASE,
+    BirthDate INTEGER,
+    BirthYear TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS TempDayPlannerBusiness (
+    BusinessName TEXT COLLATE NOCASE,
+    AccountNumber TEXT COLLATE NOCASE,
+    ContactPerson TEXT COLLATE NOCASE,
+    Email TEXT COLLATE NOCASE,
+    AddressOne TEXT COLLATE NOCASE,
+    AddressTwo TEXT COLLATE NOCASE,
+    CityStateZipCountry TEXT COLLATE NOCASE,
+    PlannerNotes TEXT COLLATE NOCASE,
+    PhoneNumber1 TEXT COLLATE NOCASE,
+    PhoneNumber2 TEXT COLLATE NOCASE,
+    PhoneNumber3 TEXT COLLATE NOCASE,
+    PhoneNumber4 TEXT COLLATE NOCASE,
+    PhoneNumber5 TEXT COLLATE NOCASE,
+    PhoneNumber6 TEXT COLLATE NOCASE,
+    PhoneType1 TEXT COLLATE NOCASE,
+    PhoneType2 TEXT COLLATE NOCASE,
+    PhoneType3 TEXT COLLATE NOCASE,
+    PhoneType4 TEXT COLLATE NOCASE,
+    PhoneType5 TEXT COLLATE NOCASE,
+    PhoneType6 TEXT COLLATE NOCASE,
+    LLetters TEXT COLLATE NOCASE,
+    RLetters TEXT COLLATE NOCASE,
+    Memo TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS TempDayPlannerNotes (
+    Name TEXT COLLATE NOCASE,
+    Memo TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS TempDayPlannerPersonBatch (
+    ID INTEGER,
+    FirstName TEXT COLLATE NOCASE,
+    LastName TEXT COLLATE NOCASE,
+    Letters TEXT COLLATE NOCASE,
+    BirthMonth TEXT COLLATE NOCASE,
+    BirthDate INTEGER,
+    BirthYear TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS TempDayPlannerBusinessBatch (
+    BusinessID INTEGER,
+    BusinessName TEXT COLLATE NOCASE,
+    Letters TEXT COLLATE NOCASE
+);
+
+-- Indexes for the searches, letter ranges, months and the dependents of a person.
+CREATE INDEX IF NOT EXISTS idxPersonLastName ON Person (LastName);
+CREATE INDEX IF NOT EXISTS idxPersonFirstName ON Person (FirstName);
+CREATE INDEX IF NOT EXISTS idxPersonCompany ON Person (Company);
+CREATE INDEX IF NOT EXISTS idxPersonBirthMonth ON Person (BirthMonth);
+CREATE INDEX IF NOT EXISTS idxBusinessBusinessName ON Business (BusinessName);
+CREATE INDEX IF NOT EXISTS idxBusinessContactPerson ON Business (ContactPerson);
+CREATE INDEX IF NOT EXISTS idxBusinessAccountNumber ON Business (AccountNumber);
+CREATE INDEX IF NOT EXISTS idxDependentPersonID ON Dependent (PersonID);
+CREATE INDEX IF NOT EXISTS idxDependentFirstName ON Dependent (FirstName);
+CREATE INDEX IF NOT EXISTS idxDependentLastName ON Dependent (LastName);
+CREATE INDEX IF NOT EXISTS idxDependentBirthMonth ON Dependent (BirthMonth);
+CREATE INDEX IF NOT EXISTS idxDependentSpouse ON Dependent (Spouse, PersonID);
