@@ -9,7 +9,9 @@ namespace zuk {
 
 namespace {
 
-QString FileText(const QString& path) { return QDir::toNativeSeparators(path); }
+QString FileText(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
 
 bool Bind(sqlite3_stmt* stmt, const QVariantList& params, QString* why) {
     for (int i = 0; i < params.size(); ++i) {
@@ -97,13 +99,14 @@ Error SqliteError(int resultCode, const QString& detail) {
         return Error(ErrorNumber::CannotOpen,
                      QStringLiteral("Permission to use the address book was denied.") + tail);
     default:
-        return Error(ErrorNumber::Generic, detail.isEmpty()
-                                               ? QString::fromUtf8(sqlite3_errstr(resultCode))
-                                               : detail);
+        return Error(ErrorNumber::Generic,
+                     detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(resultCode)) : detail);
     }
 }
 
-Database::~Database() { Close(); }
+Database::~Database() {
+    Close();
+}
 
 Error Database::LastError(int resultCode) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
@@ -132,16 +135,16 @@ bool Database::Open(const QString& path, Error* error) {
         return false;
     }
     if (file.isDir()) {
-        err = Error(ErrorNumber::CannotOpen,
-                    QStringLiteral("'%1' is a folder, not an address book file.")
-                        .arg(FileText(path)));
+        err = Error(
+            ErrorNumber::CannotOpen,
+            QStringLiteral("'%1' is a folder, not an address book file.").arg(FileText(path)));
         return false;
     }
     const QByteArray native = QFile::encodeName(file.absoluteFilePath());
     if (::access(native.constData(), R_OK) != 0) {
-        err = Error(ErrorNumber::CannotOpen,
-                    QStringLiteral("The file '%1' cannot be read: permission denied.")
-                        .arg(FileText(path)));
+        err = Error(
+            ErrorNumber::CannotOpen,
+            QStringLiteral("The file '%1' cannot be read: permission denied.").arg(FileText(path)));
         return false;
     }
 
@@ -208,9 +211,8 @@ bool Database::Open(const QString& path, Error* error) {
                    ::access(folder.constData(), W_OK) != 0) {
             e = folderError;
         } else {
-            e.Description =
-                QStringLiteral("The file '%1' could not be read: %2").arg(FileText(path),
-                                                                          e.Description);
+            e.Description = QStringLiteral("The file '%1' could not be read: %2")
+                                .arg(FileText(path), e.Description);
         }
         return fail(e);
     }
@@ -333,9 +335,9 @@ QVariant Database::ColumnValue(sqlite3_stmt* stmt, int column) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(stmt, column));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-            sqlite3_column_bytes(stmt, column)));
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                              sqlite3_column_bytes(stmt, column)));
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
                                    sqlite3_column_bytes(stmt, column)));
@@ -355,10 +357,18 @@ bool Database::BindAll(sqlite3_stmt* stmt, const QVariantList& params, Error* er
     return true;
 }
 
-bool Database::BeginTransaction(Error* error) { return Execute(QStringLiteral("BEGIN IMMEDIATE"), error); }
-bool Database::Commit(Error* error) { return Execute(QStringLiteral("COMMIT"), error); }
-bool Database::Rollback(Error* error) { return Execute(QStringLiteral("ROLLBACK"), error); }
-bool Database::InTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+bool Database::BeginTransaction(Error* error) {
+    return Execute(QStringLiteral("BEGIN IMMEDIATE"), error);
+}
+bool Database::Commit(Error* error) {
+    return Execute(QStringLiteral("COMMIT"), error);
+}
+bool Database::Rollback(Error* error) {
+    return Execute(QStringLiteral("ROLLBACK"), error);
+}
+bool Database::InTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
 
 Transaction::~Transaction() {
     if (active_ && db_.InTransaction()) {
@@ -374,7 +384,8 @@ bool Transaction::Begin(Error* error) {
 bool Transaction::Commit(Error* error) {
     if (!active_) {
         if (error) {
-            *error = Error(ErrorNumber::InvalidOperation, QStringLiteral("No transaction is open."));
+            *error =
+                Error(ErrorNumber::InvalidOperation, QStringLiteral("No transaction is open."));
         }
         return false;
     }

@@ -179,7 +179,9 @@ int Recordset::ColumnIndex(const QString& field) const {
     return columnIndex_.value(field.toLower(), -1);
 }
 
-bool Recordset::HasField(const QString& field) const { return ColumnIndex(field) >= 0; }
+bool Recordset::HasField(const QString& field) const {
+    return ColumnIndex(field) >= 0;
+}
 
 bool Recordset::FindFirst(const QString& field, const QVariant& value, Error* error) {
     const int c = ColumnIndex(field);
@@ -406,7 +408,8 @@ bool Recordset::Delete(Error* error) {
     if (!CheckUpdatable(error) || !CheckCurrent(error)) {
         return false;
     }
-    const QString sql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(table_));
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(table_));
     if (!db_->Execute(sql, {rows_[size_t(pos_)].rowid}, error)) {
         return false;
     }

@@ -21,7 +21,8 @@ public:
 
     Recordset() = default;
 
-    bool Open(Database& db, const QString& sql, const QVariantList& params, Mode mode, Error* error);
+    bool Open(Database& db, const QString& sql, const QVariantList& params, Mode mode,
+              Error* error);
     bool Open(Database& db, const QString& sql, Mode mode, Error* error) {
         return Open(db, sql, {}, mode, error);
     }
@@ -74,7 +75,7 @@ private:
     Mode mode_ = Mode::Snapshot;
     QString table_;
     QStringList columns_;
-    QStringList origins_; // the table column behind each field, empty for an expression
+    QStringList origins_;             // the table column behind each field, empty for an expression
     QHash<QString, int> columnIndex_; // lower-case name -> index
     std::vector<Row> rows_;
     int pos_ = 0;

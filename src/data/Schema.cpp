@@ -76,7 +76,9 @@ bool ApplyScript(Database& db, bool upgrading, Error* error) {
 
 } // namespace
 
-bool Create(Database& db, Error* error) { return ApplyScript(db, false, error); }
+bool Create(Database& db, Error* error) {
+    return ApplyScript(db, false, error);
+}
 
 bool CheckAndUpgrade(Database& db, Error* error) {
     const int version = db.Scalar(QStringLiteral("PRAGMA user_version"), {}, error).toInt();

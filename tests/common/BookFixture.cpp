@@ -37,11 +37,13 @@ BookFixture::BookFixture(Contents contents)
     }
 }
 
-QString BookFixture::DbPath() const { return dir_.filePath(zuk::DatabaseFileName); }
+QString BookFixture::DbPath() const {
+    return dir_.filePath(zuk::DatabaseFileName);
+}
 
 std::unique_ptr<zuk::AppFrame> BookFixture::MakeFrame() {
-    auto frame = std::make_unique<zuk::AppFrame>(QDir(Dir()).canonicalPath(), *settings_,
-                                                 prompter, help);
+    auto frame =
+        std::make_unique<zuk::AppFrame>(QDir(Dir()).canonicalPath(), *settings_, prompter, help);
     frame->EndHook = [] {};
     return frame;
 }

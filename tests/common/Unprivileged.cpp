@@ -8,7 +8,9 @@
 
 namespace Unprivileged {
 
-bool IsRoot() { return ::geteuid() == 0; }
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
 
 bool GiveAway(const QString& path) {
     if (!IsRoot()) {

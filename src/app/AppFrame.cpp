@@ -1,0 +1,157 @@
+#include "app/AppFrame.h"
+
+#include "data/Schema.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace zuk {
+
+AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompter,
+                   HelpOpener& help)
+    : ProgramDir(std::move(programDir)), Settings(settings), Prompts(prompter), Help(help) {}
+
+QString AppFrame::ProgramFile(const QString& name) const {
+    return QDir::cleanPath(ProgramDir + QDir::separator() + name);
+}
+
+void AppFrame::DoEvents() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void AppFrame::NormalCursor() {
+    while (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    DoEvents();
+}
+
+void AppFrame::BusyCursor() {
+    if (QGuiApplication::overrideCursor()) {
+        QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
+    } else {
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    DoEvents();
+}
+
+void AppFrame::CenterForm(QWidget* form) {
+    if (!form) {
+        return;
+    }
+    QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    const QRect whole = screen->geometry();
+    QSize outer = form->frameGeometry().size();
+    if (!form->isVisible() || outer.isEmpty()) {
+        outer = form->size().expandedTo(form->sizeHint());
+    }
+    form->move(whole.x() + (whole.width() - outer.width()) / 2,
+               whole.y() + (whole.height() - outer.height()) / 2);
+}
+
+void AppFrame::ShowError(const Error& error) {
+    NormalCursor();
+    Prompts.Beep();
+    Prompts.Ask(QStringLiteral("Error ") + error.Message + QStringLiteral(": ") + error.Description,
+                QStringLiteral("ZUK"), Buttons::Ok, Icon::Critical);
+}
+
+int AppFrame::OpenHelp(int context) {
+    QString why;
+    if (!Help.Open(HelpFile(), context, &why)) {
+        ShowError(Error(ErrorNumber::HelpFailed,
+                        QStringLiteral("The help could not be opened: %1").arg(why)));
+        return 0;
+    }
+    return 1;
+}
+
+int AppFrame::ShowHelpTopic(int context) {
+    return OpenHelp(context);
+}
+
+int AppFrame::ShowHelpIndex() {
+    return OpenHelp(0);
+}
+
+QString FindSystemDirectory() {
+    const QString fromEnv = qEnvironmentVariable("ZUK_SYSTEM_DIR");
+    if (!fromEnv.isEmpty()) {
+        return fromEnv;
+    }
+    const QString exeDir = QCoreApplication::applicationDirPath();
+#ifdef ZUK_INSTALL_TEMPLATE_DIR
+    if (!exeDir.isEmpty()) {
+        const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../") +
+                                                  QStringLiteral(ZUK_INSTALL_TEMPLATE_DIR));
+        if (QFileInfo(installed).isDir()) {
+            return installed;
+        }
+    }
+#endif
+#ifdef ZUK_BUILD_TEMPLATE_DIR
+    return QDir::cleanPath(QStringLiteral(ZUK_BUILD_TEMPLATE_DIR));
+#else
+    return QDir::cleanPath(exeDir + QStringLiteral("/templates"));
+#endif
+}
+
+void AppFrame::LoadSystemDirectory() {
+    QString dir = FindSystemDirectory();
+    while (dir.size() > 1 && dir.endsWith(QDir::separator())) {
+        dir.chop(1);
+    }
+    SystemDir = dir;
+}
+
+bool AppFrame::OpenAppDatabase() {
+    const QString path = DatabaseFile();
+    Error error;
+    if (Db.Open(path, &error) && Schema::CheckAndUpgrade(Db, &error)) {
+        return true;
+    }
+    Db.Close();
+    if (error.Number == ErrorNumber::FileNotFound || error.Number == ErrorNumber::InvalidPath) {
+        const Answer answer =
+            Prompts.Ask(QStringLiteral("The ZUK database file (") + path +
+                            QStringLiteral(") was not found.  Do you want to read the help topic "
+                                           "to learn how to resolve this problem?"),
+                        QStringLiteral("Database File is needed"), Buttons::YesNo, Icon::Question);
+        if (answer == Answer::Yes) {
+            ShowHelpTopic(11);
+        }
+    } else {
+        ShowError(error);
+    }
+    EndProgram();
+    return false;
+}
+
+void AppFrame::EndProgram() {
+    if (Ended) {
+        return;
+    }
+    Ended = true;
+    if (EndHook) {
+        EndHook();
+        return;
+    }
+    while (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    Db.Close();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        QApplication::closeAllWindows();
+    }
+    QCoreApplication::exit(0);
+}
+
+} // namespace zuk

@@ -1,0 +1,157 @@
+// Start, activation and end of the main screen, and the menu commands of the application frame.
+#include "app/AppFrame.h"
+#include "app/frmAbout.h"
+#include "app/frmSplash.h"
+#include "main/frmMain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <memory>
+
+using namespace zuk;
+
+namespace {
+
+const QString DatabasesSection = QStringLiteral("Databases");
+
+// The text form of a boolean setting; nullopt when it is neither.
+std::optional<bool> ParseBoolean(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    bool ok = false;
+    const double n = t.toDouble(&ok);
+    if (ok) {
+        return n != 0;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool frmMain::Load() {
+    app_.BusyCursor();
+
+    app_.AppName = app_.Settings.GetSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir);
+    if (app_.AppName.isEmpty()) {
+        app_.ShowHelpTopic(7);
+        QString name = app_.Prompts
+                           .Input(QStringLiteral("Enter a name for your ZUK Application:"),
+                                  QStringLiteral("Your Application Name"))
+                           .value_or(QString());
+        if (name.isEmpty()) {
+            name = DefaultAppName;
+        }
+        if (!app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir,
+                                       name)) {
+            app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
+                                 QStringLiteral("The settings file '%1' could not be written; "
+                                                "the name will be asked for again next time.")
+                                     .arg(app_.Settings.Path())));
+        }
+        app_.AppName = name;
+    }
+
+    setWindowTitle(app_.AppName);
+    app_.LoadSystemDirectory();
+
+    const QString american =
+        app_.Settings.GetSetting(app_.AppName, QStringLiteral("Defaults"),
+                                 QStringLiteral("AmericanFormat"), QStringLiteral("True"));
+    if (const auto value = ParseBoolean(american)) {
+        app_.AmericanFormat = *value;
+    } else {
+        app_.ShowError(Error(ErrorNumber::TypeMismatch,
+                             QStringLiteral("The setting AmericanFormat holds '%1', which is "
+                                            "neither True nor False.")
+                                 .arg(american),
+                             QStringLiteral("Type mismatch")));
+    }
+    app_.CrLf = QStringLiteral("\r\n");
+
+    app_.BusyCursor();
+    auto splash = std::make_unique<frmSplash>(app_, this);
+    splash->show();
+    AppFrame::DoEvents();
+
+    AppFrame::CenterForm(this);
+
+    if (!app_.OpenAppDatabase()) {
+        return false;
+    }
+
+    FillPhoneTypeLists();
+
+    app_.CurrentTable = QStringLiteral("Person");
+    pnlMainTitle->setText(QStringLiteral("Personal Records"));
+
+    splash.reset();
+    app_.NormalCursor();
+    return true;
+}
+
+bool frmMain::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) {
+        app_.NormalCursor();
+    }
+    return QMainWindow::event(e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (app_.Ended || unloading_) {
+        e->accept();
+        return;
+    }
+    unloading_ = true;
+    AppFrame::DoEvents();
+    app_.BusyCursor();
+    e->accept();
+    app_.EndProgram();
+}
+
+void frmMain::mnuExit_Click() {
+    AppFrame::DoEvents();
+    app_.BusyCursor();
+    close();
+}
+
+void frmMain::mnuChangeName_Click() {
+    const QString name = app_.Prompts
+                             .Input(QStringLiteral("Enter the New Name for your ZUK Application:"),
+                                    QStringLiteral("New Application Name"))
+                             .value_or(QString());
+    if (name.isEmpty()) {
+        return;
+    }
+    if (!app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir, name)) {
+        app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
+                             QStringLiteral("The settings file '%1' could not be written; the "
+                                            "name was not changed.")
+                                 .arg(app_.Settings.Path())));
+        return;
+    }
+    app_.AppName = name;
+    setWindowTitle(name);
+}
+
+void frmMain::mnuCreateNewApp_Click() {
+    app_.ShowHelpTopic(8);
+}
+
+void frmMain::mnuHelpIndex_Click() {
+    app_.ShowHelpIndex();
+}
+
+void frmMain::mnuMainScreen_Click() {
+    app_.ShowHelpTopic(1);
+}
+
+void frmMain::mnuAbout_Click() {
+    app_.BusyCursor();
+    frmAbout about(app_, this);
+    about.exec();
+}
