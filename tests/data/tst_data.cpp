@@ -190,15 +190,15 @@ void TestData::openUsesWalAndWaitsForALock() {
              SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     db.SetBusyTimeout(200);
-    QVERIFY(!db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'A')"),
-                        &error));
+    QVERIFY(
+        !db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'A')"), &error));
     QCOMPARE(error.Number, ErrorNumber::Locked);
     // Reading goes on meanwhile.
     QCOMPARE(Column(db, QStringLiteral("SELECT count(*) FROM Person")), QStringList{"0"});
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    QVERIFY(db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'A')"),
-                       &error));
+    QVERIFY(
+        db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'A')"), &error));
 }
 
 void TestData::snapshotReadsACopy() {
@@ -341,10 +341,10 @@ void TestData::findFirst() {
     Database db;
     Error e;
     QVERIFY(db.Open(book.DbPath(), &e));
-    QVERIFY(db.ExecuteScript(QStringLiteral(
-                                 "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
-                                 "(1, 4, 'Bo'), (2, 5, 'Ann'), (3, 7, 'Cy'), (4, 7, 'ann');"),
-                             &e));
+    QVERIFY(db.ExecuteScript(
+        QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
+                       "(1, 4, 'Bo'), (2, 5, 'Ann'), (3, 7, 'Cy'), (4, 7, 'ann');"),
+        &e));
     Recordset rs;
     QVERIFY(rs.Open(db, QStringLiteral("Select * from Dependent ORDER BY DependentID"),
                     Recordset::Mode::Snapshot, &e));
@@ -385,8 +385,8 @@ void TestData::valuesAreBoundNotPasted() {
     Error e;
     QVERIFY(db.Open(book.DbPath(), &e));
     const QString evil = QStringLiteral("O'Brien\"; DROP TABLE Person; --");
-    QVERIFY(db.Execute(QStringLiteral("INSERT INTO Person (ID, LastName) VALUES (1, ?)"), {evil},
-                       &e));
+    QVERIFY(
+        db.Execute(QStringLiteral("INSERT INTO Person (ID, LastName) VALUES (1, ?)"), {evil}, &e));
     QCOMPARE(Column(db, QStringLiteral("Select LastName from Person where LastName = ?"), {evil}),
              QStringList{evil});
 }
@@ -442,10 +442,12 @@ void TestData::newBookHasEveryTableAndField_data() {
         << "BusinessName AccountNumber ContactPerson Email AddressOne AddressTwo "
            "CityStateZipCountry PlannerNotes LLetters RLetters Memo " +
                phones;
-    QTest::newRow("TempDayPlannerNotes") << "TempDayPlannerNotes" << "Name Memo";
+    QTest::newRow("TempDayPlannerNotes") << "TempDayPlannerNotes"
+                                         << "Name Memo";
     QTest::newRow("TempDayPlannerPersonBatch")
-        << "TempDayPlannerPersonBatch" << "ID FirstName LastName Letters BirthMonth BirthDate "
-                                          "BirthYear";
+        << "TempDayPlannerPersonBatch"
+        << "ID FirstName LastName Letters BirthMonth BirthDate "
+           "BirthYear";
     QTest::newRow("TempDayPlannerBusinessBatch") << "TempDayPlannerBusinessBatch"
                                                  << "BusinessID BusinessName Letters";
 }
@@ -457,17 +459,18 @@ void TestData::newBookHasEveryTableAndField() {
     Database db;
     Error e;
     QVERIFY(db.Open(book.DbPath(), &e));
-    QStringList names = Column(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"),
-                               {table});
+    QStringList names =
+        Column(db, QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
     QStringList wanted = fields.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     names.sort();
     wanted.sort();
     QCOMPARE(names, wanted);
     // Every text field ignores case; flags and day numbers are whole numbers.
     Recordset rs;
-    QVERIFY(rs.Open(db, QStringLiteral("SELECT name, type, coalesce(collation, '') AS coll FROM "
-                                       "(SELECT p.name, p.type, NULL AS collation FROM "
-                                       "pragma_table_info(?) p)"),
+    QVERIFY(rs.Open(db,
+                    QStringLiteral("SELECT name, type, coalesce(collation, '') AS coll FROM "
+                                   "(SELECT p.name, p.type, NULL AS collation FROM "
+                                   "pragma_table_info(?) p)"),
                     {table}, Recordset::Mode::Snapshot, &e));
     const QString ddl =
         db.Scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {table}, &e)
@@ -476,8 +479,7 @@ void TestData::newBookHasEveryTableAndField() {
         const QString name = rs.Text(QStringLiteral("name"));
         const QString type = rs.Text(QStringLiteral("type"));
         if (type == QLatin1String("TEXT")) {
-            QVERIFY2(ddl.contains(name + QStringLiteral(" TEXT COLLATE NOCASE")),
-                     qPrintable(name));
+            QVERIFY2(ddl.contains(name + QStringLiteral(" TEXT COLLATE NOCASE")), qPrintable(name));
         } else {
             QVERIFY2(type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT"),
                      qPrintable(name + QLatin1Char(' ') + type));
@@ -496,16 +498,19 @@ void TestData::textIgnoresCase() {
                              &e));
     QCOMPARE(Column(db, QStringLiteral("Select LastName from Person ORDER BY LastName")),
              (QStringList{"able", "Adams", "baker", "CARTER"}));
-    QCOMPARE(Column(db, QStringLiteral("Select LastName from Person Where LastName > ? And "
-                                       "LastName < ? ORDER BY LastName"),
+    QCOMPARE(Column(db,
+                    QStringLiteral("Select LastName from Person Where LastName > ? And "
+                                   "LastName < ? ORDER BY LastName"),
                     {QStringLiteral("a"), QStringLiteral("C")}),
              (QStringList{"able", "Adams", "baker"}));
-    QCOMPARE(Column(db, QStringLiteral("Select LastName from Person Where LastName > ? And "
-                                       "LastName < ? ORDER BY LastName"),
+    QCOMPARE(Column(db,
+                    QStringLiteral("Select LastName from Person Where LastName > ? And "
+                                   "LastName < ? ORDER BY LastName"),
                     {QStringLiteral("A"), QStringLiteral("c")}),
              (QStringList{"able", "Adams", "baker"}));
-    QCOMPARE(Column(db, QStringLiteral("Select LastName from Person Where LastName LIKE ? "
-                                       "ORDER BY ID"),
+    QCOMPARE(Column(db,
+                    QStringLiteral("Select LastName from Person Where LastName LIKE ? "
+                                   "ORDER BY ID"),
                     {QStringLiteral("A%")}),
              (QStringList{"Adams", "able"}));
     for (const QString& index :
@@ -539,8 +544,8 @@ void TestData::newBookIsPrivateAndNeverOverwrites() {
     Error e;
     QVERIFY(book.Open(db, &e));
     QCOMPARE(book.Scalar(QStringLiteral("PRAGMA user_version"), {}, &e).toInt(), Schema::Version);
-    QVERIFY(book.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'Kept')"),
-                         &e));
+    QVERIFY(
+        book.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'Kept')"), &e));
     book.Close();
 
     const QByteArray before = FileHash(db);
@@ -573,10 +578,10 @@ void TestData::olderBookIsUpgradedNewerRefused() {
     QVERIFY(db.Open(path, &e));
     QVERIFY2(Schema::CheckAndUpgrade(db, &e), qPrintable(e.Description));
     for (const QString& t : Schema::WorkTables()) {
-        QCOMPARE(db.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {t},
-                           &e)
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            db.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {t}, &e)
+                .toInt(),
+            1);
     }
     QCOMPARE(Column(db, QStringLiteral("Select FirstName from Person")), QStringList{"Old"});
     QVERIFY(db.Execute(QStringLiteral("PRAGMA user_version = 99"), &e));
