@@ -246,36 +246,51 @@ void Database::SetBusyTimeout(int ms) {
     }
 }
 
-bool Database::Execute(const QString& sql, const QVariantList& params, Error* error) {
-    Error local;
-    Error& err = error ? *error : local;
-    err.Clear();
+sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& params, Error* error) {
+    if (error) {
+        error->Clear();
+    }
     if (!db_) {
-        err = Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
-        return false;
+        if (error) {
+            *error =
+                Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
+        }
+        return nullptr;
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
+    const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        err = LastError(rc);
-        return false;
+        if (error) {
+            *error = LastError(rc);
+        }
+        return nullptr;
     }
     QString why;
     if (!Bind(stmt, params, &why)) {
         sqlite3_finalize(stmt);
-        err = Error(ErrorNumber::Generic, why);
+        if (error) {
+            *error = Error(ErrorNumber::Generic, why);
+        }
+        return nullptr;
+    }
+    return stmt;
+}
+
+bool Database::Execute(const QString& sql, const QVariantList& params, Error* error) {
+    sqlite3_stmt* stmt = Prepare(sql, params, error);
+    if (!stmt) {
         return false;
     }
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        err = LastError(rc);
-        sqlite3_finalize(stmt);
-        return false;
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok && error) {
+        *error = LastError(rc);
     }
     sqlite3_finalize(stmt);
-    return true;
+    return ok;
 }
 
 bool Database::ExecuteScript(const QString& sql, Error* error) {
@@ -297,32 +312,16 @@ bool Database::ExecuteScript(const QString& sql, Error* error) {
 }
 
 QVariant Database::Scalar(const QString& sql, const QVariantList& params, Error* error) {
-    Error local;
-    Error& err = error ? *error : local;
-    err.Clear();
-    if (!db_) {
-        err = Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
-        return {};
-    }
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        err = LastError(rc);
-        return {};
-    }
-    QString why;
-    if (!Bind(stmt, params, &why)) {
-        sqlite3_finalize(stmt);
-        err = Error(ErrorNumber::Generic, why);
+    sqlite3_stmt* stmt = Prepare(sql, params, error);
+    if (!stmt) {
         return {};
     }
     QVariant result;
-    rc = sqlite3_step(stmt);
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
         result = ColumnValue(stmt, 0);
-    } else if (rc != SQLITE_DONE) {
-        err = LastError(rc);
+    } else if (rc != SQLITE_DONE && error) {
+        *error = LastError(rc);
     }
     sqlite3_finalize(stmt);
     return result;
@@ -344,17 +343,6 @@ QVariant Database::ColumnValue(sqlite3_stmt* stmt, int column) {
     default:
         return {};
     }
-}
-
-bool Database::BindAll(sqlite3_stmt* stmt, const QVariantList& params, Error* error) {
-    QString why;
-    if (!Bind(stmt, params, &why)) {
-        if (error) {
-            *error = Error(ErrorNumber::Generic, why);
-        }
-        return false;
-    }
-    return true;
 }
 
 bool Database::BeginTransaction(Error* error) {

@@ -49,8 +49,9 @@ public:
     // The error of the handle's last failing call, in our numbering.
     Error LastError(int resultCode) const;
 
+    // A prepared statement with its values bound (the caller finalizes it), or nullptr.
+    sqlite3_stmt* Prepare(const QString& sql, const QVariantList& params, Error* error);
     static QVariant ColumnValue(sqlite3_stmt* stmt, int column);
-    static bool BindAll(sqlite3_stmt* stmt, const QVariantList& params, Error* error);
 
 private:
     sqlite3* db_ = nullptr;

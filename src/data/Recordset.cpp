@@ -71,21 +71,14 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
                QStringLiteral(", ") + sql.mid(m.capturedEnd());
     }
 
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = text.toUtf8();
-    int rc = sqlite3_prepare_v2(db.Handle(), utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        SetError(error, db.LastError(rc));
+    sqlite3_stmt* stmt = db.Prepare(text, params, error);
+    if (!stmt) {
         return false;
     }
     if (!sqlite3_stmt_readonly(stmt)) {
         sqlite3_finalize(stmt);
         SetError(error, Error(ErrorNumber::InvalidOperation,
                               QStringLiteral("A record set can only be opened on a query.")));
-        return false;
-    }
-    if (!Database::BindAll(stmt, params, error)) {
-        sqlite3_finalize(stmt);
         return false;
     }
 
@@ -109,6 +102,7 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
         table_ = table ? QString::fromUtf8(table) : QString();
     }
 
+    int rc = SQLITE_OK;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
         if (mode == Mode::Dynaset) {
@@ -312,15 +306,11 @@ bool Recordset::ReadRow(qint64 rowid, Row* row, Error* error) {
     }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                             .arg(select.join(QStringLiteral(", ")), QuoteIdentifier(table_));
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db_->Handle(), utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        SetError(error, db_->LastError(rc));
+    sqlite3_stmt* stmt = db_->Prepare(sql, {rowid}, error);
+    if (!stmt) {
         return false;
     }
-    sqlite3_bind_int64(stmt, 1, rowid);
-    rc = sqlite3_step(stmt);
+    int rc = sqlite3_step(stmt);
     row->rowid = rowid;
     row->values.clear();
     if (rc == SQLITE_ROW) {

@@ -2,6 +2,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "common/BookFixture.h"
+#include "common/TestFiles.h"
 #include "common/Unprivileged.h"
 #include "common/WhenModal.h"
 #include "main/frmMain.h"
@@ -24,13 +25,6 @@ namespace {
 
 const QString FirstStartPrompt = QStringLiteral("Enter a name for your ZUK Application:");
 const QString FirstStartTitle = QStringLiteral("Your Application Name");
-
-QByteArray FileHash(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly)
-               ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-               : QByteArray();
-}
 
 QString Quorvane() {
     return qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane");

@@ -1,5 +1,6 @@
 // The database layer, the schema and the new-book command, on real SQLite files.
 #include "common/BookFixture.h"
+#include "common/TestFiles.h"
 #include "common/Unprivileged.h"
 #include "data/Database.h"
 #include "data/NewBook.h"
@@ -17,22 +18,6 @@
 using namespace zuk;
 
 namespace {
-
-QByteArray FileHash(const QString& path) {
-    if (path.isEmpty()) {
-        return {};
-    }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-bool WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 QStringList Column(Database& db, const QString& sql, const QVariantList& params = {}) {
     Recordset rs;
