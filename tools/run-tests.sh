@@ -16,5 +16,5 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== tests under the sanitizers"
 BUILD_DIR=build-asan BUILD_TYPE=Debug tools/build.sh -DZUK_SANITIZE=ON
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
