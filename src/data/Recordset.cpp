@@ -35,6 +35,11 @@ bool SameValue(const QVariant& a, const QVariant& b) {
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
 }
 
+Error ItemNotFound(const QString& field) {
+    return Error(ErrorNumber::ItemNotFound,
+                 QStringLiteral("Item not found in this collection: %1.").arg(field));
+}
+
 QString QuoteIdentifier(const QString& name) {
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -181,8 +186,7 @@ bool Recordset::FindFirst(const QString& field, const QVariant& value, Error* er
     const int c = ColumnIndex(field);
     if (c < 0) {
         noMatch_ = true;
-        SetError(error, Error(ErrorNumber::ItemNotFound,
-                              QStringLiteral("Item not found in this collection: %1.").arg(field)));
+        SetError(error, ItemNotFound(field));
         return false;
     }
     for (int i = 0; i < int(rows_.size()); ++i) {
@@ -217,8 +221,7 @@ bool Recordset::CheckCurrent(Error* error) const {
 QVariant Recordset::Value(const QString& field, Error* error) const {
     const int c = ColumnIndex(field);
     if (c < 0) {
-        SetError(error, Error(ErrorNumber::ItemNotFound,
-                              QStringLiteral("Item not found in this collection: %1.").arg(field)));
+        SetError(error, ItemNotFound(field));
         return {};
     }
     if (editMode_ != EditMode::None) {
@@ -263,8 +266,7 @@ bool Recordset::SetValue(const QString& field, const QVariant& value, Error* err
     }
     const int c = ColumnIndex(field);
     if (c < 0) {
-        SetError(error, Error(ErrorNumber::ItemNotFound,
-                              QStringLiteral("Item not found in this collection: %1.").arg(field)));
+        SetError(error, ItemNotFound(field));
         return false;
     }
     if (origins_.at(c).isEmpty()) {

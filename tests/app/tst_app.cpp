@@ -297,32 +297,22 @@ void TestApp::unusableDatabaseEndsTheProgram() {
 }
 
 void TestApp::readOnlyBookIsRefusedAsAnOrdinaryUser_data() {
-    QTest::addColumn<QString>("kind");
+    using Kind = Unprivileged::Restriction::Kind;
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only file") << "file"
-                                    << "can only be read, not changed";
-    QTest::newRow("unreadable file") << "unreadable"
-                                     << "cannot be read: permission denied";
-    QTest::newRow("read-only directory") << "dir"
-                                         << "cannot be written to";
+    QTest::newRow("read-only file") << Kind::ReadOnlyFile << "can only be read, not changed";
+    QTest::newRow("unreadable file") << Kind::UnreadableFile << "cannot be read: permission denied";
+    QTest::newRow("read-only directory") << Kind::ReadOnlyDirectory << "cannot be written to";
 }
 
 void TestApp::readOnlyBookIsRefusedAsAnOrdinaryUser() {
-    QFETCH(QString, kind);
+    QFETCH(Unprivileged::Restriction::Kind, kind);
     QFETCH(QString, cause);
     BookFixture book;
     book.Name(QStringLiteral("Book"));
-    QVERIFY(Unprivileged::GiveAway(book.Dir()));
-    const QByteArray db = QFile::encodeName(book.DbPath());
-    const QByteArray dir = QFile::encodeName(book.Dir());
-    if (kind == QLatin1String("file")) {
-        QCOMPARE(::chmod(db.constData(), 0444), 0);
-    } else if (kind == QLatin1String("unreadable")) {
-        QCOMPARE(::chmod(db.constData(), 0200), 0);
-    } else {
-        QCOMPARE(::chmod(dir.constData(), 0555), 0);
-    }
     const QByteArray before = FileHash(book.DbPath());
+    auto restriction = std::make_unique<Unprivileged::Restriction>(book.Dir(), book.DbPath(), kind);
+    QVERIFY(restriction->IsValid());
     const int result = Unprivileged::Run([&] {
         auto frame = book.MakeFrame();
         if (frame->OpenAppDatabase() || !frame->Ended) {
@@ -337,8 +327,7 @@ void TestApp::readOnlyBookIsRefusedAsAnOrdinaryUser() {
         }
         return 0;
     });
-    ::chmod(dir.constData(), 0700);
-    ::chmod(db.constData(), 0600);
+    restriction.reset();
     QCOMPARE(result, 0);
     QCOMPARE(FileHash(book.DbPath()), before);
 }

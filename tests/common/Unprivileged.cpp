@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,29 @@ bool GiveAway(const QString& path) {
         ok = ::chown(QFile::encodeName(it.next()).constData(), Uid, Gid) == 0 && ok;
     }
     return ok;
+}
+
+Restriction::Restriction(const QString& dir, const QString& file, Kind kind)
+    : dir_(QFile::encodeName(dir)), file_(QFile::encodeName(file)) {
+    if (!GiveAway(dir)) {
+        return;
+    }
+    switch (kind) {
+    case Kind::ReadOnlyFile:
+        valid_ = ::chmod(file_.constData(), 0444) == 0;
+        break;
+    case Kind::UnreadableFile:
+        valid_ = ::chmod(file_.constData(), 0200) == 0;
+        break;
+    case Kind::ReadOnlyDirectory:
+        valid_ = ::chmod(dir_.constData(), 0555) == 0;
+        break;
+    }
+}
+
+Restriction::~Restriction() {
+    ::chmod(dir_.constData(), 0700);
+    ::chmod(file_.constData(), 0600);
 }
 
 int Run(const std::function<int()>& fn) {

@@ -118,28 +118,23 @@ void TestData::openRefusesWhatIsNoBook() {
 
 // Read-only and unreadable files and a read-only folder, checked as an ordinary user.
 void TestData::openRefusesWhatItCannotWrite_data() {
-    QTest::addColumn<QString>("kind");
+    using Kind = Unprivileged::Restriction::Kind;
+    QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("number");
-    QTest::newRow("read-only file") << "rofile" << ErrorNumber::ReadOnly;
-    QTest::newRow("unreadable file") << "unreadable" << ErrorNumber::CannotOpen;
-    QTest::newRow("read-only folder") << "rodir" << ErrorNumber::ReadOnly;
+    QTest::newRow("read-only file") << Kind::ReadOnlyFile << ErrorNumber::ReadOnly;
+    QTest::newRow("unreadable file") << Kind::UnreadableFile << ErrorNumber::CannotOpen;
+    QTest::newRow("read-only folder") << Kind::ReadOnlyDirectory << ErrorNumber::ReadOnly;
 }
 
 void TestData::openRefusesWhatItCannotWrite() {
-    QFETCH(QString, kind);
+    QFETCH(Unprivileged::Restriction::Kind, kind);
     QFETCH(int, number);
     BookFixture book;
     QVERIFY(book.IsValid());
     const QString path = book.DbPath();
-    QVERIFY(Unprivileged::GiveAway(book.Dir()));
-    if (kind == QLatin1String("rofile")) {
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
-    } else if (kind == QLatin1String("unreadable")) {
-        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0200) == 0);
-    } else {
-        QVERIFY(::chmod(QFile::encodeName(book.Dir()).constData(), 0555) == 0);
-    }
     const QByteArray before = FileHash(path);
+    auto restriction = std::make_unique<Unprivileged::Restriction>(book.Dir(), path, kind);
+    QVERIFY(restriction->IsValid());
 
     const int result = Unprivileged::Run([&] {
         Database db;
@@ -154,8 +149,7 @@ void TestData::openRefusesWhatItCannotWrite() {
         }
         return 0;
     });
-    ::chmod(QFile::encodeName(book.Dir()).constData(), 0700);
-    ::chmod(QFile::encodeName(path).constData(), 0600);
+    restriction.reset();
     QCOMPARE(result, 0);
     QCOMPARE(FileHash(path), before);
 }
