@@ -5,12 +5,18 @@
 #include "app/SettingsStore.h"
 #include "data/Database.h"
 #include "data/Error.h"
+#include "data/Recordset.h"
 
 #include <QDate>
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
+#include <vector>
 
+class QListWidget;
 class QWidget;
 
 namespace zuk {
@@ -40,6 +46,18 @@ public:
     const QString ProgramDir; // the address-book directory, without a trailing separator
     QIcon MainIcon;           // frmMain's icon, which every other screen takes
 
+    // The record index: every ID of a kind, ascending, and the highest position in use.
+    std::vector<qint32> PersonIds;
+    qint32 PersonIdMax = 0;
+    std::vector<qint32> BusinessIds;
+    qint32 BusinessIdMax = 0;
+    std::vector<qint32> DependentIds; // of the person the dependents screen edits
+    qint32 DependentIdMax = 0;
+    // The dependents screen's list, while that screen exists; LoadIdList("Dependent") fills it.
+    QPointer<QListWidget> DependentList;
+    // The names LoadIdList("Dependent") listed last, item k belonging to DependentIds[k].
+    QStringList DependentNames;
+
     // Seams
     SettingsStore& Settings;
     Prompter& Prompts;
@@ -59,6 +77,20 @@ public:
     bool OpenAppDatabase();
     // Ends the whole program at once: every window closes, the event loop stops.
     void EndProgram();
+
+    // Opens a query: mode "Snapshot" read-only, anything else updatable. For the kinds "Person"
+    // and "Business" an empty table first gets its placeholder row. Failures show the error box.
+    bool OpenRecordSet(Recordset& rs, const QString& sql, const QVariantList& params,
+                       const QString& mode, const QString& kind);
+    bool OpenRecordSet(Recordset& rs, const QString& sql, const QString& mode,
+                       const QString& kind) {
+        return OpenRecordSet(rs, sql, {}, mode, kind);
+    }
+    // Rebuilds one list of the record index; "Dependent" takes the person's ID.
+    bool LoadIdList(const QString& table, const QVariant& personId = {});
+    // The position of the ID in the table's list; highest position + 1 when absent.
+    qint32 IndexOfId(const QString& table, qint32 id);
+    void DeleteAllRecords(Recordset& rs);
 
     QString ProgramFile(const QString& name) const;
     QString HelpFile() const { return ProgramFile(HelpFileName); }

@@ -361,6 +361,12 @@ bool Recordset::Update(Error* error) {
             if (!db_->Execute(sql, values, error)) {
                 return false; // the edit stays pending, as the caller may try again
             }
+            if (sqlite3_changes(db_->Handle()) == 0) {
+                SetError(error, Error(ErrorNumber::RecordDeleted,
+                                      QStringLiteral("The record was deleted by another program "
+                                                     "before it could be saved.")));
+                return false;
+            }
         }
         Row fresh;
         if (ReadRow(row.rowid, &fresh, error)) {

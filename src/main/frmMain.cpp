@@ -115,6 +115,7 @@ frmMain::frmMain(zuk::AppFrame& app, QWidget* parent) : QMainWindow(parent), app
     BuildToolbar();
     BuildRecordArea();
     ConnectCommands();
+    ConnectFields();
 
     setFixedSize(sizeHint());
 }
@@ -406,6 +407,12 @@ void frmMain::ConnectCommands() {
     connect(HelpButton, &QAction::triggered, this, &frmMain::mnuHelpIndex_Click);
     connect(mnuMainScreen, &QAction::triggered, this, &frmMain::mnuMainScreen_Click);
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(SaveButton, &QAction::triggered, this, &frmMain::mnuSave_Click);
+    connect(mnuAdd, &QAction::triggered, this, &frmMain::mnuAdd_Click);
+    connect(AddButton, &QAction::triggered, this, &frmMain::mnuAdd_Click);
+    connect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
+    connect(DeleteButton, &QAction::triggered, this, &frmMain::mnuDelete_Click);
 
     // Commands whose screens and rules come later still answer when used.
     auto stub = [this](QAction* action, const QString& caption) {
@@ -425,10 +432,9 @@ void frmMain::ConnectCommands() {
     }
     connect(KelvoTab, &QTabBar::currentChanged, this,
             [this](int index) { NotBuiltYet(CommandName(KelvoTab->tabText(index))); });
-    for (QAction* action : {mnuPersonal, mnuBusiness, mnuAdd, mnuDelete, mnuSave, mnuPrint, mnuFind,
-                            mnuAmericanFormat})
+    for (QAction* action : {mnuPersonal, mnuBusiness, mnuPrint, mnuFind, mnuAmericanFormat})
         stub(action, action->text());
-    for (QAction* button : {AddButton, DeleteButton, SaveButton, PrintButton, FindButton})
+    for (QAction* button : {PrintButton, FindButton})
         stub(button, button->toolTip());
     for (QPushButton* button : {cmdDependents, cmdAdditionalPInfo, cmdAdditionalBInfo})
         stubButton(button, button->text());

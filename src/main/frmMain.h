@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <array>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -109,6 +111,39 @@ public:
     // Fills the six phone-type lists with their seven entries.
     void FillPhoneTypeLists();
 
+    // Record display
+    void ShowPerson(qint32 id);
+    void ShowBusiness(qint32 id);
+    qint32 PersonIndex = 0;   // position in PersonIds of the person shown
+    qint32 BusinessIndex = 0; // position in BusinessIds of the business shown
+    // While true, a new ID put into txtID or txtBusinessID shows that record.
+    bool RetrieveRecord = false;
+    bool LoadingRecord = false;
+
+    // Editing
+    bool PersonChanged = false;
+    bool BusinessChanged = false;
+    bool SaveCancelled = false;
+    enum class ChangeFlag { ByTable, Person, Business };
+    void MarkChanged(ChangeFlag flag = ChangeFlag::ByTable);
+    void PromptToSave();
+    // Writes the fields on screen to the shown record's row; false when it was not stored.
+    bool SaveRecord();
+    void AddRecord();
+    // The lowest positive ID not in the index of the kind on screen (may exceed MaxRecordId).
+    qint32 NextFreeId() const;
+    void DeleteRecord();
+    bool DeleteDependents(qint32 personId);
+    static constexpr qint32 MaxRecordId = 32767;
+
+    void mnuSave_Click();
+    void mnuAdd_Click();
+    void mnuDelete_Click();
+
+    // The text each record box held after its last accepted change.
+    QString LastText(const QLineEdit* box) const { return lastText_.value(box); }
+    std::array<QString, 6> LastPhoneNumber;
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -118,9 +153,35 @@ private:
     void BuildToolbar();
     void BuildRecordArea();
     void ConnectCommands();
+    void ConnectFields();
+
+    // What differs between the two record kinds.
+    struct KindFields {
+        bool person;
+        QString table;
+        QString idField;
+        QString noun; // for messages
+        std::array<std::pair<QLineEdit*, const char*>, 3> own;
+        QLineEdit* idBox;
+        std::vector<qint32>* ids;
+        qint32* max;
+        qint32* index;
+        bool* changed;
+    };
+    KindFields Kind(bool person);
+    KindFields CurrentKind();
+    void ShowRecord(const KindFields& kind, qint32 id);
+    void AskToSave(const KindFields& kind);
+    void SetNavigation(bool notFirst, bool notLast);
+    void ShowSavePicture(int picture);
+    void TextFieldChanged(QLineEdit* box, ChangeFlag flag);
+    void PhoneNumberChanged(std::size_t i);
+    void IdBoxChanged(bool person);
+    void FocusAndSelect(QLineEdit* box);
     // Stands in for a command whose screen or rule is not built yet.
     void NotBuiltYet(const QString& command);
 
     zuk::AppFrame& app_;
     bool unloading_ = false;
+    QHash<const QLineEdit*, QString> lastText_;
 };

@@ -89,6 +89,17 @@ bool frmMain::Load() {
     app_.CurrentTable = QStringLiteral("Person");
     pnlMainTitle->setText(QStringLiteral("Personal Records"));
 
+    // The first person, shown before the window opens
+    PersonIndex = 0;
+    if (app_.LoadIdList(QStringLiteral("Person"))) {
+        ShowPerson(app_.PersonIds[0]);
+    }
+    BusinessIndex = 0;
+    app_.LoadIdList(QStringLiteral("Business"));
+    PersonChanged = false;
+    BusinessChanged = false;
+    RetrieveRecord = false;
+
     splash.reset();
     app_.NormalCursor();
     return true;
@@ -106,6 +117,14 @@ void frmMain::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
+    PromptToSave();
+    if (SaveCancelled) {
+        SaveCancelled = false;
+        app_.NormalCursor();
+        e->ignore();
+        AppFrame::DoEvents();
+        return;
+    }
     unloading_ = true;
     AppFrame::DoEvents();
     app_.BusyCursor();
@@ -114,6 +133,12 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 void frmMain::mnuExit_Click() {
+    PromptToSave();
+    if (SaveCancelled) {
+        SaveCancelled = false;
+        app_.NormalCursor();
+        return;
+    }
     AppFrame::DoEvents();
     app_.BusyCursor();
     close();

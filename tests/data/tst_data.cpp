@@ -356,6 +356,15 @@ void TestData::failedUpdateKeepsTheRow() {
              (QStringList{"A", "B"}));
     rs.CancelUpdate();
     QCOMPARE(rs.Text(QStringLiteral("FirstName")), QStringLiteral("A"));
+
+    // A row deleted behind the set's back is not reported as saved.
+    QVERIFY(db.Execute(QStringLiteral("DELETE FROM Person WHERE ID = 1"), &e));
+    QVERIFY(rs.Edit(&e));
+    QVERIFY(rs.SetValue(QStringLiteral("FirstName"), QStringLiteral("Lost"), &e));
+    QVERIFY(!rs.Update(&e));
+    QCOMPARE(e.Number, ErrorNumber::RecordDeleted);
+    QCOMPARE(Column(db, QStringLiteral("Select FirstName from Person ORDER BY ID")),
+             QStringList{"B"});
 }
 
 void TestData::valuesAreBoundNotPasted() {

@@ -612,18 +612,6 @@ void tst_frmMainLayout::commandsNotBuiltYetSaySo_data() {
                               << "Personal";
     QTest::newRow("Business") << "mnuBusiness"
                               << "Business";
-    QTest::newRow("Add menu") << "mnuAdd"
-                              << "Add";
-    QTest::newRow("Add button") << "AddButton"
-                                << "Add";
-    QTest::newRow("Delete menu") << "mnuDelete"
-                                 << "Delete";
-    QTest::newRow("Delete button") << "DeleteButton"
-                                   << "Delete";
-    QTest::newRow("Save menu") << "mnuSave"
-                               << "Save";
-    QTest::newRow("Save button") << "SaveButton"
-                                 << "Save";
     QTest::newRow("Print menu") << "mnuPrint"
                                 << "Print";
     QTest::newRow("Print button") << "PrintButton"
