@@ -127,6 +127,9 @@ public:
     enum class ChangeFlag { ByTable, Person, Business };
     void MarkChanged(ChangeFlag flag = ChangeFlag::ByTable);
     void PromptToSave();
+    // The save question in front of a command: false, with the normal pointer, when the user
+    // cancelled it (or the save failed) and the command must not go on.
+    bool PromptToSaveAndGo();
     // Writes the fields on screen to the shown record's row; false when it was not stored.
     bool SaveRecord();
     void AddRecord();

@@ -245,6 +245,16 @@ void frmMain::PromptToSave() {
     }
 }
 
+bool frmMain::PromptToSaveAndGo() {
+    PromptToSave();
+    if (!SaveCancelled) {
+        return true;
+    }
+    SaveCancelled = false;
+    app_.NormalCursor();
+    return false;
+}
+
 void frmMain::AskToSave(const KindFields& kind) {
     const Answer answer = app_.Prompts.Ask(QStringLiteral("Do you want to save your changes?"),
                                            QStringLiteral("Information has changed"),
@@ -473,10 +483,7 @@ void frmMain::mnuSave_Click() {
 }
 
 void frmMain::mnuAdd_Click() {
-    PromptToSave();
-    if (SaveCancelled) {
-        SaveCancelled = false;
-        app_.NormalCursor();
+    if (!PromptToSaveAndGo()) {
         return;
     }
     AppFrame::DoEvents();
@@ -484,10 +491,7 @@ void frmMain::mnuAdd_Click() {
 }
 
 void frmMain::mnuDelete_Click() {
-    PromptToSave();
-    if (SaveCancelled) {
-        SaveCancelled = false;
-        app_.NormalCursor();
+    if (!PromptToSaveAndGo()) {
         return;
     }
     AppFrame::DoEvents();

@@ -117,10 +117,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
         e->accept();
         return;
     }
-    PromptToSave();
-    if (SaveCancelled) {
-        SaveCancelled = false;
-        app_.NormalCursor();
+    if (!PromptToSaveAndGo()) {
         e->ignore();
         AppFrame::DoEvents();
         return;
@@ -133,10 +130,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
 }
 
 void frmMain::mnuExit_Click() {
-    PromptToSave();
-    if (SaveCancelled) {
-        SaveCancelled = false;
-        app_.NormalCursor();
+    if (!PromptToSaveAndGo()) {
         return;
     }
     AppFrame::DoEvents();

@@ -101,6 +101,18 @@ private:
         }
         return v;
     }
+    // A command that leaves the record: the menu item, or with "button" the toolbar's.
+    void Run(const QString& command, bool button = false) {
+        if (command == QLatin1String("Add")) {
+            (button ? form->AddButton : form->mnuAdd)->trigger();
+        } else if (command == QLatin1String("Delete")) {
+            (button ? form->DeleteButton : form->mnuDelete)->trigger();
+        } else if (command == QLatin1String("Exit")) {
+            (button ? form->ExitButton : form->mnuExit)->trigger();
+        } else {
+            form->close();
+        }
+    }
     bool SavePending() const {
         return form->SaveButton->icon().cacheKey() == form->KelvoImageList[3].cacheKey();
     }
@@ -512,15 +524,7 @@ void tst_Record::saveQuestion() {
         book->prompter.QueueAnswer(Answer::No); // keep the record; the question is enough
     }
 
-    if (command == QLatin1String("Add")) {
-        form->AddButton->trigger();
-    } else if (command == QLatin1String("Delete")) {
-        form->mnuDelete->trigger();
-    } else if (command == QLatin1String("Exit")) {
-        form->mnuExit->trigger();
-    } else {
-        form->close();
-    }
+    Run(command);
 
     const QList<PromptCall> boxes = book->prompter.Boxes();
     QVERIFY(!boxes.isEmpty());
@@ -577,15 +581,7 @@ void tst_Record::failedSaveKeepsTheEdits() {
         form->mnuSave->trigger();
     } else {
         book->prompter.QueueAnswer(Answer::Yes);
-        if (command == QLatin1String("Add")) {
-            form->mnuAdd->trigger();
-        } else if (command == QLatin1String("Delete")) {
-            form->DeleteButton->trigger();
-        } else if (command == QLatin1String("Exit")) {
-            form->ExitButton->trigger();
-        } else {
-            form->close();
-        }
+        Run(command, true);
     }
     const QList<PromptCall> boxes = book->prompter.Boxes();
     QVERIFY(!boxes.isEmpty());
