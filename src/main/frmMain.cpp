@@ -70,19 +70,6 @@ int BoxWidth(const QWidget* box, int chars) {
     return box->fontMetrics().averageCharWidth() * chars + 12;
 }
 
-// A command's name for messages: its caption without access keys and trailing dots.
-QString CommandName(const QString& caption) {
-    QString name;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
-            ++i;
-        name += caption[i];
-    }
-    if (name.endsWith(QStringLiteral("...")))
-        name.chop(3);
-    return name;
-}
-
 QLabel* FieldLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setBuddy(buddy);
@@ -120,7 +107,17 @@ frmMain::frmMain(zuk::AppFrame& app, QWidget* parent) : QMainWindow(parent), app
     setFixedSize(sizeHint());
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The boxes' rules and filters call back into this window; detach them before its members
+    // go, since the child widgets outlive them.
+    for (QLineEdit* box : findChildren<QLineEdit*>()) {
+        box->setValidator(nullptr);
+        box->removeEventFilter(this);
+    }
+    for (QAction* button : {AddButton, DeleteButton}) {
+        KelvoToolbar->widgetForAction(button)->removeEventFilter(this);
+    }
+}
 
 void frmMain::BuildMenus() {
     auto addMenu = [this](const char* name, const QString& title) {
@@ -414,33 +411,40 @@ void frmMain::ConnectCommands() {
     connect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
     connect(DeleteButton, &QAction::triggered, this, &frmMain::mnuDelete_Click);
 
-    // Commands whose screens and rules come later still answer when used.
-    auto stub = [this](QAction* action, const QString& caption) {
-        connect(action, &QAction::triggered, this,
-                [this, name = CommandName(caption)] { NotBuiltYet(name); });
-    };
-    auto stubButton = [this](QPushButton* button, const QString& caption) {
-        connect(button, &QPushButton::clicked, this,
-                [this, name = CommandName(caption)] { NotBuiltYet(name); });
-    };
-
     // The buttons and the Move items are one command each.
     const std::array<QAction*, 4> moves{mnuFirst, mnuPrevious, mnuNext, mnuLast};
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        stub(moves[i], moves[i]->text());
-        stubButton(cmdNavigation[i], moves[i]->text());
+        const int index = int(i);
+        connect(moves[i], &QAction::triggered, this, [this, index] { cmdNavigation_Click(index); });
+        connect(cmdNavigation[i], &QPushButton::clicked, this,
+                [this, index] { cmdNavigation_Click(index); });
     }
-    connect(KelvoTab, &QTabBar::currentChanged, this,
-            [this](int index) { NotBuiltYet(CommandName(KelvoTab->tabText(index))); });
-    for (QAction* action : {mnuPersonal, mnuBusiness, mnuPrint, mnuFind, mnuAmericanFormat})
-        stub(action, action->text());
-    for (QAction* button : {PrintButton, FindButton})
-        stub(button, button->toolTip());
-    for (QPushButton* button : {cmdDependents, cmdAdditionalPInfo, cmdAdditionalBInfo})
-        stubButton(button, button->text());
+    connect(KelvoTab, &QTabBar::currentChanged, this, &frmMain::KelvoTab_Click);
+    connect(mnuPersonal, &QAction::triggered, this, [this] { KelvoTab->setCurrentIndex(0); });
+    connect(mnuBusiness, &QAction::triggered, this, [this] { KelvoTab->setCurrentIndex(1); });
+    connect(mnuEdit, &QMenu::aboutToShow, this,
+            [this] { mnuAmericanFormat->setChecked(app_.AmericanFormat); });
+    connect(mnuAmericanFormat, &QAction::triggered, this, &frmMain::mnuAmericanFormat_Click);
+
+    // The commands that open another screen
+    for (QAction* action : {mnuPrint, PrintButton}) {
+        connect(action, &QAction::triggered, this, &frmMain::mnuPrint_Click);
+    }
+    for (QAction* action : {mnuFind, FindButton}) {
+        connect(action, &QAction::triggered, this, &frmMain::mnuFind_Click);
+    }
+    connect(cmdDependents, &QPushButton::clicked, this, &frmMain::cmdDependents_Click);
+    connect(cmdAdditionalPInfo, &QPushButton::clicked, this, &frmMain::cmdAdditionalPInfo_Click);
+    connect(cmdAdditionalBInfo, &QPushButton::clicked, this, &frmMain::cmdAdditionalBInfo_Click);
+
+    // The tips of Add and Delete name the kind on screen by the time one is shown.
+    for (QAction* button : {AddButton, DeleteButton}) {
+        KelvoToolbar->widgetForAction(button)->installEventFilter(this);
+    }
 }
 
 void frmMain::NotBuiltYet(const QString& command) {
+    app_.NormalCursor();
     app_.Prompts.Ask(QStringLiteral("%1 is not built yet.").arg(command), app_.AppName,
                      zuk::Buttons::Ok, zuk::Icon::Information);
 }

@@ -138,17 +138,32 @@ public:
     void DeleteRecord();
     bool DeleteDependents(qint32 personId);
     static constexpr qint32 MaxRecordId = 32767;
+    // Save button pictures: no unsaved edits, and edits pending
+    static constexpr int SavedPicture = 3;
+    static constexpr int PendingPicture = 4;
 
+    // Commands
+    void cmdNavigation_Click(int index);
+    void KelvoTab_Click(int index);
+    void mnuAmericanFormat_Click(bool checked);
+    void mnuPrint_Click();
+    void mnuFind_Click();
+    void cmdDependents_Click();
+    void cmdAdditionalPInfo_Click();
+    void cmdAdditionalBInfo_Click();
+    // Sets the tips of Add and Delete to name the kind on screen.
+    void RefreshToolTips();
     void mnuSave_Click();
     void mnuAdd_Click();
     void mnuDelete_Click();
 
     // The text each record box held after its last accepted change.
-    QString LastText(const QLineEdit* box) const { return lastText_.value(box); }
+    QString LastText(const QLineEdit* box) const;
     std::array<QString, 6> LastPhoneNumber;
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -177,8 +192,14 @@ private:
     void AskToSave(const KindFields& kind);
     void SetNavigation(bool notFirst, bool notLast);
     void ShowSavePicture(int picture);
-    void TextFieldChanged(QLineEdit* box, ChangeFlag flag);
-    void PhoneNumberChanged(std::size_t i);
+    friend class RecordBoxValidator;
+    // A change the rules have dealt with: marks it and remembers the text.
+    void AcceptChange(QLineEdit* box, const QString& text, ChangeFlag flag);
+    // Leaves the kind on screen for the other tab; false when the user stays.
+    bool LeaveKind(const KindFields& kind, int tabToKeep);
+    void ShowKindFrames(bool person);
+    // The common opening steps of a command that opens another screen.
+    void OpenScreen(const QString& screen);
     void IdBoxChanged(bool person);
     void FocusAndSelect(QLineEdit* box);
     // Stands in for a command whose screen or rule is not built yet.
@@ -187,4 +208,5 @@ private:
     zuk::AppFrame& app_;
     bool unloading_ = false;
     QHash<const QLineEdit*, QString> lastText_;
+    QHash<const QLineEdit*, int> phoneIndex_; // phone box -> its row
 };

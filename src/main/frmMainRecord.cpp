@@ -16,8 +16,6 @@ const QString Person = QStringLiteral("Person");
 const QString Snapshot = QStringLiteral("Snapshot");
 const QString Dynaset = QStringLiteral("Dynaset");
 constexpr int EmptyPhoneType = 6;
-constexpr int PendingPicture = 4;
-constexpr int SavedPicture = 3;
 
 Error RecordGone(const QString& noun, qint32 id) {
     return Error(ErrorNumber::NoCurrentRecord,
@@ -61,43 +59,6 @@ frmMain::KindFields frmMain::Kind(bool person) {
 
 frmMain::KindFields frmMain::CurrentKind() {
     return Kind(app_.CurrentTable == Person);
-}
-
-void frmMain::ConnectFields() {
-    const std::pair<QLineEdit*, ChangeFlag> boxes[] = {
-        {txtFirstName, ChangeFlag::Person},       {txtMiddleName, ChangeFlag::Person},
-        {txtLastName, ChangeFlag::Person},        {txtBusinessName, ChangeFlag::Business},
-        {txtContactPerson, ChangeFlag::Business}, {txtAccountNumber, ChangeFlag::Business},
-        {txtAddressOne, ChangeFlag::ByTable},     {txtAddressTwo, ChangeFlag::ByTable},
-        {txtCity, ChangeFlag::ByTable},           {txtState, ChangeFlag::ByTable},
-        {txtZipCode, ChangeFlag::ByTable},        {txtCountry, ChangeFlag::ByTable}};
-    for (const auto& [box, flag] : boxes) {
-        connect(box, &QLineEdit::textChanged, this,
-                [this, box = box, flag = flag] { TextFieldChanged(box, flag); });
-    }
-    for (std::size_t i = 0; i < txtPhoneNumber.size(); ++i) {
-        connect(txtPhoneNumber[i], &QLineEdit::textChanged, this,
-                [this, i] { PhoneNumberChanged(i); });
-        // A pick by the user; a selection made by code marks nothing.
-        connect(cboPhoneType[i], &QComboBox::activated, this, [this] { MarkChanged(); });
-    }
-    connect(chkAddressList, &QCheckBox::clicked, this, [this] { MarkChanged(); });
-    connect(txtID, &QLineEdit::textChanged, this, [this] { IdBoxChanged(true); });
-    connect(txtBusinessID, &QLineEdit::textChanged, this, [this] { IdBoxChanged(false); });
-}
-
-void frmMain::TextFieldChanged(QLineEdit* box, ChangeFlag flag) {
-    if (!LoadingRecord) {
-        MarkChanged(flag);
-    }
-    lastText_.insert(box, box->text());
-}
-
-void frmMain::PhoneNumberChanged(std::size_t i) {
-    if (!LoadingRecord) {
-        MarkChanged();
-    }
-    LastPhoneNumber[i] = txtPhoneNumber[i]->text();
 }
 
 void frmMain::IdBoxChanged(bool person) {

@@ -71,6 +71,7 @@ bool frmMain::Load() {
                                  .arg(american),
                              QStringLiteral("Type mismatch")));
     }
+    mnuAmericanFormat->setChecked(app_.AmericanFormat);
     app_.CrLf = QStringLiteral("\r\n");
 
     app_.BusyCursor();

@@ -590,44 +590,20 @@ void tst_frmMainLayout::changeNameIsConnected() {
 void tst_frmMainLayout::commandsNotBuiltYetSaySo_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("command");
-    QTest::newRow("first") << "cmdNavigation_0"
-                           << "Move First";
-    QTest::newRow("previous") << "cmdNavigation_1"
-                              << "Move Previous";
-    QTest::newRow("next") << "cmdNavigation_2"
-                          << "Move Next";
-    QTest::newRow("last") << "cmdNavigation_3"
-                          << "Move Last";
-    QTest::newRow("Move First") << "mnuFirst"
-                                << "Move First";
-    QTest::newRow("Move Previous") << "mnuPrevious"
-                                   << "Move Previous";
-    QTest::newRow("Move Next") << "mnuNext"
-                               << "Move Next";
-    QTest::newRow("Move Last") << "mnuLast"
-                               << "Move Last";
-    QTest::newRow("tab strip") << "KelvoTab"
-                               << "Business Records";
-    QTest::newRow("Personal") << "mnuPersonal"
-                              << "Personal";
-    QTest::newRow("Business") << "mnuBusiness"
-                              << "Business";
     QTest::newRow("Print menu") << "mnuPrint"
                                 << "Print";
     QTest::newRow("Print button") << "PrintButton"
                                   << "Print";
     QTest::newRow("Search menu") << "mnuFind"
-                                 << "Search";
+                                 << "Person Search";
     QTest::newRow("Search button") << "FindButton"
-                                   << "Search";
+                                   << "Person Search";
     QTest::newRow("Dependents") << "cmdDependents"
                                 << "Dependents";
     QTest::newRow("person Other Info") << "cmdAdditionalPInfo"
                                        << "Other Info";
     QTest::newRow("business Other Info") << "cmdAdditionalBInfo"
-                                         << "Other Info";
-    QTest::newRow("American Formatting") << "mnuAmericanFormat"
-                                         << "Implement American Formatting";
+                                         << "Business Other Info";
 }
 
 void tst_frmMainLayout::commandsNotBuiltYetSaySo() {
@@ -636,8 +612,6 @@ void tst_frmMainLayout::commandsNotBuiltYetSaySo() {
     if (auto* action = form->findChild<QAction*>(name)) {
         action->setEnabled(true);
         action->trigger();
-    } else if (auto* strip = form->findChild<QTabBar*>(name)) {
-        strip->setCurrentIndex(1);
     } else {
         auto* button = Find<QPushButton>(name);
         QVERIFY(button);

@@ -1,6 +1,7 @@
 // The record index and the shown record: display, change tracking, save, add and delete, on
 // real address-book files.
 #include "common/BookFixture.h"
+#include "common/Seed.h"
 #include "data/Database.h"
 #include "main/frmMain.h"
 
@@ -20,26 +21,6 @@ namespace {
 
 const QString SaveQuestion = QStringLiteral("Do you want to save your changes?");
 const QString BookName = QStringLiteral("Record Book");
-
-// Runs statements on the fixture's file before the program opens it.
-void Seed(const BookFixture& book, const QStringList& statements) {
-    zuk::Database db;
-    zuk::Error error;
-    QVERIFY2(db.Open(book.DbPath(), &error), qPrintable(error.Description));
-    for (const QString& sql : statements) {
-        QVERIFY2(db.Execute(sql, &error),
-                 qPrintable(sql + QStringLiteral(": ") + error.Description));
-    }
-}
-
-QString Persons(const QList<int>& ids) {
-    QStringList rows;
-    for (int id : ids) {
-        rows << QStringLiteral("(%1, 'Person%1', 'Last%1')").arg(id);
-    }
-    return QStringLiteral("INSERT INTO Person (ID, FirstName, LastName) VALUES ") +
-           rows.join(QStringLiteral(", "));
-}
 
 } // namespace
 
