@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyleOptionTabWidgetFrame>
 #include <QStylePainter>
 #include <QTabBar>
@@ -458,6 +459,8 @@ void frmMain::FillPhoneTypeLists() {
                             QStringLiteral("Cellular"),
                             QString()};
     for (QComboBox* list : cboPhoneType) {
+        // Filling a list is no choice of a type; nothing is marked.
+        const QSignalBlocker quiet(list);
         list->clear();
         list->addItems(types);
         list->setCurrentIndex(6); // no type until a record is shown

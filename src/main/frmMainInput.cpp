@@ -88,10 +88,9 @@ void frmMain::ConnectFields() {
         phoneIndex_.insert(box, int(i));
         box->setValidator(new RecordBoxValidator(*this, box, std::nullopt, ChangeFlag::ByTable));
         remember(box);
-        // A pick by the user; a selection made by code marks nothing.
-        connect(cboPhoneType[i], &QComboBox::activated, this, [this] { MarkChanged(); });
+        connect(cboPhoneType[i], &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
     }
-    connect(chkAddressList, &QCheckBox::clicked, this, [this] { MarkChanged(); });
+    connect(chkAddressList, &QCheckBox::toggled, this, [this] { MarkChanged(); });
     connect(txtID, &QLineEdit::textChanged, this, [this] { IdBoxChanged(true); });
     connect(txtBusinessID, &QLineEdit::textChanged, this, [this] { IdBoxChanged(false); });
 }

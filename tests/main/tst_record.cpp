@@ -410,20 +410,22 @@ void tst_Record::editsMarkTheirKind() {
     QVERIFY(form->BusinessChanged);
     QVERIFY(!form->PersonChanged);
 
-    // The shared controls follow the kind on screen; a user's click or pick marks.
+    // The shared controls follow the kind on screen, whether clicked or set by code.
     form->BusinessChanged = false;
     app->CurrentTable = QStringLiteral("Business");
     form->chkAddressList->click();
     QVERIFY(form->BusinessChanged);
     form->BusinessChanged = false;
     app->CurrentTable = QStringLiteral("Person");
-    form->cboPhoneType[3]->activated(1);
+    form->cboPhoneType[3]->setCurrentIndex(1);
     QVERIFY(form->PersonChanged);
-
-    // Selections made by code mark nothing.
     form->PersonChanged = false;
     form->chkAddressList->setChecked(!form->chkAddressList->isChecked());
-    form->cboPhoneType[2]->setCurrentIndex(2);
+    QVERIFY(form->PersonChanged);
+
+    // Filling the lists again marks nothing.
+    form->PersonChanged = false;
+    form->FillPhoneTypeLists();
     QVERIFY(!form->PersonChanged && !form->BusinessChanged);
 }
 
