@@ -198,7 +198,10 @@ private:
     // Leaves the kind on screen for the other tab; false when the user stays.
     bool LeaveKind(const KindFields& kind, int tabToKeep);
     void ShowKindFrames(bool person);
-    // The common opening steps of a command that opens another screen.
+    // The common opening steps of a command that opens another screen: the save question,
+    // pending events and the hourglass. False when the user stayed; the screen then stays shut.
+    bool BeginOpeningScreen();
+    // Opens the placeholder of a screen that is not built yet.
     void OpenScreen(const QString& screen);
     void IdBoxChanged(bool person);
     void FocusAndSelect(QLineEdit* box);

@@ -99,22 +99,19 @@ void frmMain::ShowKindFrames(bool person) {
     fraPhoneNumbers->show();
 }
 
-void frmMain::OpenScreen(const QString& screen) {
+bool frmMain::BeginOpeningScreen() {
     if (!PromptToSaveAndGo()) {
-        return;
+        return false;
     }
     AppFrame::DoEvents();
     app_.BusyCursor();
-    NotBuiltYet(screen);
+    return true;
 }
 
-void frmMain::mnuPrint_Click() {
-    OpenScreen(QStringLiteral("Print"));
-}
-
-void frmMain::mnuFind_Click() {
-    OpenScreen(app_.CurrentTable == QLatin1String("Person") ? QStringLiteral("Person Search")
-                                                            : QStringLiteral("Business Search"));
+void frmMain::OpenScreen(const QString& screen) {
+    if (BeginOpeningScreen()) {
+        NotBuiltYet(screen);
+    }
 }
 
 void frmMain::cmdDependents_Click() {
