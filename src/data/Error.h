@@ -40,6 +40,7 @@ inline constexpr int NotUpdatable = 3326;
 inline constexpr int NewerSchema = 3344;
 inline constexpr int InvalidOperation = 3219;
 inline constexpr int SubscriptOutOfRange = 9;
+inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int HelpFailed = 32001;
 inline constexpr int SettingsNotSaved = 32002;

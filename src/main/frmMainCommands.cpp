@@ -1,5 +1,7 @@
 // Navigation, the switch of record kinds, and the commands that open other screens.
 #include "app/AppFrame.h"
+#include "details/frmDependent.h"
+#include "details/frmMemo.h"
 #include "main/frmMain.h"
 
 #include <QGroupBox>
@@ -115,13 +117,31 @@ void frmMain::OpenScreen(const QString& screen) {
 }
 
 void frmMain::cmdDependents_Click() {
-    OpenScreen(QStringLiteral("Dependents"));
+    if (!BeginOpeningScreen()) {
+        return;
+    }
+    frmDependent screen(app_, txtID->text(), txtFirstName->text(), txtLastName->text(), this);
+    screen.Load();
+    screen.exec();
+    app_.NormalCursor();
 }
 
 void frmMain::cmdAdditionalPInfo_Click() {
-    OpenScreen(QStringLiteral("Other Info"));
+    if (!BeginOpeningScreen()) {
+        return;
+    }
+    frmPMemo screen(app_, txtID->text(), this);
+    screen.Load();
+    screen.exec();
+    app_.NormalCursor();
 }
 
 void frmMain::cmdAdditionalBInfo_Click() {
-    OpenScreen(QStringLiteral("Business Other Info"));
+    if (!BeginOpeningScreen()) {
+        return;
+    }
+    frmBMemo screen(app_, txtBusinessID->text(), this);
+    screen.Load();
+    screen.exec();
+    app_.NormalCursor();
 }

@@ -2,9 +2,11 @@
 // the commands that open other screens, each behind the save question.
 #include "common/BookFixture.h"
 #include "common/Seed.h"
+#include "common/WhenModal.h"
 #include "main/frmMain.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -293,9 +295,10 @@ void tst_Commands::openingCommandsAskFirst_data() {
     QTest::newRow("Print") << "mnuPrint" << false << "Print";
     QTest::newRow("Search persons") << "FindButton" << false << "Person Search";
     QTest::newRow("Search businesses") << "mnuFind" << true << "Business Search";
-    QTest::newRow("Dependents") << "cmdDependents" << false << "Dependents";
-    QTest::newRow("person Other Info") << "cmdAdditionalPInfo" << false << "Other Info";
-    QTest::newRow("business Other Info") << "cmdAdditionalBInfo" << true << "Business Other Info";
+    // A screen that exists opens as a modal dialog of that name.
+    QTest::newRow("Dependents") << "cmdDependents" << false << "frmDependent";
+    QTest::newRow("person Other Info") << "cmdAdditionalPInfo" << false << "frmPMemo";
+    QTest::newRow("business Other Info") << "cmdAdditionalBInfo" << true << "frmBMemo";
 }
 
 void tst_Commands::openingCommandsAskFirst() {
@@ -320,11 +323,24 @@ void tst_Commands::openingCommandsAskFirst() {
     QCOMPARE(book->prompter.Boxes().size(), 1);
     QVERIFY(!form->SaveCancelled);
     // Yes: saved, then the screen opens.
+    const bool dialog = screen.startsWith(QLatin1String("frm"));
+    QString opened;
+    if (dialog) {
+        WhenModal<QDialog>(form.get(), [&opened](QDialog* d) {
+            opened = d->objectName();
+            d->reject();
+        });
+    }
     book->prompter.QueueAnswer(Answer::Yes);
     run();
     const QList<PromptCall> boxes = book->prompter.Boxes();
-    QCOMPARE(boxes.size(), 3);
-    QCOMPARE(boxes[2].text, screen + QStringLiteral(" is not built yet."));
+    if (dialog) {
+        QCOMPARE(opened, screen);
+        QCOMPARE(boxes.size(), 2);
+    } else {
+        QCOMPARE(boxes.size(), 3);
+        QCOMPARE(boxes[2].text, screen + QStringLiteral(" is not built yet."));
+    }
     QCOMPARE(Stored(business ? QStringLiteral("SELECT AccountNumber FROM Business WHERE "
                                               "BusinessID = 3")
                              : QStringLiteral("SELECT MiddleName FROM Person WHERE ID = 2")),

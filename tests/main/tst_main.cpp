@@ -598,12 +598,6 @@ void tst_frmMainLayout::commandsNotBuiltYetSaySo_data() {
                                  << "Person Search";
     QTest::newRow("Search button") << "FindButton"
                                    << "Person Search";
-    QTest::newRow("Dependents") << "cmdDependents"
-                                << "Dependents";
-    QTest::newRow("person Other Info") << "cmdAdditionalPInfo"
-                                       << "Other Info";
-    QTest::newRow("business Other Info") << "cmdAdditionalBInfo"
-                                         << "Business Other Info";
 }
 
 void tst_frmMainLayout::commandsNotBuiltYetSaySo() {

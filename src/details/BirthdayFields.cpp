@@ -1,0 +1,91 @@
+#include "details/BirthdayFields.h"
+
+#include "app/AppFrame.h"
+#include "data/Recordset.h"
+#include "details/DetailRules.h"
+#include "details/GuardedBoxes.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace zuk {
+
+void BirthdayFields::Create(QWidget* parent) {
+    cboBirthMonth = new QComboBox(parent);
+    cboBirthMonth->setObjectName(QStringLiteral("cboBirthMonth"));
+    cboBirthMonth->setEditable(false);
+    cboBirthMonth->setMinimumContentsLength(9);
+    auto box = [parent](const char* name, int chars) {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 16);
+        return edit;
+    };
+    txtBirthDate = box("txtBirthDate", 2);
+    txtBirthYear = box("txtBirthYear", 4);
+    txtSSN = new QLineEdit(parent);
+    txtSSN->setObjectName(QStringLiteral("txtSSN"));
+    txtSSN->setMinimumWidth(txtSSN->fontMetrics().horizontalAdvance(QStringLiteral("000-00-0000")) +
+                            16);
+    pnlAge = new QLabel(parent);
+    pnlAge->setObjectName(QStringLiteral("pnlAge"));
+    pnlAge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlAge->setAlignment(Qt::AlignCenter);
+    pnlAge->setMinimumWidth(pnlAge->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+}
+
+void BirthdayFields::Guard(GuardedBoxes& boxes, const AppFrame& app) {
+    boxes.Attach(txtBirthDate, &DayRules);
+    boxes.Attach(txtBirthYear, &YearRules);
+    const AppFrame* frame = &app;
+    boxes.Attach(txtSSN, [frame](const QString& last, const QString& typed) {
+        return SsnRules(last, typed, frame->AmericanFormat);
+    });
+}
+
+void BirthdayFields::FillMonthList() {
+    cboBirthMonth->addItems(MonthEntries());
+}
+
+void BirthdayFields::ShowMonth(const QVariant& stored, AppFrame& app) {
+    const QString month = stored.isNull() ? QString() : stored.toString();
+    if (month.isEmpty()) {
+        cboBirthMonth->setCurrentIndex(EmptyMonthIndex);
+        return;
+    }
+    const int entry = cboBirthMonth->findText(month);
+    if (entry < 0 || entry == EmptyMonthIndex) {
+        app.ShowError(
+            Error(ErrorNumber::InvalidPropertyValue,
+                  QStringLiteral("The stored birth month '%1' is not a month.").arg(month),
+                  QStringLiteral("Invalid property value")));
+        return;
+    }
+    cboBirthMonth->setCurrentIndex(entry);
+}
+
+void BirthdayFields::ShowFrom(const Recordset& rs, AppFrame& app) {
+    ShowMonth(rs.Value(QStringLiteral("BirthMonth")), app);
+    txtBirthDate->setText(rs.Text(QStringLiteral("BirthDate")));
+    txtBirthYear->setText(rs.Text(QStringLiteral("BirthYear")));
+    txtSSN->setText(rs.Text(QStringLiteral("SSN")));
+}
+
+bool BirthdayFields::WriteTo(Recordset& rs, Error* error) const {
+    const QString day = txtBirthDate->text();
+    return rs.SetValue(QStringLiteral("BirthMonth"), cboBirthMonth->currentText(), error) &&
+           rs.SetValue(QStringLiteral("BirthDate"), day.isEmpty() ? QVariant() : QVariant(day),
+                       error) &&
+           rs.SetValue(QStringLiteral("BirthYear"), txtBirthYear->text(), error) &&
+           rs.SetValue(QStringLiteral("SSN"), txtSSN->text(), error);
+}
+
+void BirthdayFields::ShowAge(const AppFrame& app) {
+    const auto age = AgeOn(app.Today(), cboBirthMonth->currentIndex(), txtBirthDate->text(),
+                           txtBirthYear->text());
+    pnlAge->setText(age ? QString::number(*age) : QString());
+}
+
+} // namespace zuk
