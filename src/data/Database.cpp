@@ -232,6 +232,36 @@ bool Database::Open(const QString& path, Error* error) {
     return true;
 }
 
+bool Database::OpenForReading(const QString& path, Error* error) {
+    Close();
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+    if (!QFileInfo(path).isFile()) {
+        err = Error(ErrorNumber::FileNotFound,
+                    QStringLiteral("Could not find file '%1'.").arg(FileText(path)));
+        return false;
+    }
+    sqlite3* handle = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(handle, 1);
+        sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
+        rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
+        err = Error(e.Number, QStringLiteral("The address book '%1' could not be read: %2")
+                                  .arg(FileText(path), e.Description));
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    db_ = handle;
+    path_ = QFileInfo(path).absoluteFilePath();
+    return true;
+}
+
 void Database::Close() {
     if (db_) {
         sqlite3_close_v2(db_);

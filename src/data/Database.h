@@ -26,6 +26,8 @@ public:
     static constexpr int DefaultBusyTimeoutMs = 5000;
 
     bool Open(const QString& path, Error* error);
+    // A second, read-only connection to a book, as the report engine reads it.
+    bool OpenForReading(const QString& path, Error* error);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     QString Path() const { return path_; }

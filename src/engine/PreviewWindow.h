@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Painter.h"
+
+#include <QWidget>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+
+namespace zuk::engine {
+
+// A report on screen: the sheets as they will come out of the printer, one at a time, with
+// paging, zoom and Print. It keeps the draw items only; sheets are painted as they are shown.
+class PreviewWindow : public QWidget {
+    Q_OBJECT
+public:
+    PreviewWindow(const QString& title, std::vector<Page> pages, const Sheet& sheet,
+                  std::function<void(const std::vector<Page>&)> print);
+
+    int PageCount() const { return int(pages_.size()); }
+    int CurrentPage() const { return current_; } // from 0
+    void ShowPage(int index);
+    // Zoom in percent of actual size; 0 fits the sheet's width to the window.
+    void SetZoom(int percent);
+    qreal Scale() const;
+    const std::vector<Page>& Pages() const { return pages_; }
+
+    QToolButton* FirstButton = nullptr;
+    QToolButton* PreviousButton = nullptr;
+    QToolButton* NextButton = nullptr;
+    QToolButton* LastButton = nullptr;
+    QLabel* PageLabel = nullptr;
+    QComboBox* ZoomList = nullptr;
+    QToolButton* PrintButton = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    friend class SheetView;
+    void UpdateControls();
+
+    std::vector<Page> pages_;
+    Sheet sheet_;
+    std::function<void(const std::vector<Page>&)> print_;
+    int current_ = 0;
+    int zoom_ = 0;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* view_ = nullptr;
+};
+
+} // namespace zuk::engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPageSize>
+#include <QString>
+#include <QtGlobal>
+
+class QWidget;
+
+namespace zuk::engine {
+
+class PreviewWindow;
+
+// The record that tells a job where its table's database is. `Location` is the fixed field
+// of 256 bytes (UTF-8, a NUL, then blanks), cut when the path is longer; `FullPath` carries
+// the whole path beside it and is what the engine opens.
+struct TableLocation {
+    quint16 StructSize = 258;
+    char Location[256] = {};
+    QString FullPath;
+};
+TableLocation MakeTableLocation(const QString& databasePath);
+
+// Where printed jobs go. A PDF folder, when set, takes every printed job as a numbered PDF
+// file instead of the printer. Without a printer name the system's default printer is used.
+struct OutputOptions {
+    QString pdfFolder;
+    QString printerName;
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+};
+
+// The engine's calls. Jobs are numbered from 1 as 16-bit handles; 0 is no job.
+qint16 PEOpenEngine();
+void PECloseEngine();
+void PESetOutputOptions(const OutputOptions& options);
+OutputOptions PEOutputOptions();
+qint16 PEOpenPrintJob(const QString& reportFile);
+bool PEOutputToPrinter(qint16 job, qint16 copies);
+bool PEOutputToWindow(qint16 job, const QString& title, int left, int top, int width, int height,
+                      quint32 style, QWidget* parent);
+bool PESetMargins(qint16 job, qint16 left, qint16 right, qint16 top, qint16 bottom);
+bool PESetNthTableLocation(qint16 job, qint16 table, const TableLocation& location);
+// Produces the report: 1 when it was printed or shown, 0 when it failed (see PEGetErrorText).
+qint16 PEStartPrintJob(qint16 job, bool waitUntilDone);
+bool PEGetErrorText(qint16 job, quintptr* textHandle, qint16* textLength);
+bool PEGetHandleString(quintptr textHandle, QString* buffer, qint16 bufferLength);
+bool PEClosePrintJob(qint16 job);
+
+// For tests and the batch: the preview window of a job, the number of open jobs, and the
+// PDF files written so far in this run.
+PreviewWindow* PEPreviewWindow(qint16 job);
+int PEOpenJobCount();
+QStringList PEWrittenFiles();
+
+} // namespace zuk::engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace zuk::engine {
+
+// All lengths are twips (1440 to the inch), measured from the top left of the content box
+// (or, in a band, of the band; in a label grid, of the cell).
+
+struct FontSpec {
+    QString family = QStringLiteral("DejaVu Sans");
+    qreal pointSize = 8;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct Item {
+    enum class Type { Text, Field, Line, Box, Lines };
+    Type type = Type::Text;
+    QRect rect;         // Text, Field, Box; Line uses its corners as the two ends
+    QString text;       // Text: the fixed text; Field: the prefix before the value
+    QStringList fields; // Field: the fields joined with `separator`, empty ones left out
+    QString separator = QStringLiteral(" ");
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool grow = false;      // Field: wraps and grows the band to fit the text
+    bool hideEmpty = false; // Field: nothing at all (no prefix) when the value is empty
+    bool upper = false;     // Field: the value in capitals
+    int penWidth = 10;      // Line, Box, Lines
+    QColor fill;            // Box: filled when valid
+    int step = 0;           // Lines: distance between lines, drawn from rect.top() to bottom
+};
+
+struct Band {
+    int height = 0;
+    std::vector<Item> items;
+    bool IsEmpty() const { return height == 0 && items.empty(); }
+};
+
+struct Grid {
+    int columns = 1;
+    int rows = 1;
+    int cellWidth = 0;
+    int cellHeight = 0;
+    int columnGap = 0;
+    int rowGap = 0;
+};
+
+struct Template {
+    QString kind;      // addresses, birthdays, planner, lined, notes, labels
+    QString table;     // the work table read; empty for a page without data
+    QStringList order; // its row order, by column; empty for the order the rows were written
+    QSize content;     // the content box
+    FontSpec font;     // default for items without a font of their own
+    Band pageHeader;   // on every page; its fields read the page's first row
+    Band groupHeader;  // before the first row of each value of groupField
+    QString groupField;
+    Band detail; // once per row (per cell with a grid)
+    Band pageFooter;
+    std::optional<Grid> grid;
+};
+
+// Reads a template file. False with a reason a user can act on.
+bool LoadTemplate(const QString& path, Template* result, QString* error);
+// Parses template text (JSON).
+bool ParseTemplate(const QByteArray& json, Template* result, QString* error);
+
+} // namespace zuk::engine
