@@ -1,0 +1,185 @@
+#pragma once
+
+#include "print/PrintRules.h"
+
+#include <QDialog>
+#include <array>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace zuk {
+class AppFrame;
+struct Error;
+} // namespace zuk
+
+// The printing options: every report is chosen and started here. Report production reads
+// the controls and properties of this screen as its parameters.
+class frmPrint : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPrint(zuk::AppFrame& app, QWidget* parent = nullptr);
+    ~frmPrint() override;
+
+    // The load sequence, run once before the screen is shown.
+    void Load();
+
+    QFrame* pnlRecords = nullptr;
+    std::array<QRadioButton*, 2> optRecords{};
+    QTabWidget* tabReports = nullptr;
+
+    // "Report Type" tab
+    QGroupBox* fraReportType = nullptr;
+    std::array<QRadioButton*, 7> optReportType{};
+    QGroupBox* fraFilter = nullptr;
+    QComboBox* cboPrint = nullptr;
+    QCheckBox* chkBatchReport = nullptr;
+    QCheckBox* chkPrintBothAddressFields = nullptr;
+    QGroupBox* fraDefaultMargins = nullptr;
+    std::array<QRadioButton*, 2> optSideOfPage{};
+
+    // "Day Planner Size" tab
+    QGroupBox* fraPlannerSize = nullptr;
+    std::array<QRadioButton*, 4> optPlannerType{};
+    QLabel* lblNumberOfAddressRecords = nullptr;
+    QLineEdit* txtNumberOfAddressRecords = nullptr;
+    QLabel* lblNumberOfBirthdayRecords = nullptr;
+    QLineEdit* txtNumberOfBirthdayRecords = nullptr;
+
+    // "Page Settings" tab: the margin editor
+    QGroupBox* fraSetMargins = nullptr;
+    std::array<QRadioButton*, 2> optPageSide{};
+    QFrame* linSeparator = nullptr;
+    QFrame* pnlMargins = nullptr;
+    QLabel* lblLeftMargin = nullptr;
+    QLineEdit* txtLeftMargin = nullptr;
+    QLabel* lblTopMargin = nullptr;
+    QLineEdit* txtTopMargin = nullptr;
+    QLabel* lblRightMargin = nullptr;
+    QLineEdit* txtRightMargin = nullptr;
+    QLabel* lblBottomMargin = nullptr;
+    QLineEdit* txtBottomMargin = nullptr;
+    QPushButton* cmdDefaults = nullptr;
+    QCheckBox* chkLabelMargins = nullptr;
+    QCheckBox* chkMeasurement = nullptr;
+    QLabel* lblMarginNote = nullptr;
+
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdPrintHelp = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    // The button groups of the option arrays; ids are the indexes.
+    QButtonGroup* optRecordsGroup = nullptr;
+    QButtonGroup* optReportTypeGroup = nullptr;
+    QButtonGroup* optSideOfPageGroup = nullptr;
+    QButtonGroup* optPlannerTypeGroup = nullptr;
+    QButtonGroup* optPageSideGroup = nullptr;
+
+    // Properties shared with report production
+    QString PrintTable() const { return printTable_; }
+    void SetPrintTable(const QString& table) { printTable_ = table; }
+    QString ReportFile() const { return reportFile_; }
+    void SetReportFile(const QString& file) { reportFile_ = file; }
+    QString ReportTitle() const { return reportTitle_; }
+    void SetReportTitle(const QString& title) { reportTitle_ = title; }
+    qint32 JobLeftMargin() const { return jobMargins_[0]; }
+    void SetJobLeftMargin(qint32 twips) { jobMargins_[0] = twips; }
+    qint32 JobRightMargin() const { return jobMargins_[1]; }
+    void SetJobRightMargin(qint32 twips) { jobMargins_[1] = twips; }
+    qint32 JobTopMargin() const { return jobMargins_[2]; }
+    void SetJobTopMargin(qint32 twips) { jobMargins_[2] = twips; }
+    qint32 JobBottomMargin() const { return jobMargins_[3]; }
+    void SetJobBottomMargin(qint32 twips) { jobMargins_[3] = twips; }
+    bool LabelsCancelled() const { return labelsCancelled_; }
+    void SetLabelsCancelled(bool cancelled) { labelsCancelled_ = cancelled; }
+
+    // Every print job started from this screen since it opened, first opened first.
+    std::vector<qint16> OpenJobs;
+    int OpenJobCount = 0;
+
+    // Rules of the controls (they run for changes made by code too)
+    void optRecords_Click(int index);
+    void optReportType_Click(int index);
+    void chkBatchReport_Click();
+    void chkPrintBothAddressFields_Click();
+    void optSideOfPage_Click(int index);
+    void optPlannerType_Click(int index);
+    void txtNumberOfAddressRecords_Change();
+    void txtNumberOfBirthdayRecords_Change();
+    void optPageSide_Click(int index);
+    void chkMeasurement_Click();
+    void chkLabelMargins_Click();
+    void cmdDefaults_Click();
+    void cmdPrint_Click();
+    void cmdPreview_Click();
+    void cmdPrintHelp_Click();
+    void cmdClose_Click();
+
+    // Procedures
+    void FillPrintList();
+    // Applies the saved choices; stops at the first stored value that cannot be applied and
+    // returns false with it in *error.
+    bool LoadPrintSettings(zuk::Error* error);
+    // Default records per page of "Address" or "Birthday" for the selected planner size.
+    qint16 DefaultRecordsPerPage(const QString& kind) const;
+    QString PlannerKeyPrefix() const;
+    qint32 GetDefaultMargin(const QString& sideWord, const QString& edgeWord);
+    void WriteDefaultMargins();
+    void LoadJobMargins(int side);
+    void ShowMarginSide(int side);
+    void SaveMarginBox(QLineEdit* box, int edge);
+
+    // The margin boxes by edge: left, right, top, bottom.
+    std::array<QLineEdit*, 4> MarginBoxes() const;
+    QString LastMarginText(int edge) const { return lastMarginText_[size_t(edge)]; }
+    bool ListHoldsMonths() const { return listHoldsMonths_; }
+
+    // Escape and the window manager's close go the way of Close.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void BuildReportTypeTab(QWidget* page);
+    void BuildPlannerSizeTab(QWidget* page);
+    void BuildPageSettingsTab(QWidget* page);
+    void ConnectRules();
+    void ApplySideRule(zuk::SideRule rule);
+    void RecordsPerPageChange(QLineEdit* box, const QString& kind);
+
+    QString PrintSetting(const QString& key, const QString& defaultValue) const;
+    void SavePrintSetting(const QString& key, const QString& value);
+    // A margin of "Print Settings", the "Defaults" value standing in for a missing one; 0
+    // after the error box when it does not read as a whole 32-bit number.
+    qint32 ReadMargin(const QString& key);
+    int SelectedPlanner() const;
+    int SelectedReportType() const;
+    int SelectedMarginSide() const;
+
+    // The report engine and its jobs: filled in once the engine exists.
+    void OpenReportEngine();
+    void ClosePrintJobs();
+    void CloseReportEngine();
+    void Unload();
+
+    zuk::AppFrame& app_;
+    QString printTable_;
+    QString reportFile_;
+    QString reportTitle_;
+    std::array<qint32, 4> jobMargins_{};
+    bool labelsCancelled_ = false;
+    bool listHoldsMonths_ = true;
+    std::array<QString, 4> lastMarginText_;
+    bool unloaded_ = false;
+};
