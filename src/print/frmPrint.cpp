@@ -354,8 +354,7 @@ void frmPrint::Load() {
 }
 
 bool frmPrint::LoadPrintSettings(Error* error) {
-    auto read = [&](const QString& key, int defaultValue, int count, int* value) {
-        const QString text = PrintSetting(key, Digit(defaultValue));
+    auto parse = [&](const QString& key, const QString& text, int count, int* value) {
         switch (ReadChoice(text, count, value)) {
         case ChoiceResult::Ok:
             return true;
@@ -375,6 +374,12 @@ bool frmPrint::LoadPrintSettings(Error* error) {
                            .arg(count - 1));
         return false;
     };
+    auto read = [&](const QString& key, int defaultValue, int count, int* value) {
+        return parse(key, PrintSetting(key, Digit(defaultValue)), count, value);
+    };
+    // The margin side is read before the rules below show margins, since showing stores the
+    // side shown and would overwrite it.
+    const QString marginEdit = PrintSetting(QStringLiteral("Margin Edit"), Digit(0));
     int value = 0;
     if (!read(QStringLiteral("BatchReport"), 0, 2, &value)) {
         return false;
@@ -411,7 +416,7 @@ bool frmPrint::LoadPrintSettings(Error* error) {
     if (!Select(optPlannerType, value)) {
         optPlannerType_Click(value);
     }
-    if (!read(QStringLiteral("Margin Edit"), 0, 2, &value)) {
+    if (!parse(QStringLiteral("Margin Edit"), marginEdit, 2, &value)) {
         return false;
     }
     if (!optPageSide[1]->isEnabled()) {

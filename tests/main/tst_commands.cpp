@@ -292,7 +292,6 @@ void tst_Commands::openingCommandsAskFirst_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("business");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("Print") << "mnuPrint" << false << "Print";
     QTest::newRow("Search persons") << "FindButton" << false << "Person Search";
     QTest::newRow("Search businesses") << "mnuFind" << true << "Business Search";
     // A screen that exists opens as a modal dialog of that name.

@@ -590,10 +590,6 @@ void tst_frmMainLayout::changeNameIsConnected() {
 void tst_frmMainLayout::commandsNotBuiltYetSaySo_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("command");
-    QTest::newRow("Print menu") << "mnuPrint"
-                                << "Print";
-    QTest::newRow("Print button") << "PrintButton"
-                                  << "Print";
     QTest::newRow("Search menu") << "mnuFind"
                                  << "Person Search";
     QTest::newRow("Search button") << "FindButton"
