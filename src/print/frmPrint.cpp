@@ -219,7 +219,7 @@ void frmPrint::BuildPageSettingsTab(QWidget* page) {
     linSeparator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
     pnlMargins = Named(new QFrame(fraSetMargins), QStringLiteral("pnlMargins"));
-    pnlMargins->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    pnlMargins->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     auto box = [&](QLabel*& label, QLineEdit*& edit, const char* caption, const char* name) {
         const QString suffix = QString::fromLatin1(name);
         label = Named(new QLabel(QString::fromLatin1(caption), pnlMargins),
