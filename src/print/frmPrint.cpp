@@ -428,21 +428,6 @@ bool frmPrint::LoadPrintSettings(Error* error) {
     return true;
 }
 
-void frmPrint::OpenReportEngine() {
-    // PEOpenEngine goes here once the report engine exists; its result is not examined.
-}
-
-void frmPrint::ClosePrintJobs() {
-    // PEClosePrintJob for each handle in OpenJobs, first opened first, goes here once the report
-    // engine exists; until then no job can have been opened.
-    OpenJobs.clear();
-    OpenJobCount = 0;
-}
-
-void frmPrint::CloseReportEngine() {
-    // PECloseEngine goes here once the report engine exists.
-}
-
 void frmPrint::Unload() {
     if (unloaded_) {
         return;

@@ -125,6 +125,16 @@ public:
     void cmdPrintHelp_Click();
     void cmdClose_Click();
 
+    // Report production
+    // Sets ReportFile and ReportTitle from the choices; may ask the trim-lines question.
+    void SelectReportTemplate(bool batch, bool withSideLetter = false, bool leftPage = true);
+    // Runs one report to the printer or a preview window, for the "Left" or "Right" side.
+    void RunPrintJob(bool toPrinter, const QString& side);
+    QString GetEngineErrorText(qint16 job);
+    // The report data of the selected type, before a single report runs; true when printing
+    // may go on. Filled in by the work-table writers.
+    bool PrepareReportData();
+
     // Procedures
     void FillPrintList();
     // Applies the saved choices; stops at the first stored value that cannot be applied and

@@ -1,0 +1,165 @@
+// Report production on the printing options screen: the template for the choices, and the
+// print job that runs it through the report engine.
+#include "app/AppFrame.h"
+#include "engine/PrintEngine.h"
+#include "print/ReportCatalogue.h"
+#include "print/frmPrint.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QRadioButton>
+#include <limits>
+
+using namespace zuk;
+using namespace zuk::engine;
+
+namespace {
+
+constexpr int ClassicSize = 1;
+
+// Where printed reports go: the settings of the application, a test's folder before them.
+OutputOptions OutputFromSettings(AppFrame& app) {
+    OutputOptions options;
+    options.pdfFolder = qEnvironmentVariable("QUORVANE_PRINT_TO_PDF");
+    if (options.pdfFolder.isEmpty()) {
+        options.pdfFolder = app.Settings.GetSetting(app.AppName, PrintSettingsSection,
+                                                    QStringLiteral("Print To PDF Folder"));
+    }
+    options.printerName =
+        app.Settings.GetSetting(app.AppName, PrintSettingsSection, QStringLiteral("Printer"));
+    const QString paper = app.Settings.GetSetting(
+        app.AppName, PrintSettingsSection, QStringLiteral("Paper"), QStringLiteral("Letter"));
+    options.paper = paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0
+                        ? QPageSize::A4
+                        : QPageSize::Letter;
+    return options;
+}
+
+} // namespace
+
+void frmPrint::OpenReportEngine() {
+    PEOpenEngine();
+    PESetOutputOptions(OutputFromSettings(app_));
+}
+
+void frmPrint::ClosePrintJobs() {
+    for (qint16 job : OpenJobs) {
+        PEClosePrintJob(job);
+    }
+    OpenJobs.clear();
+    OpenJobCount = 0;
+}
+
+void frmPrint::CloseReportEngine() {
+    PECloseEngine();
+}
+
+void frmPrint::SelectReportTemplate(bool batch, bool withSideLetter, bool leftPage) {
+    app_.BusyCursor();
+    const int type = SelectedReportType();
+    const int size = SelectedPlanner();
+    const bool both = chkPrintBothAddressFields->isChecked();
+    QString side;
+    if (batch) {
+        side = BatchSideLetter(withSideLetter, leftPage, size);
+    } else {
+        side = SingleSideLetter(type, size, optSideOfPage[0]->isChecked(), [this] {
+            const Answer answer = app_.Prompts.Ask(
+                QStringLiteral("Do you want trim lines to be printed on this report?  (It is "
+                               "recommended that you print the trim lines when printing on "
+                               "the front of the page)."),
+                QStringLiteral("Print trim lines?"), Buttons::YesNo, Icon::Question);
+            app_.BusyCursor();
+            return answer == Answer::Yes;
+        });
+    }
+    const QString name = ComposeReportName(type, size, PrintTable(), side, both);
+    if (name.isEmpty()) {
+        return; // Calendar has no template
+    }
+    SetReportTitle(ReportTitleOf(type));
+    const QString file = CatalogueFile(name);
+    SetReportFile(QDir(app_.SystemDir).filePath(file.isEmpty() ? name : file));
+}
+
+QString frmPrint::GetEngineErrorText(qint16 job) {
+    quintptr handle = 0;
+    qint16 length = 0;
+    QString text;
+    if (!PEGetErrorText(job, &handle, &length) || !PEGetHandleString(handle, &text, length)) {
+        app_.ShowError(
+            Error(ErrorNumber::Generic,
+                  QStringLiteral("The report engine gave no reason for job %1.").arg(job)));
+    }
+    return text;
+}
+
+bool frmPrint::PrepareReportData() {
+    return true;
+}
+
+void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {
+    app_.BusyCursor();
+    AppFrame::DoEvents();
+    const TableLocation location = MakeTableLocation(app_.DatabaseFile());
+
+    const bool batch = chkBatchReport->isChecked() && chkBatchReport->isEnabled();
+    if (!batch && !PrepareReportData()) {
+        app_.NormalCursor();
+        return;
+    }
+
+    const qint16 job = PEOpenPrintJob(ReportFile());
+    if (toPrinter) {
+        PEOutputToPrinter(job, 1);
+    } else {
+        PEOutputToWindow(job, ReportTitle(), 100, 100, 500, 300, 0, nullptr);
+    }
+    ++OpenJobCount;
+    OpenJobs.push_back(job);
+
+    if (side == QLatin1String("Left")) {
+        optSideOfPage_Click(0);
+    } else if (side == QLatin1String("Right")) {
+        optSideOfPage_Click(1);
+    }
+    const int type = SelectedReportType();
+    if (SelectedPlanner() == ClassicSize && (type == PlannerPages || type == LinedPages)) {
+        SetJobBottomMargin(0);
+    } else if (type == Labels) {
+        SetJobLeftMargin(ReadMargin(QStringLiteral("LABELS_LEFTMARGIN")));
+        SetJobRightMargin(ReadMargin(QStringLiteral("LABELS_RIGHTMARGIN")));
+        SetJobTopMargin(ReadMargin(QStringLiteral("LABELS_TOPMARGIN")));
+        SetJobBottomMargin(ReadMargin(QStringLiteral("LABELS_BOTTOMMARGIN")));
+    }
+
+    const qint32 margins[] = {JobLeftMargin(), JobRightMargin(), JobTopMargin(), JobBottomMargin()};
+    bool fits = true;
+    for (qint32 m : margins) {
+        fits = fits && m >= std::numeric_limits<qint16>::min() &&
+               m <= std::numeric_limits<qint16>::max();
+    }
+    if (fits) {
+        PESetMargins(job, qint16(margins[0]), qint16(margins[1]), qint16(margins[2]),
+                     qint16(margins[3]));
+    } else {
+        app_.ShowError(Error(PrintError::Overflow,
+                             QStringLiteral("A margin is too large for the report; it runs "
+                                            "without the margins."),
+                             QStringLiteral("Overflow")));
+        app_.BusyCursor();
+    }
+    PESetNthTableLocation(job, 0, location);
+
+    const qint16 result = PEStartPrintJob(job, true);
+    AppFrame::DoEvents();
+    if (result == 1) {
+        return;
+    }
+    app_.NormalCursor();
+    const QString text = GetEngineErrorText(job);
+    app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
+                         QStringLiteral("Error: ") + text,
+                     QStringLiteral("Report did not print"), Buttons::Ok, Icon::Exclamation);
+}
