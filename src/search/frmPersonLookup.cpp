@@ -1,0 +1,70 @@
+#include "search/frmPersonLookup.h"
+
+#include "app/AppFrame.h"
+#include "main/frmMain.h"
+#include "search/ResultGrid.h"
+#include "search/SearchRules.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace zuk;
+
+const LookupScreen::Columns frmPersonLookup::PersonColumns{{{"ID", "ID", 400},
+                                                            {"First Name", "FirstName", 1300},
+                                                            {"Last Name", "LastName", 1300},
+                                                            {"Company", "Company", 1500},
+                                                            {"City", "City", 1400},
+                                                            {"Region", "State", 650},
+                                                            {"Postal Code", "ZipCode", 950}}};
+
+frmPersonLookup::frmPersonLookup(frmMain& main, QWidget* parent)
+    : LookupScreen(
+          main, PersonColumns,
+          {QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Company")},
+          parent) {
+    setObjectName(QStringLiteral("frmPersonLookup"));
+    setWindowTitle(QStringLiteral("Personal Search Results"));
+    grdPerson = grid_;
+    grdPerson->setObjectName(QStringLiteral("grdPerson"));
+    datPerson = data_;
+    datPerson->setObjectName(QStringLiteral("datPerson"));
+    cmdRetrieve = retrieve_;
+    cmdPLookupHelp = help_;
+    cmdPLookupHelp->setObjectName(QStringLiteral("cmdPLookupHelp"));
+    cmdCancel = cancel_;
+}
+
+bool frmPersonLookup::RecordSource(const QString& order, QString* sql, QVariantList* params,
+                                   QString*) const {
+    // The order is one of the fixed clauses; rowid keeps equal keys in the order of the fill.
+    *sql = QStringLiteral("Select ID, FirstName, LastName, Company, City, State, ZipCode from "
+                          "TempDayPlannerPerson order by ") +
+           order + QStringLiteral(", rowid");
+    params->clear();
+    return true;
+}
+
+void frmPersonLookup::Retrieve(int row) {
+    bool isNumber = false;
+    const qint32 id = model_->Value(row, 0).toInt(&isNumber);
+    if (!isNumber || id < 1 || id > frmMain::MaxRecordId) {
+        app_.ShowError(
+            Error(ErrorNumber::TypeMismatch,
+                  QStringLiteral("'%1' is not a record ID.").arg(model_->Value(row, 0).toString()),
+                  QStringLiteral("Type mismatch")));
+        return;
+    }
+    BringOntoMain(main_, true, id);
+    hide();
+    AppFrame::DoEvents();
+    // Only when the main screen shows the dependent's person does the message name it.
+    if (model_->Value(row, 3).toString() == DependentMarker &&
+        main_.txtID->text() == QString::number(id)) {
+        app_.Prompts.Ask(DependentMessage(model_->Value(row, 1).toString(),
+                                          model_->Value(row, 2).toString(), main_),
+                         QStringLiteral("Dependent information was found"), Buttons::Ok,
+                         Icon::Information);
+    }
+}
