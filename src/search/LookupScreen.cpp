@@ -48,6 +48,7 @@ LookupScreen::LookupScreen(frmMain& main, const Columns& columns, const QStringL
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setMinimumWidth(18);
     grid_->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
 
     data_ = new DataControl(app_, model_, this);
     data_->SetGrid(grid_);
@@ -89,7 +90,7 @@ LookupScreen::LookupScreen(frmMain& main, const Columns& columns, const QStringL
     for (const Column& column : columns_) {
         width += TwipsToPixels(this, column.widthTwips);
     }
-    resize(width + 80, 330);
+    resize(width + 56, 330);
     setFixedSize(size());
 }
 

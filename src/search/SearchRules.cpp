@@ -1,5 +1,6 @@
 #include "search/SearchRules.h"
 
+#include "app/AppFrame.h"
 #include "main/frmMain.h"
 
 #include <QLineEdit>
@@ -31,10 +32,20 @@ QString LikePattern(const QString& pattern) {
     return like;
 }
 
-void BringOntoMain(frmMain& main, bool person, qint32 id) {
+bool BringOntoMain(frmMain& main, bool person, qint32 id) {
+    QLineEdit* box = person ? main.txtID : main.txtBusinessID;
+    const QString before = box->text();
     main.RetrieveRecord = true;
-    (person ? main.txtID : main.txtBusinessID)->setText(QString::number(id));
+    box->setText(QString::number(id));
     main.RetrieveRecord = false;
+    const AppFrame& app = main.App();
+    const std::vector<qint32>& ids = person ? app.PersonIds : app.BusinessIds;
+    const qint32 position = person ? main.PersonIndex : main.BusinessIndex;
+    if (position >= 0 && size_t(position) < ids.size() && ids[size_t(position)] == id) {
+        return true;
+    }
+    box->setText(before); // RetrieveRecord is off: only the text goes back
+    return false;
 }
 
 QString DependentMessage(const QString& dependentFirst, const QString& dependentLast,

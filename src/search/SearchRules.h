@@ -15,8 +15,9 @@ QString LikePattern(const QString& pattern);
 inline const QString DependentMarker = QStringLiteral("(Dependent)");
 
 // Puts an ID into the main screen's hidden box of its kind while RetrieveRecord is set, so the
-// main screen shows that record.
-void BringOntoMain(frmMain& main, bool person, qint32 id);
+// main screen shows that record. False when the main screen could not show it (it has said
+// why); the box then holds the ID of the record still shown.
+bool BringOntoMain(frmMain& main, bool person, qint32 id);
 
 // "<first> <last> is a dependent of <person on the main screen>."
 QString DependentMessage(const QString& dependentFirst, const QString& dependentLast,

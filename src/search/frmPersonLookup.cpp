@@ -56,12 +56,11 @@ void frmPersonLookup::Retrieve(int row) {
                   QStringLiteral("Type mismatch")));
         return;
     }
-    BringOntoMain(main_, true, id);
+    const bool shown = BringOntoMain(main_, true, id);
     hide();
     AppFrame::DoEvents();
     // Only when the main screen shows the dependent's person does the message name it.
-    if (model_->Value(row, 3).toString() == DependentMarker &&
-        main_.txtID->text() == QString::number(id)) {
+    if (shown && model_->Value(row, 3).toString() == DependentMarker) {
         app_.Prompts.Ask(DependentMessage(model_->Value(row, 1).toString(),
                                           model_->Value(row, 2).toString(), main_),
                          QStringLiteral("Dependent information was found"), Buttons::Ok,

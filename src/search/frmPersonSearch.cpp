@@ -102,11 +102,11 @@ void frmPersonSearch::cmdSearch_Click() {
         BringOntoMain(main_, true, persons.Value(QStringLiteral("ID")).toInt());
         hide();
     } else if (personCount == 0 && dependentCount == 1) {
-        const qint32 personId = dependents.Value(QStringLiteral("PersonID")).toInt();
-        BringOntoMain(main_, true, personId);
+        const bool shown =
+            BringOntoMain(main_, true, dependents.Value(QStringLiteral("PersonID")).toInt());
         hide();
         // A dependent whose person is gone has had its error box; no message names another.
-        if (main_.txtID->text() == QString::number(personId)) {
+        if (shown) {
             app_.Prompts.Ask(DependentMessage(dependents.Text(QStringLiteral("FirstName")),
                                               dependents.Text(QStringLiteral("LastName")), main_),
                              QStringLiteral("Dependent information was found"), Buttons::Ok,

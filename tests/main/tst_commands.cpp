@@ -292,12 +292,12 @@ void tst_Commands::openingCommandsAskFirst_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<bool>("business");
     QTest::addColumn<QString>("screen");
-    QTest::newRow("Search persons") << "FindButton" << false << "Person Search";
-    QTest::newRow("Search businesses") << "mnuFind" << true << "Business Search";
     // A screen that exists opens as a modal dialog of that name.
     QTest::newRow("Dependents") << "cmdDependents" << false << "frmDependent";
     QTest::newRow("person Other Info") << "cmdAdditionalPInfo" << false << "frmPMemo";
     QTest::newRow("business Other Info") << "cmdAdditionalBInfo" << true << "frmBMemo";
+    QTest::newRow("Search persons") << "FindButton" << false << "frmPersonSearch";
+    QTest::newRow("Search businesses") << "mnuFind" << true << "frmBusinessSearch";
 }
 
 void tst_Commands::openingCommandsAskFirst() {

@@ -53,8 +53,6 @@ private slots:
     void helpCommands();
     void helpIndexOnF1();
     void changeNameIsConnected();
-    void commandsNotBuiltYetSaySo_data();
-    void commandsNotBuiltYetSaySo();
 
 private:
     template <typename T> T* Find(const QString& name) {
@@ -585,35 +583,6 @@ void tst_frmMainLayout::changeNameIsConnected() {
     form->mnuChangeName->trigger();
     QCOMPARE(fixture->prompter.Boxes().size(), 1);
     QCOMPARE(fixture->prompter.Boxes().first().title, QStringLiteral("New Application Name"));
-}
-
-void tst_frmMainLayout::commandsNotBuiltYetSaySo_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("command");
-    QTest::newRow("Search menu") << "mnuFind"
-                                 << "Person Search";
-    QTest::newRow("Search button") << "FindButton"
-                                   << "Person Search";
-}
-
-void tst_frmMainLayout::commandsNotBuiltYetSaySo() {
-    QFETCH(QString, name);
-    QFETCH(QString, command);
-    if (auto* action = form->findChild<QAction*>(name)) {
-        action->setEnabled(true);
-        action->trigger();
-    } else {
-        auto* button = Find<QPushButton>(name);
-        QVERIFY(button);
-        button->setEnabled(true);
-        button->click();
-    }
-    const QList<PromptCall> boxes = fixture->prompter.Boxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].text, command + QStringLiteral(" is not built yet."));
-    QCOMPARE(boxes[0].title, QStringLiteral("Layout Book"));
-    QCOMPARE(boxes[0].buttons, zuk::Buttons::Ok);
-    QCOMPARE(boxes[0].icon, zuk::Icon::Information);
 }
 
 QTEST_MAIN(tst_frmMainLayout)
