@@ -122,6 +122,11 @@ void SearchScreen::RequestList() {
     AppFrame::DoEvents();
 }
 
+void SearchScreen::cmdSearch_Click() {
+    listRequested_ = false;
+    Search();
+}
+
 void SearchScreen::cmdClose_Click() {
     app_.BusyCursor();
     hide();

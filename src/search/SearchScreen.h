@@ -45,7 +45,7 @@ public:
 
     void cmdClose_Click();
     void cmdHelp_Click();
-    virtual void cmdSearch_Click() = 0;
+    void cmdSearch_Click();
 
     // Escape and the window manager's close work as Close.
     void reject() override;
@@ -53,6 +53,8 @@ public:
 protected:
     SearchScreen(frmMain& main, const Names& names, QWidget* parent);
 
+    // The search of the screen's kind.
+    virtual void Search() = 0;
     // The result list of this screen, made at its first use as a child of the main screen.
     virtual LookupScreen& Lookup() = 0;
     // Hides the screen and leaves the list to the opener.

@@ -56,7 +56,7 @@ LookupScreen& frmBusinessSearch::Lookup() {
     return BusinessLookup();
 }
 
-void frmBusinessSearch::cmdSearch_Click() {
+void frmBusinessSearch::Search() {
     if (RefuseEmptyText()) {
         return;
     }

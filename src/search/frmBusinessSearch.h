@@ -20,13 +20,12 @@ public:
     QPushButton* cmdBSearchHelp = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    void cmdSearch_Click() override;
-
     // The field each option searches.
     static QString SearchFieldOf(int option);
 
     frmBusinessLookup& BusinessLookup();
 
 protected:
+    void Search() override;
     zuk::LookupScreen& Lookup() override;
 };

@@ -66,7 +66,7 @@ LookupScreen& frmPersonSearch::Lookup() {
     return PersonLookup();
 }
 
-void frmPersonSearch::cmdSearch_Click() {
+void frmPersonSearch::Search() {
     if (RefuseEmptyText()) {
         return;
     }

@@ -24,14 +24,13 @@ public:
     QPushButton* cmdPSearchHelp = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    void cmdSearch_Click() override;
-
     // The field each option searches.
     static QString SearchFieldOf(int option);
 
     frmPersonLookup& PersonLookup();
 
 protected:
+    void Search() override;
     zuk::LookupScreen& Lookup() override;
 
 private:

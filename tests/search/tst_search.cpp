@@ -81,6 +81,7 @@ private slots:
     void hostileTextChangesNothing_data();
     void hostileTextChangesNothing();
     void orphanDependentNamesNoOtherPerson();
+    void failedFillKeepsThePreviousList();
     void businessSearch_data();
     void businessSearch();
     void emptyTextAsks_data();
@@ -395,6 +396,33 @@ void tst_Search::orphanDependentNamesNoOtherPerson() {
     QCOMPARE(book->prompter.Boxes().size(), 1);
     QCOMPARE(book->prompter.Boxes()[0].title, QStringLiteral("ZUK"));
     QCOMPARE(form->txtID->text(), QStringLiteral("1"));
+}
+
+void tst_Search::failedFillKeepsThePreviousList() {
+    Start();
+    PersonList(QStringLiteral("Sm"), 1).cmdCancel->click();
+    const QStringList before = Query(QStringLiteral("SELECT * FROM TempDayPlannerPerson"));
+    QCOMPARE(before.size(), 3);
+    // The work table refuses a dependent's row half-way through the next fill.
+    zuk::Error error;
+    QVERIFY(app->Db.Execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON "
+                                           "TempDayPlannerPerson WHEN NEW.Company = '(Dependent)' "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"),
+                            &error));
+    frmPersonSearch& search = PersonSearch();
+    search.show();
+    search.txtPSearch->setText(QStringLiteral("Jones"));
+    search.cmdSearch->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, QStringLiteral("ZUK"));
+    QVERIFY(boxes[0].text.contains(QLatin1String("disk is full")));
+    // No list of wrong hits: the screen stays, and the table holds the previous fill whole.
+    QVERIFY(!search.ListRequested());
+    QVERIFY(search.isVisible());
+    QCOMPARE(Query(QStringLiteral("SELECT * FROM TempDayPlannerPerson")), before);
+    QVERIFY(!app->Db.InTransaction());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void tst_Search::businessSearch_data() {
