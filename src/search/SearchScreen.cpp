@@ -141,22 +141,15 @@ void SearchScreen::reject() {
 }
 
 void SearchScreen::Run() {
-    bool listed = false;
     for (;;) {
         listRequested_ = false;
         exec();
-        if (!listRequested_) {
-            break;
-        }
-        listed = true;
-        if (!Lookup().ShowModal()) {
+        if (!listRequested_ || !Lookup().ShowModal()) {
             break;
         }
     }
-    // A list's Cancel ends with the normal pointer once the search it showed again is hidden.
-    if (listed) {
-        app_.NormalCursor();
-    }
+    // Back on the main screen, as its activation would.
+    app_.NormalCursor();
 }
 
 } // namespace zuk

@@ -975,6 +975,7 @@ void tst_Search::closeAndEscapeHide() {
     form->FindButton->trigger();
     QCOMPARE(seen, (QStringList{"search", "list", "search"}));
     QVERIFY(book->prompter.Boxes().isEmpty());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(tst_Search)
