@@ -444,12 +444,6 @@ void frmMain::ConnectCommands() {
     }
 }
 
-void frmMain::NotBuiltYet(const QString& command) {
-    app_.NormalCursor();
-    app_.Prompts.Ask(QStringLiteral("%1 is not built yet.").arg(command), app_.AppName,
-                     zuk::Buttons::Ok, zuk::Icon::Information);
-}
-
 void frmMain::FillPhoneTypeLists() {
     const QStringList types{QStringLiteral("Home"),
                             QStringLiteral("Work"),

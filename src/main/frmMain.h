@@ -201,12 +201,8 @@ private:
     // The common opening steps of a command that opens another screen: the save question,
     // pending events and the hourglass. False when the user stayed; the screen then stays shut.
     bool BeginOpeningScreen();
-    // Opens the placeholder of a screen that is not built yet.
-    void OpenScreen(const QString& screen);
     void IdBoxChanged(bool person);
     void FocusAndSelect(QLineEdit* box);
-    // Stands in for a command whose screen or rule is not built yet.
-    void NotBuiltYet(const QString& command);
 
     zuk::AppFrame& app_;
     bool unloading_ = false;

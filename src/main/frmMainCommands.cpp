@@ -110,12 +110,6 @@ bool frmMain::BeginOpeningScreen() {
     return true;
 }
 
-void frmMain::OpenScreen(const QString& screen) {
-    if (BeginOpeningScreen()) {
-        NotBuiltYet(screen);
-    }
-}
-
 void frmMain::cmdDependents_Click() {
     if (!BeginOpeningScreen()) {
         return;

@@ -79,6 +79,10 @@ void frmMain::IdBoxChanged(bool person) {
     const qint32 position = app_.IndexOfId(kind.table, id);
     if (position < 0 || position > *kind.max || position >= qint32(kind.ids->size())) {
         app_.ShowError(RecordGone(kind.noun, id));
+        // The box names the record on screen again.
+        if (*kind.index >= 0 && size_t(*kind.index) < kind.ids->size()) {
+            kind.idBox->setText(QString::number((*kind.ids)[size_t(*kind.index)]));
+        }
         return;
     }
     *kind.index = position;

@@ -392,6 +392,7 @@ void tst_Record::retrievalShowsAndMovesTheIndex() {
     form->txtID->setText(QStringLiteral("5"));
     QCOMPARE(form->PersonIndex, 2);
     QCOMPARE(form->txtFirstName->text(), QStringLiteral("Person6"));
+    QCOMPARE(form->txtID->text(), QStringLiteral("6"));
     QCOMPARE(book->prompter.Boxes().size(), 1);
     QVERIFY(!form->PersonChanged && !form->BusinessChanged);
 }
