@@ -42,7 +42,7 @@ public:
     QString CurrentTable = QStringLiteral("Person");
     QString SystemDir;
     bool AmericanFormat = true;
-    QString CrLf;
+    QString CrLf = QStringLiteral("\r\n");
     const QString ProgramDir; // the address-book directory, without a trailing separator
     QIcon MainIcon;           // frmMain's icon, which every other screen takes
 
