@@ -13,7 +13,7 @@ QString FileText(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-bool Bind(sqlite3_stmt* stmt, const QVariantList& params, QString* why) {
+bool BindValues(sqlite3_stmt* stmt, const QVariantList& params, QString* why) {
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params.at(i);
         int rc = SQLITE_OK;
@@ -296,15 +296,22 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& params, 
         }
         return nullptr;
     }
-    QString why;
-    if (!Bind(stmt, params, &why)) {
+    if (!Bind(stmt, params, error)) {
         sqlite3_finalize(stmt);
-        if (error) {
-            *error = Error(ErrorNumber::Generic, why);
-        }
         return nullptr;
     }
     return stmt;
+}
+
+bool Database::Bind(sqlite3_stmt* stmt, const QVariantList& params, Error* error) {
+    QString why;
+    if (!BindValues(stmt, params, &why)) {
+        if (error) {
+            *error = Error(ErrorNumber::Generic, why);
+        }
+        return false;
+    }
+    return true;
 }
 
 bool Database::Execute(const QString& sql, const QVariantList& params, Error* error) {

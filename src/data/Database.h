@@ -53,6 +53,9 @@ public:
 
     // A prepared statement with its values bound (the caller finalizes it), or nullptr.
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& params, Error* error);
+    // Binds values to a prepared statement, from its first parameter on (to reuse it after a
+    // reset).
+    static bool Bind(sqlite3_stmt* stmt, const QVariantList& params, Error* error);
     static QVariant ColumnValue(sqlite3_stmt* stmt, int column);
 
 private:
