@@ -1,0 +1,41 @@
+#pragma once
+
+// The writers of the report work tables: address pages, birthday pages and the
+// miscellaneous information. Each fill writes its table as one unit, committed before it
+// returns; a fill that fails shows the error box and leaves the table as it was.
+
+#include <QString>
+
+namespace zuk {
+
+class AppFrame;
+class Recordset;
+class SpouseLookup;
+
+// The persons ("Person") or businesses ("Business") of a letter group such as "C/D" whose
+// AddressList is 1, into TempDayPlannerPerson or TempDayPlannerBusiness. True when the page
+// table holds the group's rows and the report may run.
+bool FillAddressData(AppFrame& app, const QString& group, const QString& printTable, bool leftSide);
+// Empties the page table of printTable and writes one address row per source row, or the
+// letters-only row of an empty group. Leaves the source open.
+bool WriteAddressRows(AppFrame& app, Recordset& source, const QString& printTable,
+                      const QString& letters, bool leftSide);
+// Appends one address row to the open page table: the source's current record ("Person" or
+// "Business"), or for "NoRecords" the letters alone. side is "Left" or "Right". Without a
+// spouse lookup it reads the spouse rows itself.
+bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const QString& kind,
+                       const QString& side, const QString& letters,
+                       const SpouseLookup* spouses = nullptr);
+
+// The persons and then the dependents born in the month ("January" ...), into
+// TempDayPlannerPerson.
+bool FillBirthdayData(AppFrame& app, const QString& month);
+bool WriteBirthdayRows(AppFrame& app, Recordset& persons, Recordset& dependents,
+                       const QString& month);
+
+// Every memo of a person, business or dependent, sorted by name into TempDayPlannerNotes,
+// gathered through TempDayPlannerBusiness.
+bool FillMemoData(AppFrame& app);
+bool WriteMemoRows(AppFrame& app, Recordset& persons, Recordset& businesses, Recordset& dependents);
+
+} // namespace zuk
