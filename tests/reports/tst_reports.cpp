@@ -2,9 +2,13 @@
 // miscellaneous-information fills on a real book.
 #include "common/BookFixture.h"
 #include "common/Seed.h"
+#include "print/frmPrint.h"
 #include "reports/Compositions.h"
 #include "reports/WorkTables.h"
+#include "reports/frmPrintFills.h"
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTest>
 #include <memory>
 #include <sqlite3.h>
@@ -78,6 +82,9 @@ private slots:
     void failedFillLeavesTablesAsTheyWere_data();
     void failedFillLeavesTablesAsTheyWere();
     void failedFillInsideACallersTransaction();
+
+    // The printing options screen's choices
+    void screenChoicesReachTheFills();
 
 private:
     void OpenBook(const QStringList& seed) {
@@ -758,6 +765,48 @@ void tst_Reports::failedFillInsideACallersTransaction() {
         QVariant(QStringLiteral("New")));
     QVERIFY(app->Db.Rollback(&error));
     VerifyOneErrorBox(QStringLiteral("disk trouble"));
+}
+
+void tst_Reports::screenChoicesReachTheFills() {
+    OpenBook({GroupPersons.first(),
+              QStringLiteral("UPDATE Person SET BirthMonth = 'March', Memo = 'm' WHERE ID = 6"),
+              QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, AddressList) VALUES "
+                             "(1, 'Opal Ltd', 1)")});
+    app->MainIcon = QIcon(QStringLiteral(":/icons/app.svg"));
+    frmPrint form(*app);
+    form.Load();
+    form.cboPrint->setCurrentIndex(form.cboPrint->findText(QStringLiteral("O/P/Q")));
+    form.optSideOfPage[1]->setChecked(true);
+    bool ok = false;
+    zuk::FillAddressData(*app, form, ok);
+    QVERIFY(ok);
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerPerson"),
+                  QStringLiteral("FirstName, LLetters, RLetters")),
+             QStringList({"Ola|O/P/Q|", "Quy|O/P/Q|"}));
+
+    form.optRecords[1]->setChecked(true);
+    QCOMPARE(form.PrintTable(), QStringLiteral("Business"));
+    ok = false;
+    zuk::FillAddressData(*app, form, ok);
+    QVERIFY(ok);
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerBusiness"), QStringLiteral("BusinessName")),
+             QStringList{"Opal Ltd"});
+
+    form.optRecords[0]->setChecked(true);
+    form.optReportType[1]->setChecked(true);
+    form.cboPrint->setCurrentIndex(form.cboPrint->findText(QStringLiteral("March")));
+    ok = false;
+    zuk::FillBirthdayData(*app, form, ok);
+    QVERIFY(ok);
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerPerson"), QStringLiteral("ConcatenatedName")),
+             QStringList{"Ola Ode"});
+
+    ok = false;
+    zuk::FillMemoData(*app, form, ok);
+    QVERIFY(ok);
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerNotes"), QStringLiteral("Name")),
+             QStringList{"Ode, Ola"});
+    QVERIFY(book->prompter.Boxes().isEmpty());
 }
 
 QTEST_MAIN(tst_Reports)
