@@ -95,7 +95,18 @@ bool AddressRowValues(const Recordset& source, const QString& kind, const Spouse
     return true;
 }
 
-// The first spouse row of every person, read once. Shows the error box when it fails.
+// Shows the error box and answers false, so a writer can give up in one statement.
+bool Fail(AppFrame& app, const Error& error) {
+    app.ShowError(error);
+    return false;
+}
+
+bool IsMemoGiven(const QVariant& memo) {
+    return !memo.isNull() && !memo.toString().isEmpty();
+}
+
+} // namespace
+
 bool LoadSpouses(AppFrame& app, const QString& recordKind, SpouseLookup* spouses) {
     Recordset rs;
     if (!app.OpenRecordSet(rs, SpouseSql, QStringLiteral("Snapshot"), recordKind)) {
@@ -111,18 +122,6 @@ bool LoadSpouses(AppFrame& app, const QString& recordKind, SpouseLookup* spouses
     }
     return true;
 }
-
-// Shows the error box and answers false, so a writer can give up in one statement.
-bool Fail(AppFrame& app, const Error& error) {
-    app.ShowError(error);
-    return false;
-}
-
-bool IsMemoGiven(const QVariant& memo) {
-    return !memo.isNull() && !memo.toString().isEmpty();
-}
-
-} // namespace
 
 bool FillAddressData(AppFrame& app, const QString& group, const QString& printTable,
                      bool leftSide) {

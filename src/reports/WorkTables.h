@@ -27,6 +27,10 @@ bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const 
                        const QString& side, const QString& letters,
                        const SpouseLookup* spouses = nullptr);
 
+// Reads every person's first spouse row, for AddAddressPageRow; recordKind is the record-kind
+// argument of the open ("Print", "DayPlanner"). Shows the error box when it fails.
+bool LoadSpouses(AppFrame& app, const QString& recordKind, SpouseLookup* spouses);
+
 // The persons and then the dependents born in the month ("January" ...), into
 // TempDayPlannerPerson.
 bool FillBirthdayData(AppFrame& app, const QString& month);
