@@ -4,6 +4,7 @@
 #include "engine/PrintEngine.h"
 #include "print/ReportCatalogue.h"
 #include "print/frmPrint.h"
+#include "reports/frmPrintFills.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -96,7 +97,21 @@ QString frmPrint::GetEngineErrorText(qint16 job) {
 }
 
 bool frmPrint::PrepareReportData() {
-    return true;
+    bool ok = true;
+    switch (SelectedReportType()) {
+    case Addresses:
+        FillAddressData(app_, *this, ok);
+        break;
+    case Birthdays:
+        FillBirthdayData(app_, *this, ok);
+        break;
+    case MiscInformation:
+        FillMemoData(app_, *this, ok);
+        break;
+    default:
+        break; // planner and lined pages read nothing; labels are prepared by their selection
+    }
+    return ok;
 }
 
 void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {

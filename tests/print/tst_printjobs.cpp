@@ -1,5 +1,6 @@
 // Report templates chosen for the printing options, and print jobs run through the engine.
 #include "common/BookFixture.h"
+#include "common/Seed.h"
 #include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
 #include "print/PrintRules.h"
@@ -7,7 +8,9 @@
 #include "print/frmPrint.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -33,6 +36,8 @@ private slots:
     void specialMargins_data();
     void specialMargins();
     void missingTemplateSaysSo();
+    void reportsEndToEnd_data();
+    void reportsEndToEnd();
 
 private:
     frmPrint* Open() {
@@ -326,6 +331,60 @@ void tst_PrintJobs::missingTemplateSaysSo() {
     QCOMPARE(engine::PEOpenJobCount(), 1);
     form->cmdClose->click();
     QCOMPARE(engine::PEOpenJobCount(), 0);
+}
+
+void tst_PrintJobs::reportsEndToEnd_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("choice"); // the letter group or month of the list
+    QTest::addColumn<QStringList>("inOrder");
+    QTest::newRow("addresses") << int(Addresses) << "A/B"
+                               << QStringList{"Ann & Tom Abbot", "Cy Barr", "Bo Brandt", "A/B"};
+    QTest::newRow("birthdays") << int(Birthdays) << "March"
+                               << QStringList{"MARCH", "Bo Brandt", "Tom Abbot"};
+    QTest::newRow("notes") << int(MiscInformation) << ""
+                           << QStringList{"Abbot, Ann", "Likes tea.", "Brandt, Bo", "Owes a call."};
+}
+
+// The report's rows are written from the book, printed through the engine into a PDF, and
+// read back in the order the report gives them.
+void tst_PrintJobs::reportsEndToEnd() {
+    QFETCH(int, type);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, inOrder);
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList, "
+                                "BirthMonth, BirthDate, Memo) VALUES (1, 'Ann', 'Abbot', 1, "
+                                "'May', 1, 'Likes tea.'), (2, 'Bo', 'Brandt', 1, 'March', 2, "
+                                "'Owes a call.'), (3, 'Cy', 'Barr', 0, NULL, NULL, NULL), (4, "
+                                "'Cy', 'Barr', 1, NULL, NULL, ''), (5, 'Di', 'Cole', 1, NULL, "
+                                "NULL, NULL)"),
+                 QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, "
+                                "LastName, Spouse, BirthMonth, BirthDate) VALUES (1, 1, 'Tom', "
+                                "'Abbot', 1, 'March', 9)")});
+    Open();
+    Choose(type, 1, true);
+    if (!choice.isEmpty()) {
+        form->cboPrint->setCurrentText(choice);
+        QCOMPARE(form->cboPrint->currentText(), choice);
+    }
+    form->SelectReportTemplate(false);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->RunPrintJob(true, QStringLiteral("Left"));
+    QVERIFY2(book->prompter.Boxes().isEmpty(), qPrintable(book->prompter.Boxes().value(0).text));
+    QCOMPARE(engine::PEWrittenFiles().size(), before + 1);
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {engine::PEWrittenFiles().last(), QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    qsizetype at = 0;
+    for (const QString& piece : inOrder) {
+        const qsizetype found = text.indexOf(piece, at);
+        QVERIFY2(
+            found >= 0,
+            qPrintable(QStringLiteral("'%1' missing or out of order in: %2").arg(piece, text)));
+        at = found + piece.size();
+    }
+    QVERIFY(!text.contains(QStringLiteral("Di Cole")));
 }
 
 QTEST_MAIN(tst_PrintJobs)
