@@ -6,6 +6,8 @@
 #include "details/GuardedBoxes.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -34,6 +36,45 @@ void BirthdayFields::Create(QWidget* parent) {
     pnlAge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlAge->setAlignment(Qt::AlignCenter);
     pnlAge->setMinimumWidth(pnlAge->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+}
+
+QLabel* FieldLabel(const char* name, const QString& caption, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+void BirthdayFields::PlaceBirthdayRow(QGridLayout* grid, int row) {
+    QWidget* parent = cboBirthMonth->parentWidget();
+    lblBirthday = FieldLabel("lblBirthday", QStringLiteral("&Birthday:"), cboBirthMonth, parent);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(cboBirthMonth);
+    dateRow->addWidget(txtBirthDate);
+    dateRow->addWidget(txtBirthYear);
+    dateRow->addStretch(1);
+    grid->addWidget(lblBirthday, row, 0);
+    grid->addLayout(dateRow, row, 1, 1, 3);
+}
+
+void BirthdayFields::PlaceSsnRow(QGridLayout* grid, int row) {
+    QWidget* parent = txtSSN->parentWidget();
+    lblSSN = FieldLabel("lblSSN", QStringLiteral("SS&N:"), txtSSN, parent);
+    lblAge = FieldLabel("lblAge", QStringLiteral("Age:"), nullptr, parent);
+    grid->addWidget(lblSSN, row, 0);
+    grid->addWidget(txtSSN, row, 1);
+    grid->addWidget(lblAge, row, 2);
+    grid->addWidget(pnlAge, row, 3, Qt::AlignLeft);
+}
+
+void BirthdayFields::Expose(QComboBox** month, QLineEdit** day, QLineEdit** year, QLineEdit** ssn,
+                            QLabel** age) const {
+    *month = cboBirthMonth;
+    *day = txtBirthDate;
+    *year = txtBirthYear;
+    *ssn = txtSSN;
+    *age = pnlAge;
 }
 
 void BirthdayFields::Guard(GuardedBoxes& boxes, const AppFrame& app) {

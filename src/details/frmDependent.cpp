@@ -25,14 +25,6 @@ const QString DependentKind = QStringLiteral("Dependent");
 constexpr int DependentHelpTopic = 2;
 constexpr int NameLimit = 15;
 
-QLabel* Label(const char* name, const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QPushButton* Button(const char* name, const QString& caption, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -77,7 +69,7 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
         auto* box = new QLineEdit(fraName);
         box->setObjectName(QString::fromLatin1(name));
         box->setMinimumWidth(box->fontMetrics().averageCharWidth() * 16 + 12);
-        *label = Label(labelName, caption, box, fraName);
+        *label = FieldLabel(labelName, caption, box, fraName);
         nameGrid->addWidget(*label, row, 0);
         nameGrid->addWidget(box, row, 1);
         boxes_->Attach(box, [](const QString& last, const QString& typed) {
@@ -99,25 +91,12 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     fraOtherInfo->setObjectName(QStringLiteral("fraOtherInfo"));
     auto* otherGrid = new QGridLayout(fraOtherInfo);
     birthday_.Create(fraOtherInfo);
-    cboBirthMonth = birthday_.cboBirthMonth;
-    txtBirthDate = birthday_.txtBirthDate;
-    txtBirthYear = birthday_.txtBirthYear;
-    txtSSN = birthday_.txtSSN;
-    pnlAge = birthday_.pnlAge;
-    lblBirthday = Label("lblBirthday", QStringLiteral("&Birthday:"), cboBirthMonth, fraOtherInfo);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(cboBirthMonth);
-    dateRow->addWidget(txtBirthDate);
-    dateRow->addWidget(txtBirthYear);
-    dateRow->addStretch(1);
-    otherGrid->addWidget(lblBirthday, 0, 0);
-    otherGrid->addLayout(dateRow, 0, 1, 1, 3);
-    lblSSN = Label("lblSSN", QStringLiteral("SS&N:"), txtSSN, fraOtherInfo);
-    lblAge = Label("lblAge", QStringLiteral("Age:"), nullptr, fraOtherInfo);
-    otherGrid->addWidget(lblSSN, 1, 0);
-    otherGrid->addWidget(txtSSN, 1, 1);
-    otherGrid->addWidget(lblAge, 1, 2);
-    otherGrid->addWidget(pnlAge, 1, 3, Qt::AlignLeft);
+    birthday_.PlaceBirthdayRow(otherGrid, 0);
+    birthday_.PlaceSsnRow(otherGrid, 1);
+    birthday_.Expose(&cboBirthMonth, &txtBirthDate, &txtBirthYear, &txtSSN, &pnlAge);
+    lblBirthday = birthday_.lblBirthday;
+    lblSSN = birthday_.lblSSN;
+    lblAge = birthday_.lblAge;
     txtMemo = new QPlainTextEdit(fraOtherInfo);
     txtMemo->setObjectName(QStringLiteral("txtMemo"));
     txtMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -228,15 +207,22 @@ void frmDependent::Reselect() {
     lstDependent->setCurrentRow(DependentIndex);
 }
 
-void frmDependent::lstDependent_Click() {
-    if (!SaveCancelled) {
+bool frmDependent::StayedOnDependent(bool ask) {
+    if (ask) {
         PromptToSaveDependent();
     }
-    if (SaveCancelled) {
-        // Back on the dependent still shown; this selection asks nothing and loads nothing.
-        Reselect();
-        SaveCancelled = false;
-        app_.NormalCursor();
+    if (!SaveCancelled) {
+        return false;
+    }
+    // Back on the dependent still shown; this selection asks nothing and loads nothing.
+    Reselect();
+    SaveCancelled = false;
+    app_.NormalCursor();
+    return true;
+}
+
+void frmDependent::lstDependent_Click() {
+    if (StayedOnDependent(!SaveCancelled)) {
         return;
     }
     ShowSelectedDependent();
@@ -436,11 +422,7 @@ void frmDependent::cmdDelete_Click() {
 }
 
 void frmDependent::cmdClose_Click() {
-    PromptToSaveDependent();
-    if (SaveCancelled) {
-        Reselect();
-        SaveCancelled = false;
-        app_.NormalCursor();
+    if (StayedOnDependent(true)) {
         return;
     }
     AppFrame::DoEvents();

@@ -83,6 +83,9 @@ private:
     void MarkChanged();
     void SetChanged(bool changed);
     void Reselect();
+    // The save question before leaving the dependent shown (`ask`); true, back on it, when
+    // the user stayed.
+    bool StayedOnDependent(bool ask);
     bool ShownId(qint32* id) const;
 
     zuk::AppFrame& app_;

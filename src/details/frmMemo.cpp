@@ -21,14 +21,6 @@ namespace {
 const QString Caption = QStringLiteral("Other Information Screen");
 constexpr int MemoHelpTopic = 3;
 
-QLabel* Label(const char* name, const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setBuddy(buddy);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 QLineEdit* Box(const char* name, QWidget* parent, int chars = 30) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -69,13 +61,13 @@ void frmMemoScreen::CreateSharedBoxes(QWidget* frame, QGridLayout* grid, int row
     txtEmail = Box("txtEmail", frame);
     txtInternet = Box("txtInternet", frame);
     txtPlannerNotes = Box("txtPlannerNotes", frame);
-    grid->addWidget(Label("lblEmail", QStringLiteral("&Email:"), txtEmail, frame), row, 0);
+    grid->addWidget(FieldLabel("lblEmail", QStringLiteral("&Email:"), txtEmail, frame), row, 0);
     grid->addWidget(txtEmail, row, 1, 1, -1);
-    grid->addWidget(Label("lblInternet", QStringLiteral("&Internet:"), txtInternet, frame), row + 1,
-                    0);
+    grid->addWidget(FieldLabel("lblInternet", QStringLiteral("&Internet:"), txtInternet, frame),
+                    row + 1, 0);
     grid->addWidget(txtInternet, row + 1, 1, 1, -1);
     grid->addWidget(
-        Label("lblPlannerNotes", QStringLiteral("&Planner Notes:"), txtPlannerNotes, frame),
+        FieldLabel("lblPlannerNotes", QStringLiteral("&Planner Notes:"), txtPlannerNotes, frame),
         row + 2, 0);
     grid->addWidget(txtPlannerNotes, row + 2, 1, 1, -1);
     boxes_->Attach(txtEmail, [](const QString& last, const QString& typed) {
@@ -209,31 +201,18 @@ frmPMemo::frmPMemo(AppFrame& app, const QString& personIdText, QWidget* parent)
     auto* grid = new QGridLayout(fraPMemo1);
 
     birthday_.Create(fraPMemo1);
-    cboBirthMonth = birthday_.cboBirthMonth;
-    txtBirthDate = birthday_.txtBirthDate;
-    txtBirthYear = birthday_.txtBirthYear;
-    txtSSN = birthday_.txtSSN;
-    pnlAge = birthday_.pnlAge;
-    lblBirthday = Label("lblBirthday", QStringLiteral("&Birthday:"), cboBirthMonth, fraPMemo1);
-    auto* dateRow = new QHBoxLayout;
-    dateRow->addWidget(cboBirthMonth);
-    dateRow->addWidget(txtBirthDate);
-    dateRow->addWidget(txtBirthYear);
-    dateRow->addStretch(1);
-    grid->addWidget(lblBirthday, 0, 0);
-    grid->addLayout(dateRow, 0, 1, 1, 3);
+    birthday_.PlaceBirthdayRow(grid, 0);
+    birthday_.Expose(&cboBirthMonth, &txtBirthDate, &txtBirthYear, &txtSSN, &pnlAge);
+    lblBirthday = birthday_.lblBirthday;
 
     txtCompany = Box("txtCompany", fraPMemo1);
-    lblCompany = Label("lblCompany", QStringLiteral("C&ompany:"), txtCompany, fraPMemo1);
+    lblCompany = FieldLabel("lblCompany", QStringLiteral("C&ompany:"), txtCompany, fraPMemo1);
     grid->addWidget(lblCompany, 1, 0);
     grid->addWidget(txtCompany, 1, 1, 1, 3);
 
-    lblSSN = Label("lblSSN", QStringLiteral("SS&N:"), txtSSN, fraPMemo1);
-    lblAge = Label("lblAge", QStringLiteral("Age:"), nullptr, fraPMemo1);
-    grid->addWidget(lblSSN, 2, 0);
-    grid->addWidget(txtSSN, 2, 1);
-    grid->addWidget(lblAge, 2, 2);
-    grid->addWidget(pnlAge, 2, 3, Qt::AlignLeft);
+    birthday_.PlaceSsnRow(grid, 2);
+    lblSSN = birthday_.lblSSN;
+    lblAge = birthday_.lblAge;
     grid->setColumnStretch(1, 1);
     CreateSharedBoxes(fraPMemo1, grid, 3);
 
