@@ -284,6 +284,9 @@ def labels_template(record, both):
              for i, flds in enumerate(lines_)]
     return {
         "kind": "labels", "table": table,
+        # Blank-cell rows (person ID 0, business AccountNumber 0) fill the first cells; the
+        # records follow in the order they were written.
+        "order": ["ID"] if record == "p" else ["AccountNumber DESC"],
         "content": {"width": 3 * cell_w + 2 * gap, "height": 10 * cell_h},
         "font": {"size": f},
         "grid": {"columns": 3, "rows": 10, "cellWidth": cell_w, "cellHeight": cell_h,

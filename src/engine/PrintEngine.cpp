@@ -86,17 +86,16 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
         return false;
     }
     QStringList order;
-    for (const QString& column : t.order) {
+    for (const QString& key : t.order) {
+        const QString column = OrderColumn(key);
         if (!columns.contains(column.toLower())) {
             *error = QStringLiteral("The table %1 has no field %2 to order the report by.")
                          .arg(t.table, column);
             return false;
         }
-        order.append(Quote(column));
+        order.append(Quote(column) + (IsDescending(key) ? QStringLiteral(" DESC") : QString()));
     }
-    if (order.isEmpty()) {
-        order.append(QStringLiteral("rowid"));
-    }
+    order.append(QStringLiteral("rowid"));
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                             .arg(Quote(t.table), order.join(QStringLiteral(", ")));
     sqlite3_stmt* stmt = db.Prepare(sql, {}, &e);

@@ -19,6 +19,22 @@ bool IsName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+} // namespace
+
+QString OrderColumn(const QString& orderKey) {
+    static const QRegularExpression descending(QStringLiteral("\\s+DESC$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QString column = orderKey;
+    column.remove(descending);
+    return column;
+}
+
+bool IsDescending(const QString& orderKey) {
+    return OrderColumn(orderKey).size() != orderKey.size();
+}
+
+namespace {
+
 class Reader {
 public:
     QString error;
@@ -187,7 +203,7 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         r.Fail(QStringLiteral("'%1' is not a table name.").arg(t.table));
     }
     for (const QJsonValue& v : root.value(QLatin1String("order")).toArray()) {
-        if (!IsName(v.toString())) {
+        if (!IsName(OrderColumn(v.toString()))) {
             r.Fail(QStringLiteral("'%1' is not a column name.").arg(v.toString()));
         }
         t.order.append(v.toString());

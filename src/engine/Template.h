@@ -54,7 +54,7 @@ struct Grid {
 struct Template {
     QString kind;      // addresses, birthdays, planner, lined, notes, labels
     QString table;     // the work table read; empty for a page without data
-    QStringList order; // its row order, by column; empty for the order the rows were written
+    QStringList order; // its row order by column ("ID", "AccountNumber DESC"); ties as written
     QSize content;     // the content box
     FontSpec font;     // default for items without a font of their own
     Band pageHeader;   // on every page; its fields read the page's first row
@@ -64,6 +64,10 @@ struct Template {
     Band pageFooter;
     std::optional<Grid> grid;
 };
+
+// The column of an order key and whether it sorts downwards.
+QString OrderColumn(const QString& orderKey);
+bool IsDescending(const QString& orderKey);
 
 // Reads a template file. False with a reason a user can act on.
 bool LoadTemplate(const QString& path, Template* result, QString* error);
