@@ -577,16 +577,6 @@ void frmPrint::FillPrintList() {
 
 // ---- buttons ----
 
-void frmPrint::cmdPrint_Click() {
-    app_.Prompts.Ask(QStringLiteral("Printing is not built yet."), app_.AppName, Buttons::Ok,
-                     Icon::Information);
-}
-
-void frmPrint::cmdPreview_Click() {
-    app_.Prompts.Ask(QStringLiteral("Preview is not built yet."), app_.AppName, Buttons::Ok,
-                     Icon::Information);
-}
-
 void frmPrint::cmdPrintHelp_Click() {
     static constexpr std::array<int, 3> contexts{12, 13, 14};
     const int tab = tabReports->currentIndex();

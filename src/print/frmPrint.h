@@ -17,8 +17,11 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+class frmLabels;
+
 namespace zuk {
 class AppFrame;
+class Recordset;
 struct Error;
 } // namespace zuk
 
@@ -135,6 +138,27 @@ public:
     // may go on. Filled in by the work-table writers.
     bool PrepareReportData();
 
+    // Print and Preview: labels, a batch of all pages, or a single page
+    void PrintOrPreview(bool toPrinter);
+    // Prepares the label rows, asking whether to pick records; ok is true when the label
+    // report may run. Restores the normal cursor whenever ok is false.
+    void AskLabelSelection(bool& ok);
+    // all: every eligible record into the label work table; otherwise listed on frmLabels.
+    // found is true when there was an eligible record and the work was done.
+    void LoadLabelRecords(bool all, bool& found);
+    // The IDs of the entries of frmLabels' list, one element more than entries.
+    std::vector<qint32> LabelIds{0};
+    qint32 LabelIdCount = 0;
+    // The label selection screen between LoadLabelRecords and its OK or Cancel, else null.
+    frmLabels* LabelScreen() const { return labelScreen_; }
+    // Every letter group or month, cut into pages and printed in passes with refeed prompts.
+    void PrintAllPages(bool toPrinter);
+    // One group's records (or its stand-alone row) into the batch table; clear empties it
+    // first. key is the letter group, or the month index as text; month the month name.
+    void AddBatchGroupRows(zuk::Recordset& first, zuk::Recordset& second, bool clear,
+                           const QString& key, const QString& month);
+    void PrintBatchPages(bool toPrinter);
+
     // Procedures
     void FillPrintList();
     // Applies the saved choices; stops at the first stored value that cannot be applied and
@@ -192,4 +216,5 @@ private:
     bool listHoldsMonths_ = true;
     std::array<QString, 4> lastMarginText_;
     bool unloaded_ = false;
+    frmLabels* labelScreen_ = nullptr;
 };

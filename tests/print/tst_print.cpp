@@ -133,7 +133,6 @@ private slots:
     // buttons and the Print command
     void helpByTab_data();
     void helpByTab();
-    void printAndPreviewSaySo();
     void closeAndEscape();
     void printCommandOpensTheScreen();
 
@@ -1186,17 +1185,6 @@ void tst_Print::helpByTab() {
     form->cmdPrintHelp->click();
     QCOMPARE(book->help.Contexts(), QList<int>{context});
     QCOMPARE(book->help.calls[0].file, app->HelpFile());
-}
-
-void tst_Print::printAndPreviewSaySo() {
-    Open();
-    form->cmdPrint->click();
-    form->cmdPreview->click();
-    const QList<PromptCall> boxes = book->prompter.Boxes();
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes[0].text, QStringLiteral("Printing is not built yet."));
-    QCOMPARE(boxes[1].text, QStringLiteral("Preview is not built yet."));
-    QVERIFY(form->OpenJobs.empty());
 }
 
 void tst_Print::closeAndEscape() {
