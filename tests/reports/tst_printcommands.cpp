@@ -1,0 +1,718 @@
+// The Print and Preview commands from the printing options screen to the PDF: single pages,
+// labels with their selection screen, and batches of all pages over their passes.
+#include "common/BookFixture.h"
+#include "common/Seed.h"
+#include "common/WhenModal.h"
+#include "engine/PreviewWindow.h"
+#include "engine/PrintEngine.h"
+#include "print/PrintRules.h"
+#include "print/frmPrint.h"
+#include "reports/frmLabels.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace zuk;
+
+namespace {
+
+const QString BookName = QStringLiteral("Commands Book");
+
+// The text of a PDF (or of one of its pages), blanks run together.
+QString PdfText(const QString& file, int page = 0) {
+    QStringList args;
+    if (page > 0) {
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
+    }
+    args << file << QStringLiteral("-");
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), args);
+    if (!pdftotext.waitForFinished(30000)) {
+        return QStringLiteral("<pdftotext did not finish>");
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+}
+
+// The top of a word on the first page, in points, or -1.
+double WordTop(const QString& file, const QString& word) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), file, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000)) {
+        return -1;
+    }
+    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QRegularExpression pattern(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>") +
+                                     QRegularExpression::escape(word) + QStringLiteral("<"));
+    const QRegularExpressionMatch m = pattern.match(html);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// Three persons in A/B with a limit of 2 make two pages of A/B; with the eleven empty groups
+// the address batch has 13 pages. An address page names its page number here.
+const QStringList OtherGroups{"C/D",   "E/F", "G/H", "I/J", "K/L",  "M/N",
+                              "O/P/Q", "R/S", "T/U", "V/W", "X/Y/Z"};
+int AddressPageOf(const QString& text) {
+    if (text.contains(QLatin1String("Abbot"))) {
+        return 1;
+    }
+    if (text.contains(QLatin1String("Baker"))) {
+        return 2;
+    }
+    for (int g = 0; g < OtherGroups.size(); ++g) {
+        if (text.contains(OtherGroups[g])) {
+            return g + 3;
+        }
+    }
+    return 0; // a job without rows
+}
+
+} // namespace
+
+class tst_PrintCommands : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void singlePageOfEveryKind_data();
+    void singlePageOfEveryKind();
+    void largePlannerPageHasTwoHalves();
+
+    void labelsForAllRecords();
+    void labelsPickedWithABeginningCell();
+    void businessLabelsStartAtTheBeginningCell();
+    void labelsOfAllGroupsAskForAllRecords();
+    void labelsCancelledOrNoneFound();
+    void beginningCellBox_data();
+    void beginningCellBox();
+    void labelScreenButtons();
+
+    void batchPassesThroughThePrinter_data();
+    void batchPassesThroughThePrinter();
+    void batchCancelledAtTheSecondPrompt();
+    void batchNotConfirmed();
+    void batchPreviewAsksNothing();
+    void birthdayBatchCutsMonthsIntoPages();
+    void batchOfBusinesses();
+
+private:
+    frmPrint* Open() {
+        app = book->MakeFrame();
+        app->AppName = BookName;
+        app->SystemDir = qEnvironmentVariable("ZUK_TEMPLATE_DIR");
+        if (!app->OpenAppDatabase()) {
+            qWarning("the book did not open");
+        }
+        form = std::make_unique<frmPrint>(*app);
+        form->Load();
+        return form.get();
+    }
+    void Choose(int type, int size) {
+        form->optPlannerType[size_t(size)]->setChecked(true);
+        form->optReportType[size_t(type)]->setChecked(true);
+    }
+    // The PDF files written since before.
+    QStringList WrittenSince(int before) const { return engine::PEWrittenFiles().mid(before); }
+    QVariantList Column(const QString& sql) {
+        Database db;
+        Error error;
+        QVariantList values;
+        if (!db.Open(book->DbPath(), &error)) {
+            return {QStringLiteral("cannot open: ") + error.Description};
+        }
+        sqlite3_stmt* stmt = db.Prepare(sql, {}, &error);
+        if (!stmt) {
+            return {QStringLiteral("cannot read: ") + error.Description};
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            values << Database::ColumnValue(stmt, 0);
+        }
+        sqlite3_finalize(stmt);
+        return values;
+    }
+    QString StoredSetting(const QString& key) {
+        return book->Settings().GetSetting(BookName, PrintSettingsSection, key);
+    }
+    void SeedAddressBatch() {
+        Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList) "
+                                    "VALUES (1, 'Ann', 'Abbot', 1), (2, 'Al', 'Adams', 1), (3, "
+                                    "'Bo', 'Baker', 1), (4, 'Hidden', 'Ames', 0)")});
+    }
+    void StartBatch(int type, int size, const QString& perPage) {
+        Choose(type, size);
+        form->chkBatchReport->setChecked(true);
+        QLineEdit* box =
+            type == Birthdays ? form->txtNumberOfBirthdayRecords : form->txtNumberOfAddressRecords;
+        box->setText(perPage);
+        book->prompter.Reset();
+    }
+
+    std::unique_ptr<BookFixture> book;
+    std::unique_ptr<AppFrame> app;
+    std::unique_ptr<frmPrint> form;
+    QTemporaryDir pdfDir;
+};
+
+void tst_PrintCommands::init() {
+    book = std::make_unique<BookFixture>();
+    QVERIFY(book->IsValid());
+    qputenv("QUORVANE_PRINT_TO_PDF", pdfDir.path().toLocal8Bit());
+}
+
+void tst_PrintCommands::cleanup() {
+    form.reset();
+    app.reset();
+    book.reset();
+}
+
+// ---- single pages ----
+
+void tst_PrintCommands::singlePageOfEveryKind_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("batchTicked");
+    QTest::addColumn<QString>("shows");
+    QTest::newRow("addresses") << int(Addresses) << false << "Ann Abbot";
+    QTest::newRow("birthdays") << int(Birthdays) << false << "Ann Abbot";
+    QTest::newRow("planner pages") << int(PlannerPages) << false << "Date:";
+    QTest::newRow("lined pages") << int(LinedPages) << false << "";
+    QTest::newRow("misc information") << int(MiscInformation) << false << "Likes tea.";
+    // The box keeps its tick but is unavailable: a single page.
+    QTest::newRow("planner pages, all pages ticked") << int(PlannerPages) << true << "Date:";
+}
+
+void tst_PrintCommands::singlePageOfEveryKind() {
+    QFETCH(int, type);
+    QFETCH(bool, batchTicked);
+    QFETCH(QString, shows);
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList, "
+                                "BirthMonth, BirthDate, Memo) VALUES (1, 'Ann', 'Abbot', 1, "
+                                "'January', 3, 'Likes tea.')")});
+    Open();
+    Choose(Addresses, 1);
+    form->chkBatchReport->setChecked(batchTicked);
+    form->optReportType[size_t(type)]->setChecked(true);
+    QCOMPARE(form->chkBatchReport->isChecked(), batchTicked);
+    book->prompter.Reset();
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QVERIFY2(book->prompter.Boxes().isEmpty(), qPrintable(book->prompter.Boxes().value(0).text));
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(form->OpenJobs.size(), size_t(1));
+    QVERIFY2(PdfText(files[0]).contains(shows), qPrintable(PdfText(files[0])));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_PrintCommands::largePlannerPageHasTwoHalves() {
+    Open();
+    Choose(PlannerPages, 0);
+    form->optSideOfPage[0]->setChecked(true);
+    book->prompter.Reset();
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QVERIFY(book->prompter.Boxes().isEmpty());
+    QCOMPARE(WrittenSince(before).size(), 2);
+    QCOMPARE(form->OpenJobs.size(), size_t(2));
+    QCOMPARE(form->ReportFile(), QDir(app->SystemDir).filePath(QStringLiteral("zuksrc30.dll")));
+    // The right half ran last, on the right side's margins.
+    QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("1"));
+    QCOMPARE(form->JobLeftMargin(),
+             form->GetDefaultMargin(QStringLiteral("RIGHT"), QStringLiteral("LEFT")));
+    QVERIFY(form->optSideOfPage[0]->isChecked());
+
+    // Preview: two windows with the same title.
+    form->cmdPreview->click();
+    QCOMPARE(form->OpenJobs.size(), size_t(4));
+    for (size_t job : {size_t(2), size_t(3)}) {
+        QVERIFY(engine::PEPreviewWindow(form->OpenJobs[job]));
+        QCOMPARE(engine::PEPreviewWindow(form->OpenJobs[job])->windowTitle(),
+                 QStringLiteral("Planner Page Printout"));
+    }
+}
+
+// ---- labels ----
+
+namespace {
+
+const QString LabelQuestionTitle = QStringLiteral("Select Specific Records?");
+
+QString LabelPeople() {
+    // Abbot's spouse has no first name; Cole is a couple; Ames is not in the address list.
+    return QStringLiteral(
+        "INSERT INTO Person (ID, FirstName, LastName, AddressList, AddressOne, City, State, "
+        "ZipCode) VALUES (1, 'Ann', 'Abbot', 1, '1 Elm St', 'Ada', 'OK', '74820'), "
+        "(2, 'Al', 'Adams', 1, '2 Oak St', 'Ada', NULL, NULL), "
+        "(3, 'Bo', 'Baker', 1, NULL, NULL, NULL, NULL), "
+        "(4, 'Bea', 'Bell', 1, NULL, NULL, NULL, NULL), "
+        "(5, 'Cy', 'Brown', 1, NULL, NULL, NULL, NULL), "
+        "(6, 'Hidden', 'Ames', 0, NULL, NULL, NULL, NULL), "
+        "(7, 'Di', 'Cole', 1, NULL, NULL, NULL, NULL)");
+}
+QString LabelSpouses() {
+    return QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, LastName, "
+                          "Spouse) VALUES (1, 1, '', 'Abbot', 1), (2, 7, 'Ed', 'Cole', 1)");
+}
+
+} // namespace
+
+void tst_PrintCommands::labelsForAllRecords() {
+    Seed(*book, {LabelPeople(), LabelSpouses()});
+    Open();
+    Choose(Labels, 1);
+    QCOMPARE(form->cboPrint->currentText(), QStringLiteral("A/B"));
+    book->Settings().SaveSetting(BookName, PrintSettingsSection, QStringLiteral("Beg Label Cell"),
+                                 QStringLiteral("12"));
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::No);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].title, LabelQuestionTitle);
+    QCOMPARE(boxes[0].text,
+             QStringLiteral("Do you want to select specific People (or Businesses) to print "
+                            "labels for?\r\nIf you choose 'No' here, ALL of the A/B records will "
+                            "be printed."));
+    QCOMPARE(boxes[0].buttons, Buttons::YesNoCancel);
+    QCOMPARE(boxes[0].icon, Icon::Question);
+    // Every eligible record of the group, ID 1, no blank cells whatever the stored cell.
+    QCOMPARE(Column(QStringLiteral("SELECT ConcatenatedName FROM TempDayPlannerPerson ORDER BY "
+                                   "rowid")),
+             (QVariantList{"Ann Abbot", "Al Adams", "Bo Baker", "Bea Bell", "Cy Brown"}));
+    QCOMPARE(Column(QStringLiteral("SELECT DISTINCT ID FROM TempDayPlannerPerson")),
+             QVariantList{1});
+    QCOMPARE(Column(QStringLiteral("SELECT CityStateZipCountry FROM TempDayPlannerPerson ORDER "
+                                   "BY rowid LIMIT 1")),
+             QVariantList{"Ada, OK  74820"});
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    const QString text = PdfText(files[0]);
+    QVERIFY2(text.startsWith(QStringLiteral("Ann Abbot 1 Elm St Ada, OK 74820 Al Adams")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("Ames")));
+    // The label margins, though the batch side was never touched.
+    QCOMPARE(form->JobTopMargin(), 720);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_PrintCommands::labelsPickedWithABeginningCell() {
+    Seed(*book, {LabelPeople(), LabelSpouses()});
+    Open();
+    Choose(Labels, 1);
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::Yes);
+    QStringList listed;
+    WhenModal<frmLabels>(form.get(), [&listed](frmLabels* screen) {
+        QCOMPARE(screen->windowTitle(), QStringLiteral("Label Selection Screen"));
+        for (int i = 0; i < screen->lstLabels->count(); ++i) {
+            listed << screen->lstLabels->item(i)->text();
+        }
+        QVERIFY(screen->lstLabels->selectedItems().isEmpty());
+        screen->lstLabels->item(1)->setSelected(true);
+        screen->lstLabels->item(4)->setSelected(true);
+        screen->txtBegLabelNumber->setText(QStringLiteral("30"));
+        screen->cmdOK->click();
+    });
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QCOMPARE(listed, (QStringList{"Ann Abbot", "Al Adams", "Bo Baker", "Bea Bell", "Cy Brown"}));
+    QCOMPARE(form->LabelIdCount, 5);
+    QCOMPARE(form->LabelIds, (std::vector<qint32>{1, 2, 3, 4, 5, 0}));
+    QVERIFY(!form->LabelScreen());
+    // The picked records in list order, then the 29 blank cells.
+    QVariantList ids{2, 5};
+    for (int n = 0; n < 29; ++n) {
+        ids << 0;
+    }
+    QCOMPARE(Column(QStringLiteral("SELECT ID FROM TempDayPlannerPerson ORDER BY rowid")), ids);
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPerson WHERE ID = 0 AND "
+                                   "ConcatenatedName IS NULL AND AddressOne IS NULL")),
+             QVariantList{29});
+    QCOMPARE(StoredSetting(QStringLiteral("Beg Label Cell")), QStringLiteral("30"));
+    // On paper: the first 29 cells blank, Adams in the last cell of the sheet, Brown next.
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(PdfText(files[0], 1), QStringLiteral("Al Adams 2 Oak St Ada"));
+    QCOMPARE(PdfText(files[0], 2), QStringLiteral("Cy Brown"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_PrintCommands::businessLabelsStartAtTheBeginningCell() {
+    Seed(*book, {QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, AddressList, "
+                                "City) VALUES (1, 'Acme', 1, 'Ada'), (2, 'Best Co', 1, 'Bly'), "
+                                "(3, 'Apex', 0, NULL)")});
+    Open();
+    form->optRecords[1]->setChecked(true);
+    Choose(Labels, 1);
+    QCOMPARE(form->PrintTable(), QStringLiteral("Business"));
+    int top = 0;
+    for (const QString& cell : {QStringLiteral("1"), QStringLiteral("4")}) {
+        book->prompter.Reset();
+        book->prompter.QueueAnswer(Answer::Yes);
+        WhenModal<frmLabels>(form.get(), [cell](frmLabels* screen) {
+            QCOMPARE(screen->lstLabels->count(), 2);
+            screen->cmdSelectAll->click();
+            screen->txtBegLabelNumber->setText(cell);
+            screen->cmdOK->click();
+        });
+        const int before = int(engine::PEWrittenFiles().size());
+        form->cmdPrint->click();
+        QCOMPARE(book->prompter.Boxes().size(), 1);
+        QCOMPARE(Column(QStringLiteral("SELECT coalesce(BusinessName, AccountNumber) FROM "
+                                       "TempDayPlannerBusiness ORDER BY rowid")),
+                 cell == QLatin1String("1") ? (QVariantList{"Acme", "Best Co"})
+                                            : (QVariantList{"Acme", "Best Co", "0", "0", "0"}));
+        const QStringList files = WrittenSince(before);
+        QCOMPARE(files.size(), 1);
+        const QString text = PdfText(files[0]);
+        QVERIFY2(text.contains(QLatin1String("Acme")) && text.contains(QLatin1String("Best Co")) &&
+                     !text.contains(QLatin1String("Apex")),
+                 qPrintable(text));
+        // Three blank cells fill the first row of the sheet: the labels begin a row lower.
+        const double acme = WordTop(files[0], QStringLiteral("Acme"));
+        QVERIFY(acme > 0);
+        if (cell == QLatin1String("1")) {
+            top = int(acme);
+        } else {
+            QVERIFY2(qAbs(acme - top - 72) < 2, qPrintable(QString::number(acme - top)));
+            QCOMPARE(int(WordTop(files[0], QStringLiteral("Best"))), int(acme));
+        }
+    }
+}
+
+void tst_PrintCommands::labelsOfAllGroupsAskForAllRecords() {
+    Seed(*book, {LabelPeople(), LabelSpouses()});
+    Open();
+    Choose(Labels, 1);
+    form->chkBatchReport->setChecked(true);
+    QVERIFY(!form->cboPrint->isEnabled());
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::No);
+    form->cmdPrint->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 1); // no batch confirmation
+    QVERIFY2(boxes[0].text.endsWith(
+                 QStringLiteral("If you choose 'No' here, ALL of the  records will be printed.")),
+             qPrintable(boxes[0].text));
+    QCOMPARE(Column(QStringLiteral("SELECT ConcatenatedName FROM TempDayPlannerPerson ORDER BY "
+                                   "rowid")),
+             (QVariantList{"Ann Abbot", "Al Adams", "Bo Baker", "Bea Bell", "Cy Brown",
+                           "Di & Ed Cole"}));
+    QCOMPARE(form->OpenJobs.size(), size_t(1));
+}
+
+void tst_PrintCommands::labelsCancelledOrNoneFound() {
+    Seed(*book, {LabelPeople()});
+    Open();
+    Choose(Labels, 1);
+    book->prompter.Reset();
+
+    // Cancel at the question: nothing.
+    book->prompter.QueueAnswer(Answer::Cancel);
+    form->cmdPrint->click();
+    QVERIFY(form->OpenJobs.empty());
+
+    // Cancel on the screen: no report, the flag read and reset, the table as it was.
+    book->prompter.QueueAnswer(Answer::Yes);
+    WhenModal<frmLabels>(form.get(), [](frmLabels* screen) {
+        screen->lstLabels->item(0)->setSelected(true);
+        screen->cmdCancel->click();
+    });
+    form->cmdPreview->click();
+    QVERIFY(form->OpenJobs.empty());
+    QVERIFY(!form->LabelsCancelled());
+    QVERIFY(!form->LabelScreen());
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPerson")), QVariantList{0});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    // Escape on the screen is its Cancel.
+    book->prompter.QueueAnswer(Answer::Yes);
+    WhenModal<frmLabels>(form.get(), [](frmLabels* screen) { screen->reject(); });
+    form->cmdPrint->click();
+    QVERIFY(form->OpenJobs.empty());
+    QVERIFY(!form->LabelsCancelled());
+
+    // A group without eligible records, for either answer.
+    form->cboPrint->setCurrentText(QStringLiteral("E/F"));
+    for (Answer answer : {Answer::Yes, Answer::No}) {
+        book->prompter.Reset();
+        book->prompter.QueueAnswer(answer);
+        form->cmdPrint->click();
+        const QList<PromptCall> boxes = book->prompter.Boxes();
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes[1].text, QStringLiteral("No matching Person Records were found."));
+        QCOMPARE(boxes[1].title, QStringLiteral("No matching records were found"));
+        QCOMPARE(boxes[1].icon, Icon::Exclamation);
+        QVERIFY(form->OpenJobs.empty());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+void tst_PrintCommands::beginningCellBox_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("0") << "0"
+                       << "1";
+    QTest::newRow("31") << "31"
+                        << "1";
+    QTest::newRow("letters") << "ab"
+                             << "1";
+    QTest::newRow("empty") << ""
+                           << "1";
+    QTest::newRow("30") << "30"
+                        << "30";
+    QTest::newRow("1") << "1"
+                       << "1";
+    QTest::newRow("a fraction in range") << "2.5"
+                                         << "2.5";
+}
+
+void tst_PrintCommands::beginningCellBox() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Open();
+    book->Settings().SaveSetting(BookName, PrintSettingsSection, QStringLiteral("Beg Label Cell"),
+                                 QStringLiteral("7"));
+    frmLabels screen(*app, *form);
+    screen.Load();
+    QCOMPARE(screen.txtBegLabelNumber->text(), QStringLiteral("7"));
+    screen.txtBegLabelNumber->setText(typed);
+    QCOMPARE(screen.txtBegLabelNumber->text(), shown);
+    QCOMPARE(StoredSetting(QStringLiteral("Beg Label Cell")), shown);
+}
+
+void tst_PrintCommands::labelScreenButtons() {
+    Open();
+    frmLabels screen(*app, *form);
+    screen.Load();
+    QCOMPARE(screen.txtBegLabelNumber->text(), QStringLiteral("1")); // nothing stored
+    screen.lstLabels->addItems({"a", "b", "c"});
+    screen.cmdSelectAll->click();
+    QCOMPARE(screen.lstLabels->selectedItems().size(), 3);
+    screen.lstLabels->item(1)->setSelected(false); // a click toggles one entry
+    QCOMPARE(screen.lstLabels->selectedItems().size(), 2);
+    screen.Command1->click();
+    QVERIFY(screen.lstLabels->selectedItems().isEmpty());
+    QCOMPARE(screen.Command1->text(), QStringLiteral("&Clear All"));
+    screen.cmdLabelsHelp->click();
+    QCOMPARE(book->help.Contexts(), QList<int>{15});
+}
+
+// ---- batches ----
+
+void tst_PrintCommands::batchPassesThroughThePrinter_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<int>>("jobs"); // page numbers in print order, 0 a job without rows
+    QTest::addColumn<QStringList>("prompts");
+    const QString back = QStringLiteral(" pages that were just printed so that the next set will "
+                                        "be printed on the back side of the page.\r\nPress OK to "
+                                        "continue.");
+    const QString left = QStringLiteral(" pages that were just printed so that the next set will "
+                                        "be printed on the left side of the page.\r\nPress OK to "
+                                        "continue.");
+    const QString right = QStringLiteral(" pages that were just printed so that the next set "
+                                         "will be printed on the right side of the page.\r\nPress "
+                                         "OK to continue.");
+    QTest::newRow("Compact, 13 pages")
+        << 2 << QList<int>{1, 5, 9, 13, 2, 6, 10, 0, 3, 7, 11, 0, 4, 8, 12, 0}
+        << QStringList{"Refeed the 4" + back, "Refeed the 4" + left, "Refeed the 4" + right};
+    QTest::newRow("Large, 13 pages")
+        << 0 << QList<int>{1, 3, 5, 7, 9, 11, 13, 2, 4, 6, 8, 10, 12, 0}
+        << QStringList{"Refeed the 7" + back};
+}
+
+// The pages of the batch go into the passes as planned, each job its own PDF.
+void tst_PrintCommands::batchPassesThroughThePrinter() {
+    QFETCH(int, size);
+    QFETCH(QList<int>, jobs);
+    QFETCH(QStringList, prompts);
+    SeedAddressBatch();
+    Open();
+    StartBatch(Addresses, size, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    for (int n = 0; n < prompts.size(); ++n) {
+        book->prompter.QueueAnswer(Answer::Ok);
+    }
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 1 + prompts.size());
+    QCOMPARE(boxes[0].title, QStringLiteral("Confirm Printing of All Pages"));
+    QCOMPARE(boxes[0].text, QStringLiteral("Printing All the pages of this report may take "
+                                           "several minutes.  Are you sure you want to "
+                                           "continue?"));
+    QCOMPARE(boxes[0].buttons, Buttons::YesNo);
+    for (int n = 0; n < prompts.size(); ++n) {
+        QCOMPARE(boxes[n + 1].text, prompts[n]);
+        QCOMPARE(boxes[n + 1].title, QStringLiteral("Refeed Pages"));
+        QCOMPARE(boxes[n + 1].buttons, Buttons::OkCancel);
+        QCOMPARE(boxes[n + 1].icon, Icon::Information);
+    }
+    const QStringList files = WrittenSince(before);
+    QList<int> printed;
+    for (const QString& file : files) {
+        printed << AddressPageOf(PdfText(file));
+    }
+    QCOMPARE(printed, jobs);
+    // The first page holds the first two of A/B, the second the third alone.
+    const QString first = PdfText(files[0]);
+    QVERIFY2(first.contains(QLatin1String("Ann Abbot")) &&
+                 first.contains(QLatin1String("Al Adams")) && !first.contains("Baker"),
+             qPrintable(first));
+    QVERIFY(!first.contains(QLatin1String("Ames")));
+    // Everything printed: both work tables empty, the screen's side stored again.
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")),
+             QVariantList{0});
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPerson")), QVariantList{0});
+    QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("0"));
+    QCOMPARE(form->OpenJobs.size(), size_t(jobs.size()));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_PrintCommands::batchCancelledAtTheSecondPrompt() {
+    SeedAddressBatch();
+    Open();
+    StartBatch(Addresses, 3, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    book->prompter.QueueAnswer(Answer::Cancel);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QCOMPARE(book->prompter.Boxes().size(), 3);
+    QList<int> printed;
+    for (const QString& file : WrittenSince(before)) {
+        printed << AddressPageOf(PdfText(file));
+    }
+    QCOMPARE(printed, (QList<int>{1, 5, 9, 13, 2, 6, 10, 0}));
+    // The rows of P3, P4, P7, P8, P11 and P12 (empty groups) wait for the next batch.
+    QCOMPARE(Column(QStringLiteral("SELECT Letters FROM TempDayPlannerPersonBatch ORDER BY "
+                                   "Letters")),
+             (QVariantList{"C/D", "E/F", "K/L", "M/N", "T/U", "V/W"}));
+    QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("0"));
+    QCOMPARE(form->JobLeftMargin(),
+             form->GetDefaultMargin(QStringLiteral("LEFT"), QStringLiteral("LEFT")));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    // The next batch starts from the book again.
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::Yes);
+    for (int n = 0; n < 3; ++n) {
+        book->prompter.QueueAnswer(Answer::Ok);
+    }
+    const int again = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QCOMPARE(WrittenSince(again).size(), 16);
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")),
+             QVariantList{0});
+}
+
+void tst_PrintCommands::batchNotConfirmed() {
+    SeedAddressBatch();
+    Open();
+    StartBatch(Addresses, 1, QStringLiteral("12"));
+    app->NormalCursor();
+    book->prompter.QueueAnswer(Answer::No);
+    form->cmdPreview->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].text, QStringLiteral("Previewing All the pages of this report within "
+                                           "numerous different windows may take several "
+                                           "minutes.  Are you sure you want to continue?"));
+    QVERIFY(form->OpenJobs.empty());
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")),
+             QVariantList{0});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void tst_PrintCommands::batchPreviewAsksNothing() {
+    SeedAddressBatch();
+    Open();
+    StartBatch(Addresses, 2, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    form->cmdPreview->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, QStringLiteral("All pages have been printed for this report."));
+    QCOMPARE(boxes[1].title, QStringLiteral("Printing has finished"));
+    QCOMPARE(boxes[1].icon, Icon::Information);
+    // One window per job, the empty jobs included.
+    QCOMPARE(form->OpenJobs.size(), size_t(16));
+    for (qint16 job : form->OpenJobs) {
+        QVERIFY(engine::PEPreviewWindow(job));
+    }
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    form->cmdClose->click();
+    QCOMPARE(engine::PEOpenJobCount(), 0);
+}
+
+void tst_PrintCommands::birthdayBatchCutsMonthsIntoPages() {
+    // March: a person and a dependent, by day; April: three births, a page and a half.
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, BirthMonth, "
+                                "BirthDate, BirthYear) VALUES (1, 'Ann', 'Abbot', 'March', 20, "
+                                "'1970'), (2, 'Bo', 'Baker', 'April', 2, NULL), (3, 'Cy', "
+                                "'Cole', 'April', 9, NULL), (4, 'Di', 'Dunn', 'April', 30, "
+                                "NULL)"),
+                 QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, "
+                                "LastName, BirthMonth, BirthDate) VALUES (1, 1, 'Tom', 'Abbot', "
+                                "'March', 4)")});
+    Open();
+    StartBatch(Birthdays, 1, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QCOMPARE(book->prompter.Boxes().size(), 2);
+    QVERIFY(book->prompter.Boxes()[1].text.startsWith(QStringLiteral("Refeed the 7 pages")));
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 14);
+    // Pages: 1 January, 2 February, 3 March, 4 April (two), 5 April (one), 6 May ... 13
+    // December. Odd pages first, then even ones.
+    QCOMPARE(PdfText(files[0]), QStringLiteral("Birthdays JANUARY"));
+    QCOMPARE(PdfText(files[1]), QStringLiteral("Birthdays MARCH 4 Tom Abbot 20 Ann Abbot 1970"));
+    QCOMPARE(PdfText(files[2]), QStringLiteral("Birthdays APRIL 30 Di Dunn"));
+    QCOMPARE(PdfText(files[6]), QStringLiteral("Birthdays DECEMBER"));
+    QCOMPARE(PdfText(files[7]), QStringLiteral("Birthdays FEBRUARY"));
+    QCOMPARE(PdfText(files[8]), QStringLiteral("Birthdays APRIL 2 Bo Baker 9 Cy Cole"));
+    QCOMPARE(PdfText(files[13]), QStringLiteral("Birthdays"));
+}
+
+void tst_PrintCommands::batchOfBusinesses() {
+    Seed(*book, {QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, AddressList) "
+                                "VALUES (1, 'Acme', 1), (2, 'Zeta', 1), (3, 'Apex', 0)")});
+    app = book->MakeFrame();
+    Open();
+    form->optRecords[1]->setChecked(true);
+    StartBatch(Addresses, 1, QStringLiteral("12"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 12);
+    const QString first = PdfText(files[0]);
+    QVERIFY2(first.contains(QLatin1String("Acme")) && !first.contains(QLatin1String("Apex")),
+             qPrintable(first));
+    QVERIFY2(PdfText(files.last()).contains(QLatin1String("Zeta")),
+             qPrintable(PdfText(files.last())));
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerBusinessBatch")),
+             QVariantList{0});
+}
+
+QTEST_MAIN(tst_PrintCommands)
+#include "tst_printcommands.moc"
