@@ -1,9 +1,11 @@
 #include "engine/PreviewWindow.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -99,6 +101,8 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, cons
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new SheetView(*this);
     scroll_->setWidget(view_);
+    // The whole-width zoom follows the room the scroll area really has.
+    scroll_->viewport()->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -146,7 +150,15 @@ void PreviewWindow::resizeEvent(QResizeEvent* e) {
     }
 }
 
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == scroll_->viewport() && e->type() == QEvent::Resize && zoom_ == 0 && !updating_) {
+        UpdateControls();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
 void PreviewWindow::UpdateControls() {
+    const QScopedValueRollback<bool> guard(updating_, true);
     const int count = PageCount();
     PageLabel->setText(QStringLiteral("Page %1 of %2").arg(count ? current_ + 1 : 0).arg(count));
     FirstButton->setEnabled(current_ > 0);

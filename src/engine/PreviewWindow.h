@@ -38,6 +38,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class SheetView;
@@ -48,6 +49,7 @@ private:
     std::function<void(const std::vector<Page>&)> print_;
     int current_ = 0;
     int zoom_ = 0;
+    bool updating_ = false;
     QScrollArea* scroll_ = nullptr;
     QWidget* view_ = nullptr;
 };
