@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QTextLayout>
 
 namespace zuk::engine {
 
@@ -26,13 +27,43 @@ QString FieldText(const Item& item, const Row& row) {
     return item.text + value;
 }
 
-qreal WrappedHeight(const Item& item, const QString& text) {
-    const QFontMetricsF metrics(TwipFont(item.font));
-    return metrics
-        .boundingRect(QRectF(0, 0, item.rect.width(), 1e6), int(item.align) | Qt::TextWordWrap,
-                      text)
-        .height();
+// The lines a growing field's text breaks into at its width, line breaks kept.
+struct Wrapped {
+    QStringList lines;
+    qreal lineHeight = 0;
+};
+
+Wrapped WrapText(const Item& item, const QString& text) {
+    Wrapped w;
+    const QFont font = TwipFont(item.font);
+    const QFontMetricsF metrics(font);
+    w.lineHeight = metrics.lineSpacing();
+    QString flat = text;
+    flat.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    flat.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(item.rect.width());
+        QString piece = flat.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && (piece.back() == QChar::LineSeparator || piece.back() == ' ')) {
+            piece.chop(1);
+        }
+        w.lines.append(piece);
+    }
+    layout.endLayout();
+    return w;
 }
+
+// How far through each growing field of a band a row has been placed.
+struct Growth {
+    std::vector<Wrapped> wrapped; // by item index; empty for items that do not grow
+    std::vector<int> next;        // the first line not yet placed
+};
 
 class PageBuilder {
 public:
@@ -40,31 +71,49 @@ public:
 
     std::vector<Page> pages;
 
-    void PlaceBand(const Band& band, const Row& row, QPointF origin, qreal extra) {
+    // Places a band; growing fields show their lines from `growth->next` up to `upTo`.
+    void PlaceBand(const Band& band, const Row& row, QPointF origin, const Growth* growth,
+                   const std::vector<int>& upTo, bool continued) {
         Page& page = pages.back();
-        for (const Item& item : band.items) {
+        for (std::size_t index = 0; index < band.items.size(); ++index) {
+            const Item& item = band.items[index];
             QRectF rect = QRectF(item.rect).translated(origin);
             DrawItem d;
             switch (item.type) {
             case Item::Type::Text:
             case Item::Type::Field: {
-                const QString text =
-                    item.type == Item::Type::Text ? item.text : FieldText(item, row);
+                if (item.grow && item.type == Item::Type::Field && growth) {
+                    const Wrapped& w = growth->wrapped[index];
+                    const Qt::Alignment h = item.align & Qt::AlignHorizontal_Mask;
+                    for (int i = growth->next[index]; i < upTo[index]; ++i) {
+                        if (w.lines[i].isEmpty()) {
+                            continue;
+                        }
+                        DrawItem line;
+                        line.kind = DrawItem::Kind::Text;
+                        line.font = item.font;
+                        line.flags = int(h | Qt::AlignTop);
+                        line.text = w.lines[i];
+                        line.rect = QRectF(rect.left(),
+                                           rect.top() + (i - growth->next[index]) * w.lineHeight,
+                                           rect.width(), w.lineHeight);
+                        page.items.push_back(line);
+                    }
+                    continue;
+                }
+                QString text = item.type == Item::Type::Text ? item.text : FieldText(item, row);
                 if (text.isEmpty()) {
                     continue;
+                }
+                if (continued && item.type == Item::Type::Field) {
+                    text += QStringLiteral(" (continued)");
                 }
                 d.kind = DrawItem::Kind::Text;
                 d.font = item.font;
                 d.flags = int(item.align);
-                if (item.grow) {
-                    rect.setHeight(rect.height() + extra);
-                    d.flags |= Qt::TextWordWrap;
-                    d.text = text;
-                } else {
-                    // One line that never runs past its box.
-                    const QFontMetricsF metrics(TwipFont(item.font));
-                    d.text = metrics.elidedText(text, Qt::ElideRight, rect.width());
-                }
+                // One line that never runs past its box.
+                const QFontMetricsF metrics(TwipFont(item.font));
+                d.text = metrics.elidedText(text, Qt::ElideRight, rect.width());
                 d.rect = rect;
                 break;
             }
@@ -93,15 +142,33 @@ public:
         }
     }
 
-    // The band's height for a row, grown to fit its growing fields.
-    qreal Extra(const Band& band, const Row& row) const {
-        qreal extra = 0;
-        for (const Item& item : band.items) {
+    void PlaceFixedBand(const Band& band, const Row& row, QPointF origin) {
+        PlaceBand(band, row, origin, nullptr, {}, false);
+    }
+
+    Growth Grow(const Band& band, const Row& row) const {
+        Growth g;
+        g.wrapped.resize(band.items.size());
+        g.next.assign(band.items.size(), 0);
+        for (std::size_t i = 0; i < band.items.size(); ++i) {
+            const Item& item = band.items[i];
             if (item.type == Item::Type::Field && item.grow) {
                 const QString text = FieldText(item, row);
                 if (!text.isEmpty()) {
-                    extra = qMax(extra, WrappedHeight(item, text) - item.rect.height());
+                    g.wrapped[i] = WrapText(item, text);
                 }
+            }
+        }
+        return g;
+    }
+
+    // The band's growth past its height when its growing fields show `upTo` lines.
+    qreal Extra(const Band& band, const Growth& g, const std::vector<int>& upTo) const {
+        qreal extra = 0;
+        for (std::size_t i = 0; i < band.items.size(); ++i) {
+            if (!g.wrapped[i].lines.isEmpty()) {
+                extra = qMax(extra, (upTo[i] - g.next[i]) * g.wrapped[i].lineHeight -
+                                        band.items[i].rect.height());
             }
         }
         return extra;
@@ -109,31 +176,68 @@ public:
 
     void NewPage(const Row& firstRow) {
         pages.emplace_back();
-        PlaceBand(t_.pageHeader, firstRow, QPointF(0, 0), 0);
-        PlaceBand(t_.pageFooter, firstRow, QPointF(0, t_.content.height() - t_.pageFooter.height),
-                  0);
+        PlaceFixedBand(t_.pageHeader, firstRow, QPointF(0, 0));
+        PlaceFixedBand(t_.pageFooter, firstRow,
+                       QPointF(0, t_.content.height() - t_.pageFooter.height));
         y_ = t_.pageHeader.height;
         rowsOnPage_ = 0;
     }
 
     qreal Room() const { return t_.content.height() - t_.pageFooter.height - y_; }
+    qreal PageRoom() const {
+        return t_.content.height() - t_.pageFooter.height - t_.pageHeader.height;
+    }
 
     void AddRow(const Row& row, bool groupStarts) {
+        const Band& band = t_.detail;
         const qreal group = groupStarts ? t_.groupHeader.height : 0;
-        qreal extra = Extra(t_.detail, row);
-        const qreal needed = group + t_.detail.height + extra;
-        if (pages.empty() || (rowsOnPage_ > 0 && needed > Room())) {
-            NewPage(row);
+        Growth g = Grow(band, row);
+        std::vector<int> all(band.items.size(), 0);
+        qreal smallest = 0; // the height of one line of the tallest growing field
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            all[i] = int(g.wrapped[i].lines.size());
+            smallest = qMax(smallest, g.wrapped[i].lineHeight);
         }
-        // A row taller than a whole page is cut at the page's end.
-        extra = qMax<qreal>(0, qMin(extra, Room() - group - t_.detail.height));
+        const qreal needed = group + band.height + Extra(band, g, all);
+        if (pages.empty()) {
+            NewPage(row);
+        } else if (rowsOnPage_ > 0 && needed > Room()) {
+            // A row taller than a page starts where it is when its heading and two lines fit.
+            if (needed <= PageRoom() || Room() < group + band.height + 2 * smallest) {
+                NewPage(row);
+            }
+        }
         if (groupStarts) {
-            PlaceBand(t_.groupHeader, row, QPointF(0, y_), 0);
+            PlaceFixedBand(t_.groupHeader, row, QPointF(0, y_));
             y_ += group;
         }
-        PlaceBand(t_.detail, row, QPointF(0, y_), extra);
-        y_ += t_.detail.height + extra;
-        ++rowsOnPage_;
+        bool continued = false;
+        for (;;) {
+            // The lines of each growing field that fit in the room left on this page.
+            std::vector<int> upTo = all;
+            bool rest = false;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                const Wrapped& w = g.wrapped[i];
+                if (w.lines.isEmpty()) {
+                    continue;
+                }
+                const qreal room = Room() - band.height + band.items[i].rect.height();
+                const int fits = qMax(1, int((room + 0.01) / w.lineHeight));
+                if (all[i] - g.next[i] > fits) {
+                    upTo[i] = g.next[i] + fits;
+                    rest = true;
+                }
+            }
+            PlaceBand(band, row, QPointF(0, y_), &g, upTo, continued);
+            y_ += band.height + Extra(band, g, upTo);
+            ++rowsOnPage_;
+            if (!rest) {
+                return;
+            }
+            g.next = upTo;
+            NewPage(row);
+            continued = true;
+        }
     }
 
     void AddCell(const Row& row, int index) {
@@ -145,7 +249,7 @@ public:
         const int cell = index % perPage;
         const QPointF origin(cell % g.columns * (g.cellWidth + g.columnGap),
                              t_.pageHeader.height + cell / g.columns * (g.cellHeight + g.rowGap));
-        PlaceBand(t_.detail, row, origin, 0);
+        PlaceFixedBand(t_.detail, row, origin);
     }
 
 private:

@@ -10,6 +10,36 @@ QRectF Sheet::ContentArea() const {
                   qMax(0, size.height() - margins.top() - margins.bottom()));
 }
 
+bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperName, QString* why) {
+    const QMargins& m = sheet.margins;
+    const int pastRight = m.left() + content.width() - (sheet.size.width() - m.right());
+    const int pastBottom = m.top() + content.height() - (sheet.size.height() - m.bottom());
+    if (pastRight <= 0 && pastBottom <= 0) {
+        return true;
+    }
+    if (why) {
+        auto inches = [](int twips) { return QString::number(twips / 1440.0, 'f', 2); };
+        QStringList over;
+        if (pastRight > 0) {
+            over << QStringLiteral("%1 inches past the right margin").arg(inches(pastRight));
+        }
+        if (pastBottom > 0) {
+            over << QStringLiteral("%1 inches past the bottom margin").arg(inches(pastBottom));
+        }
+        *why = QStringLiteral("The report's page (%1 by %2 inches) does not fit on a %3 sheet "
+                              "at the margins left %4, right %5, top %6 and bottom %7 twips: it "
+                              "would run %8. Nothing was printed. Make the margins smaller or "
+                              "print on larger paper.")
+                   .arg(inches(content.width()), inches(content.height()), paperName)
+                   .arg(m.left())
+                   .arg(m.right())
+                   .arg(m.top())
+                   .arg(m.bottom())
+                   .arg(over.join(QStringLiteral(" and ")));
+    }
+    return false;
+}
+
 void PaintPage(QPainter& painter, const Page& page) {
     for (const DrawItem& item : page.items) {
         switch (item.kind) {

@@ -19,6 +19,10 @@ struct Sheet {
     QRectF ContentArea() const;
 };
 
+// Whether a content box placed at the sheet's left and top margins ends inside its right and
+// bottom margins; when not, `why` says by how much and what to do.
+bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperName, QString* why);
+
 // Draws one page with the painter's unit being one twip, at the content box's origin.
 void PaintPage(QPainter& painter, const Page& page);
 

@@ -86,19 +86,26 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
         return false;
     }
     QStringList order;
-    for (const QString& key : t.order) {
-        const QString column = OrderColumn(key);
-        if (!columns.contains(column.toLower())) {
+    QVariantList values;
+    for (const OrderKey& key : t.order) {
+        if (!columns.contains(key.column.toLower())) {
             *error = QStringLiteral("The table %1 has no field %2 to order the report by.")
-                         .arg(t.table, column);
+                         .arg(t.table, key.column);
             return false;
         }
-        order.append(Quote(column) + (IsDescending(key) ? QStringLiteral(" DESC") : QString()));
+        if (key.first) {
+            order.append(QStringLiteral("(%1 IS ?) DESC").arg(Quote(key.column)));
+            values.append(*key.first);
+        } else {
+            order.append(Quote(key.column) +
+                         (key.descending ? QStringLiteral(" DESC") : QString()));
+        }
     }
+    // Rows that tie keep the order they were written in.
     order.append(QStringLiteral("rowid"));
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                             .arg(Quote(t.table), order.join(QStringLiteral(", ")));
-    sqlite3_stmt* stmt = db.Prepare(sql, {}, &e);
+    sqlite3_stmt* stmt = db.Prepare(sql, values, &e);
     if (!stmt) {
         *error = e.Description;
         return false;
@@ -314,6 +321,11 @@ qint16 PEStartPrintJob(qint16 job, bool) {
     if (!LoadTemplate(j->reportFile, &t, &j->error)) {
         return 0;
     }
+    const Sheet sheet = SheetFor(*j);
+    // A page that would be cut off by the sheet's edge is not printed at all.
+    if (!FitsSheet(t.content, sheet, QPageSize(State().output.paper).name(), &j->error)) {
+        return 0;
+    }
     std::vector<Row> rows;
     if (!t.table.isEmpty() && j->database.isEmpty()) {
         j->error = QStringLiteral("The report was not told which address book to read.");
@@ -323,7 +335,6 @@ qint16 PEStartPrintJob(qint16 job, bool) {
         return 0;
     }
     std::vector<Page> pages = LayOut(t, rows);
-    const Sheet sheet = SheetFor(*j);
     if (j->toWindow) {
         delete j->preview.data();
         auto* window = new PreviewWindow(j->title, std::move(pages), sheet,

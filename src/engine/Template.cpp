@@ -203,10 +203,22 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         r.Fail(QStringLiteral("'%1' is not a table name.").arg(t.table));
     }
     for (const QJsonValue& v : root.value(QLatin1String("order")).toArray()) {
-        if (!IsName(OrderColumn(v.toString()))) {
-            r.Fail(QStringLiteral("'%1' is not a column name.").arg(v.toString()));
+        OrderKey key;
+        if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            key.column = o.value(QLatin1String("column")).toString();
+            key.descending = o.value(QLatin1String("descending")).toBool(false);
+            if (o.contains(QLatin1String("first"))) {
+                key.first = o.value(QLatin1String("first")).toVariant().toString();
+            }
+        } else {
+            key.column = OrderColumn(v.toString());
+            key.descending = IsDescending(v.toString());
         }
-        t.order.append(v.toString());
+        if (!IsName(key.column)) {
+            r.Fail(QStringLiteral("'%1' is not a column name.").arg(key.column));
+        }
+        t.order.push_back(key);
     }
     const QJsonObject content = root.value(QLatin1String("content")).toObject();
     t.content = QSize(r.Length(content, "width", 0, QStringLiteral("content")),

@@ -51,10 +51,19 @@ struct Grid {
     int rowGap = 0;
 };
 
+// One key of a report's row order: a column ascending ("ID"), or descending ("ID DESC" or
+// {"column": "ID", "descending": true}), or the rows whose column holds `first` before all
+// others ({"column": "AccountNumber", "first": "0"}).
+struct OrderKey {
+    QString column;
+    bool descending = false;
+    std::optional<QString> first;
+};
+
 struct Template {
     QString kind;      // addresses, birthdays, planner, lined, notes, labels
     QString table;     // the work table read; empty for a page without data
-    QStringList order; // its row order by column ("ID", "AccountNumber DESC"); ties as written
+    std::vector<OrderKey> order; // its row order; rows that tie stay in the order written
     QSize content;     // the content box
     FontSpec font;     // default for items without a font of their own
     Band pageHeader;   // on every page; its fields read the page's first row
@@ -65,7 +74,7 @@ struct Template {
     std::optional<Grid> grid;
 };
 
-// The column of an order key and whether it sorts downwards.
+// The column of an order key written as text and whether it sorts downwards.
 QString OrderColumn(const QString& orderKey);
 bool IsDescending(const QString& orderKey);
 
