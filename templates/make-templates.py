@@ -9,14 +9,24 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Content box of each planner size and its type sizes. Each box fits the page of its size
-# and, placed at the factory margins on a Letter sheet, lies on the sheet for both sides.
+# The planner pages on a Letter sheet. A left-side page lies against the sheet's left edge and
+# has its binder holes on its left edge; a right-side page lies against the sheet's right edge
+# (Mini: at the right margin, cut out along its trim lines) with its holes on its right edge.
+# The factory left margins then leave the same room on the hole edge of either side, so one
+# content box serves both sides. Each box ends above its page's bottom edge and lies on Letter
+# and A4 sheets at the factory margins. "text" is the column that carries text: Mini's box
+# reaches its trim lines, and its text keeps clear of them.
 SIZES = {
-    "la": {"w": 10800, "h": 14400, "font": 9, "small": 8, "hole": 540},
-    "cl": {"w": 7200, "h": 11520, "font": 8, "small": 7, "hole": 540},
-    "cm": {"w": 5580, "h": 9360, "font": 7, "small": 6, "hole": 430},
-    "mi": {"w": 4680, "h": 8208, "font": 7, "small": 6, "hole": 400},
+    "la": {"page": (12240, 15840), "w": 10500, "h": 14800, "font": 8, "small": 7},
+    "cl": {"page": (7920, 12240), "w": 6590, "h": 11490, "font": 7, "small": 7},
+    "cm": {"page": (6120, 9720), "w": 5215, "h": 9150, "font": 6, "small": 6},
+    "mi": {"page": (5040, 8640), "w": 4390, "h": 8140, "font": 6, "small": 6},
 }
+NAMES = {"la": "Large", "cl": "Classic", "cm": "Compact", "mi": "Mini"}
+# Mini's trim edges in its content box: the page's right edge (left side) or left edge (right
+# side), and its bottom edge.
+MINI_PAGE_BOTTOM = 8140
+MINI_TRIM_X = {"l": 4390, "r": 0}
 
 # (file number, report name, size, kind, record kind, side letter, both lines)
 CATALOGUE = [
@@ -100,211 +110,338 @@ def field(x, y, w, h, fields, size, **extra):
     return item
 
 
-def line(x1, y1, x2, y2, pen=10):
-    return {"type": "line", "x": x1, "y": y1, "w": x2 - x1, "h": y2 - y1, "pen": pen}
+def line(x1, y1, x2, y2, pen=10, **extra):
+    item = {"type": "line", "x": x1, "y": y1, "w": x2 - x1, "h": y2 - y1, "pen": pen}
+    item.update(extra)
+    return item
 
 
-def trim_marks(w, h):
-    """Short corner marks that show where to cut the page from the sheet."""
-    m = 180
-    marks = []
-    for (x, y, dx, dy) in ((0, 0, 1, 1), (w, 0, -1, 1), (0, h, 1, -1), (w, h, -1, -1)):
-        marks.append(line(min(x, x + dx * m), y, max(x, x + dx * m), y, 5))
-        marks.append(line(x, min(y, y + dy * m), x, max(y, y + dy * m), 5))
-    return marks
+def box(x, y, w, h, pen=10, **extra):
+    item = {"type": "box", "x": x, "y": y, "w": w, "h": h, "pen": pen}
+    item.update(extra)
+    return item
 
 
-def area(size, side):
-    """The printable column of a page: clear of the binder holes on the inner edge."""
+def line_height(pt):
+    """The font's own line spacing in twips (DejaVu Sans: 1.164 em), so no text is clipped."""
+    return int(round(pt * 20 * 1.17))
+
+
+def text_column(size, side):
+    """The text column of a page: Mini keeps 200 twips clear of its trim edges."""
     s = SIZES[size]
-    hole, pad = s["hole"], 180
-    if side in ("l", "left"):
-        return pad, s["w"] - hole - pad   # holes on the right edge
-    if side in ("r", "right"):
-        return hole + pad, s["w"] - pad   # holes on the left edge
-    return hole + pad, s["w"] - hole - pad  # one layout for both: clear of both edges
+    if size != "mi":
+        return 0, s["w"]
+    if side == "l":
+        return 0, s["w"] - 200
+    if side == "r":
+        return 200, s["w"]
+    return 200, s["w"] - 200
 
 
-def line_height(size):
-    return int(SIZES[size]["font"] * 20 * 1.35)
+def trim_lines(size, side):
+    if size != "mi" or side not in ("l", "r"):
+        return []
+    x = MINI_TRIM_X[side]
+    return [line(x, 0, x, MINI_PAGE_BOTTOM, 5), line(0, MINI_PAGE_BOTTOM, SIZES[size]["w"],
+                                                      MINI_PAGE_BOTTOM, 5)]
 
 
-def address_template(size, record, side, both, trims):
+def outer_edges(size, side):
+    """Where the letter tab goes: the page's outer edge, away from the binder holes."""
+    if size == "cl":
+        return ["right"] if side == "l" else ["left"]
+    if size == "mi" and side in ("l", "r"):
+        return ["right"] if side == "l" else ["left"]
+    return ["left", "right"]  # one layout for both sides: the filled letters field decides
+
+
+def page_header(size, side, title):
+    """The title on the inner side, the letter tab on the outer edge and a rule below."""
     s = SIZES[size]
-    left, right = area(size, side)
-    width = right - left
-    lh = line_height(size)
-    f, small = s["font"], s["small"]
-    table = "TempDayPlannerPerson" if record == "p" else "TempDayPlannerBusiness"
-    # Letter tab on the outer edge, showing the letter group of the page.
-    tab_w = 1000
-    header = [
-        field(left, 0, tab_w, 2 * lh, ["LLetters"], f + 2, bold=True, align="left"),
-        field(right - tab_w, 0, tab_w, 2 * lh, ["RLetters"], f + 2, bold=True, align="right"),
-        text(left + tab_w, 0, width - 2 * tab_w, 2 * lh, "Addresses", f + 1, bold=True,
-             align="center"),
-        line(left, 2 * lh + 40, right, 2 * lh + 40, 15),
-    ]
+    left, right = text_column(size, side)
+    f = s["font"] + 1
+    lh = line_height(f)
+    tab_w, tab_h = 1000, lh + 80
     items = []
-    y = 40
-    if record == "p":
-        items.append(field(left, y, width * 2 // 3, lh, ["FirstName", "SpouseName", "LastName"],
-                           f, bold=True))
-        items.append(field(left + width * 2 // 3, y, width // 3, lh, ["Company"], small,
-                           align="right"))
-    else:
-        items.append(field(left, y, width * 2 // 3, lh, ["BusinessName"], f, bold=True))
-        items.append(field(left + width * 2 // 3, y, width // 3, lh, ["AccountNumber"], small,
-                           align="right", text="Acct ", hideEmpty=True))
-        y += lh
-        items.append(field(left, y, width, lh, ["ContactPerson"], small, text="Contact: ",
-                           hideEmpty=True))
-    y += lh
-    items.append(field(left, y, width, lh, ["AddressOne"], f))
-    y += lh
+    edges = outer_edges(size, side) if title == "Addresses" else []
+    for edge in edges:
+        # The letters of the left edge come in LLetters, of the right edge in RLetters;
+        # a page made for one side only shows whichever is filled.
+        fields = {"left": ["LLetters"], "right": ["RLetters"]}[edge]
+        if len(edges) == 1:
+            fields = ["RLetters", "LLetters"] if edge == "right" else ["LLetters", "RLetters"]
+        x = left if edge == "left" else right - tab_w
+        items.append(box(x, 0, tab_w, tab_h, 10, fill="#d9d9d9", when=fields))
+        items.append(field(x, 0, tab_w, tab_h, fields, f, bold=True, align="center",
+                           separator=" "))
+    title_x = left + tab_w + 120 if "left" in edges else left
+    title_r = right - tab_w - 120 if "right" in edges else right
+    align = "right" if edges == ["left"] else "left"
+    items.append(text(title_x, 0, title_r - title_x, tab_h, title, f, bold=True, align=align))
+    items.append(line(left, tab_h + 40, right, tab_h + 40, 15))
+    return {"height": tab_h + 120, "items": items + trim_lines(size, side)}
+
+
+# Address blocks: each row is a list of (share of the text column, fields, options).
+def address_rows(size, record, both):
+    acct = {"text": "Acct ", "hideEmpty": True}
+    contact = {"text": "Contact: ", "hideEmpty": True}
+    name = (["FirstName", "SpouseName", "LastName"], {"bold": True}) if record == "p" else \
+        (["BusinessName"], {"bold": True})
+    other = (["Company"], {}) if record == "p" else (["AccountNumber"], acct)
+    web = (["Internet"], {}) if record == "p" else (["ContactPerson"], contact)
+    notes = (["PlannerNotes"], {"italic": True})
+    phones = [(["PhoneType%d" % k, "PhoneNumber%d" % k], {"small": True}) for k in range(1, 7)]
+    if size == "mi":
+        # Narrow: the long lines take the whole column, the rest go two or three a row.
+        rows = [[(1, *name)], [(1, ["AddressOne"], {})]]
+        if both:
+            rows.append([(1, ["AddressTwo"], {})])
+        rows += [[(1, ["CityStateZipCountry"], {})],
+                 [(0.5, *other), (0.5, ["Email"], {})],
+                 [(0.5, *web), (0.5, *notes)],
+                 [(1 / 3, *p) for p in phones[:3]], [(1 / 3, *p) for p in phones[3:]]]
+        return rows
+    # Shares of the column for the name, address and city rows: the name and the address
+    # lines get room for their whole entry limit.
+    ns, ads, cs = {"la": (0.5, 0.5, 0.5), "cl": (0.69, 0.63, 0.6), "cm": (0.75, 0.68, 0.6)}[size]
+    per_row = {"la": 6, "cl": 4, "cm": 4}[size]
+    rows = [[(ns, *name), (1 - ns, *other)],
+            [(ads, ["AddressOne"], {}), (1 - ads, ["Email"], {})]]
     if both:
-        items.append(field(left, y, width, lh, ["AddressTwo"], f))
+        rows.append([(ads, ["AddressTwo"], {}), (1 - ads, *web)])
+        rows.append([(cs, ["CityStateZipCountry"], {}), (1 - cs, *notes)])
+        tail = []
+    else:
+        rows.append([(cs, ["CityStateZipCountry"], {}), (1 - cs, *web)])
+        tail = [notes]
+    slots = [(1 / per_row, *p) for p in phones]
+    while slots:
+        rows.append(slots[:per_row])
+        slots = slots[per_row:]
+    if tail:
+        free = per_row - len(rows[-1])
+        if free >= 2:
+            rows[-1].append((free / per_row, *tail[0]))
+        else:
+            rows.append([(cs, *tail[0])])
+    return rows
+
+
+def address_template(size, record, side, both):
+    s = SIZES[size]
+    left, right = text_column(size, side)
+    width = right - left
+    f, small = s["font"], s["small"]
+    lh = line_height(f)
+    gap = 60
+    items = []
+    y = 30
+    for row in address_rows(size, record, both):
+        x = left
+        for share, fields, opts in row:
+            opts = dict(opts)
+            pt = small if opts.pop("small", False) else f
+            w = int(round(share * width))
+            w = min(w, right - x)
+            # Phone slots are narrow: a smaller gap leaves room for the longest number.
+            g = 15 if fields[0].startswith("PhoneType") else gap
+            items.append(field(x, y, w - g if x + w < right else w, lh, fields, pt,
+                               separator=" ", **opts))
+            x += w
         y += lh
-    items.append(field(left, y, width, lh, ["CityStateZipCountry"], f))
-    y += lh
-    col = width // 2
-    for n in range(3):
-        for c in range(2):
-            k = n * 2 + c + 1
-            items.append(field(left + c * col, y, col - 60, lh,
-                               ["PhoneType%d" % k, "PhoneNumber%d" % k], small))
-        y += lh
-    items.append(field(left, y, width, lh, ["Email"], small))
-    y += lh
-    items.append(field(left, y, width, lh, ["PlannerNotes"], small, italic=True))
-    y += lh + 60
-    items.append(line(left, y, right, y, 5))
+    y += 30
+    # A hairline under a block with a name, so a letters-only row leaves its page empty.
+    when = ["FirstName", "SpouseName", "LastName"] if record == "p" else ["BusinessName"]
+    items.append(line(left, y, right, y, 5, when=when))
+    table = "TempDayPlannerPerson" if record == "p" else "TempDayPlannerBusiness"
     return {
         "kind": "addresses", "table": table, "content": {"width": s["w"], "height": s["h"]},
         "font": {"size": f},
-        "pageHeader": {"height": 2 * lh + 120, "items": header + (trims and trim_marks(s["w"], s["h"]) or [])},
-        "detail": {"height": y + 40, "items": items},
+        "pageHeader": page_header(size, side, "Addresses"),
+        "detail": {"height": y + 30, "items": items},
     }
 
 
-def birthday_template(size, side, trims):
+def birthday_template(size, side):
     s = SIZES[size]
-    left, right = area(size, side)
+    left, right = text_column(size, side)
     width = right - left
-    lh = line_height(size)
     f = s["font"]
-    header = [text(left, 0, width, 2 * lh, "Birthdays", f + 1, bold=True, align="center"),
-              line(left, 2 * lh + 40, right, 2 * lh + 40, 15)]
-    group = [field(left, 60, width, lh + 40, ["BirthMonth"], f + 1, bold=True, upper=True)]
-    day_w = 500
+    lh = line_height(f)
+    group = [field(left, 40, width, line_height(f + 1), ["BirthMonth"], f + 1, bold=True,
+                   upper=True),
+             line(left, 40 + line_height(f + 1) + 20, right, 40 + line_height(f + 1) + 20, 5)]
+    day_w, year_w = 360, 600
     detail = [
         field(left, 0, day_w, lh, ["BirthDate"], f, align="right"),
-        field(left + day_w + 120, 0, width - day_w - 1000, lh, ["ConcatenatedName"], f),
-        field(right - 700, 0, 700, lh, ["BirthYear"], s["small"], align="right"),
+        field(left + day_w + 160, 0, width - day_w - 160 - year_w - 60, lh,
+              ["ConcatenatedName"], f),
+        field(right - year_w, 0, year_w, lh, ["BirthYear"], f, align="right"),
     ]
     return {
         "kind": "birthdays", "table": "TempDayPlannerPerson",
+        "order": ["BirthDate", "ConcatenatedName"],
         "content": {"width": s["w"], "height": s["h"]}, "font": {"size": f},
-        "pageHeader": {"height": 2 * lh + 120, "items": header + (trims and trim_marks(s["w"], s["h"]) or [])},
+        "pageHeader": page_header(size, side, "Birthdays"),
         "groupField": "BirthMonth",
-        "groupHeader": {"height": lh + 140, "items": group},
-        "detail": {"height": lh + 30, "items": detail},
+        "groupHeader": {"height": line_height(f + 1) + 140, "items": group},
+        "detail": {"height": lh + 10, "items": detail},
     }
 
 
-def notes_template(size, side, trims):
+def notes_template(size, side):
     s = SIZES[size]
-    left, right = area(size, side)
+    left, right = text_column(size, side)
     width = right - left
-    lh = line_height(size)
     f = s["font"]
-    header = [text(left, 0, width, 2 * lh, "Miscellaneous Information", f + 1, bold=True,
-                   align="center"),
-              line(left, 2 * lh + 40, right, 2 * lh + 40, 15)]
+    lh = line_height(f)
     detail = [field(left, 60, width, lh, ["Name"], f, bold=True),
-              field(left + 180, 60 + lh, width - 180, lh, ["Memo"], f, grow=True, valign="top"),
-              ]
+              field(left + 180, 60 + lh + 20, width - 180, lh, ["Memo"], f, grow=True,
+                    valign="top")]
     return {
         "kind": "notes", "table": "TempDayPlannerNotes",
         "content": {"width": s["w"], "height": s["h"]}, "font": {"size": f},
-        "pageHeader": {"height": 2 * lh + 120, "items": header + (trims and trim_marks(s["w"], s["h"]) or [])},
-        "detail": {"height": 2 * lh + 160, "items": detail},
+        "pageHeader": page_header(size, side, "Miscellaneous Information"),
+        "detail": {"height": 2 * lh + 180, "items": detail},
     }
+
+
+LINE_STEP = {"la": 400, "cl": 360, "cm": 320, "mi": 300}
 
 
 def lined_template(size):
     s = SIZES[size]
-    left, right = area(size, "")
-    step = int(s["font"] * 20 * 2.6)
+    left, right = text_column(size, "")
+    step = LINE_STEP[size]
+    count = (s["h"] - step) // step
     return {
         "kind": "lined", "table": "", "content": {"width": s["w"], "height": s["h"]},
-        "pageHeader": {"height": s["h"] - 360, "items": [
+        "pageHeader": {"height": s["h"], "items": [
             {"type": "lines", "x": left, "y": step, "w": right - left,
-             "h": s["h"] - 360 - step, "step": step, "pen": 5}]},
+             "h": (count - 1) * step, "step": step, "pen": 5}]},
     }
+
+
+HOURS = ["7", "8", "9", "10", "11", "12", "1", "2", "3", "4", "5", "6", "7", "8", "9"]
+
+
+def schedule(x0, x1, top, bottom, pt):
+    """An hourly schedule from 7 in the morning to 9 at night, half hours dotted."""
+    items = [text(x0, top, x1 - x0, line_height(pt + 1), "Schedule", pt + 1, bold=True)]
+    top += line_height(pt + 1) + 60
+    step = (bottom - top) // len(HOURS)
+    label = 420
+    for i, hour in enumerate(HOURS):
+        y = top + i * step
+        items.append(line(x0, y, x1, y, 8))
+        items.append(text(x0, y + 20, label - 60, line_height(pt), hour, pt, align="right",
+                          valign="top", bold=True))
+        items.append(line(x0 + label, y + step // 2, x1, y + step // 2, 3))
+    items.append(line(x0, top + len(HOURS) * step, x1, top + len(HOURS) * step, 8))
+    items.append(line(x0 + label - 20, top, x0 + label - 20, top + len(HOURS) * step, 3))
+    return items
+
+
+def tasks(x0, x1, top, bottom, pt):
+    """A prioritised task list: priority, a check box and the task."""
+    items = [text(x0, top, x1 - x0, line_height(pt + 1), "Prioritized Tasks", pt + 1,
+                  bold=True)]
+    top += line_height(pt + 1) + 40
+    lh = line_height(pt)
+    items.append(text(x0, top, 500, lh, "Priority", pt, italic=True))
+    items.append(text(x0 + 620, top, x1 - x0 - 620, lh, "Task", pt, italic=True))
+    top += lh + 20
+    step = 300 if pt <= 7 else 340
+    n = (bottom - top) // step
+    for i in range(n):
+        y = top + (i + 1) * step
+        items.append(line(x0, y, x0 + 420, y, 5))
+        items.append(box(x0 + 470, y - 150, 120, 120, 8))
+        items.append(line(x0 + 640, y, x1, y, 5))
+    return items
+
+
+def date_line(x0, x1, pt):
+    lh = line_height(pt + 1)
+    return [text(x0, 0, 700, lh, "Date:", pt + 1, bold=True),
+            line(x0 + 700, lh - 20, x0 + (x1 - x0) * 2 // 3, lh - 20, 8),
+            line(x0, lh + 80, x1, lh + 80, 15)], lh + 200
 
 
 def planner_template(size, side):
     s = SIZES[size]
-    left, right = area(size, side if side else "")
-    width = right - left
-    f = s["font"]
-    lh = line_height(size)
-    items = [text(left, 0, width // 2, 2 * lh, "Date:", f, bold=True),
-             line(left + 700, 2 * lh - 40, left + width // 2, 2 * lh - 40, 5),
-             line(left, 2 * lh + 60, right, 2 * lh + 60, 15)]
-    top = 2 * lh + 200
-    hours = ["7", "8", "9", "10", "11", "12", "1", "2", "3", "4", "5", "6", "7", "8", "9"]
-    room = s["h"] - top - 600
-    step = room // len(hours)
-    for i, hour in enumerate(hours):
-        y = top + i * step
-        items.append(text(left, y, 400, lh, hour, s["small"], align="right", valign="top"))
-        items.append(line(left + 480, y, right, y, 5))
-        items.append(line(left + 480, y + step // 2, right, y + step // 2, 2))
-    y = top + len(hours) * step
-    items.append(line(left + 480, y, right, y, 5))
+    left, right = text_column(size, "")
+    f = s["small"]
+    items, top = date_line(left, right, f)
+    bottom = s["h"] - 200
+    if size == "la" and side == "left":
+        # Left half of the spread: the day's schedule.
+        items += schedule(left, right, top, bottom, f)
+    elif size == "la":
+        # Right half: tasks above, ruled notes below.
+        mid = top + (bottom - top) * 3 // 5
+        items += tasks(left, right, top, mid, f)
+        items.append(text(left, mid + 120, right - left, line_height(f + 1), "Notes", f + 1,
+                          bold=True))
+        items.append({"type": "lines", "x": left, "y": mid + 120 + line_height(f + 1) + 300,
+                      "w": right - left, "h": bottom - mid - 420 - line_height(f + 1),
+                      "step": 340, "pen": 5})
+    elif size == "mi":
+        mid = top + (bottom - top) * 2 // 5
+        items += tasks(left, right, top, mid, f)
+        items += schedule(left, right, mid + 120, bottom, f)
+    else:
+        split = left + (right - left) * 11 // 20
+        items += schedule(left, split - 120, top, bottom, f)
+        items += tasks(split + 120, right, top, bottom, f)
     return {
         "kind": "planner", "table": "", "content": {"width": s["w"], "height": s["h"]},
-        "pageHeader": {"height": s["h"] - 360, "items": items},
+        "pageHeader": {"height": s["h"], "items": items},
     }
 
 
+# The common 30-up address label sheet: cells of 2 5/8 by 1 inch, three across at a pitch of
+# 2 3/4 inches, ten down, the first cell at the label margins. The content box ends at the
+# last column's text edge: the cell's blank right padding beyond it is left out, so the box
+# lies on an A4 sheet as well as on Letter at the label margins.
+LABEL_CELL = (3780, 1440)
+LABEL_GAP = 180
+LABEL_PAD = 180
+
+
 def labels_template(record, both):
-    # Thirty labels of 2 5/8 by 1 inch on a Letter sheet, three across and ten down.
-    cell_w, cell_h, gap = 3780, 1440, 180
-    f = 10
-    lh = int(f * 20 * 1.3)
+    cell_w, cell_h = LABEL_CELL
+    f = 9
+    lh = line_height(f)
     table = "TempDayPlannerPerson" if record == "p" else "TempDayPlannerBusiness"
     name = ["ConcatenatedName"] if record == "p" else ["BusinessName"]
-    pad = 180
-    lines_ = [name, ["AddressOne"]] + ([["AddressTwo"]] if both else []) + [["CityStateZipCountry"]]
+    lines_ = [name, ["AddressOne"]] + ([["AddressTwo"]] if both else []) + \
+        [["CityStateZipCountry"]]
     top = (cell_h - lh * len(lines_)) // 2
-    items = [field(pad, top + i * lh, cell_w - 2 * pad, lh, flds, f, bold=(i == 0))
+    items = [field(LABEL_PAD, top + i * lh, cell_w - 2 * LABEL_PAD, lh, flds, f, bold=(i == 0))
              for i, flds in enumerate(lines_)]
+    # Blank-cell rows come first, then the rows in the order the selection wrote them.
+    order = [{"column": "ID"}] if record == "p" else [{"column": "AccountNumber", "first": "0"}]
     return {
-        "kind": "labels", "table": table,
-        # Blank-cell rows (person ID 0, business AccountNumber 0) fill the first cells; the
-        # records follow in the order they were written.
-        "order": ["ID"] if record == "p" else ["AccountNumber DESC"],
-        "content": {"width": 3 * cell_w + 2 * gap, "height": 10 * cell_h},
+        "kind": "labels", "table": table, "order": order,
+        "content": {"width": 3 * cell_w + 2 * LABEL_GAP - LABEL_PAD, "height": 10 * cell_h},
         "font": {"size": f},
         "grid": {"columns": 3, "rows": 10, "cellWidth": cell_w, "cellHeight": cell_h,
-                 "columnGap": gap, "rowGap": 0},
+                 "columnGap": LABEL_GAP, "rowGap": 0},
         "detail": {"height": cell_h, "items": items},
     }
 
 
 def build(entry):
     number, name, size, kind, record, side, both = entry
-    # Mini's side letters are the layouts with trim lines.
-    trims = size == "mi" and side in ("l", "r")
     if kind == "addresses":
-        t = address_template(size, record, side, both, trims)
+        t = address_template(size, record, side, both)
     elif kind == "birthdays":
-        t = birthday_template(size, side, trims)
+        t = birthday_template(size, side)
     elif kind == "notes":
-        t = notes_template(size, side, trims)
+        t = notes_template(size, side)
     elif kind == "lined":
         t = lined_template(size)
     elif kind == "planner":

@@ -13,7 +13,7 @@ QString FieldText(const Item& item, const Row& row) {
     for (const QString& field : item.fields) {
         const QVariant v = row.value(field.toLower());
         const QString text = v.isNull() ? QString() : v.toString();
-        if (!text.isEmpty()) {
+        if (!text.trimmed().isEmpty()) {
             parts.append(text);
         }
     }
@@ -25,6 +25,16 @@ QString FieldText(const Item& item, const Row& row) {
         return {};
     }
     return item.text + value;
+}
+
+bool AnyValue(const QStringList& fields, const Row& row) {
+    for (const QString& field : fields) {
+        const QVariant v = row.value(field.toLower());
+        if (!v.isNull() && !v.toString().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The lines a growing field's text breaks into at its width, line breaks kept.
@@ -77,6 +87,9 @@ public:
         Page& page = pages.back();
         for (std::size_t index = 0; index < band.items.size(); ++index) {
             const Item& item = band.items[index];
+            if (!item.when.isEmpty() && !AnyValue(item.when, row)) {
+                continue;
+            }
             QRectF rect = QRectF(item.rect).translated(origin);
             DrawItem d;
             switch (item.type) {

@@ -26,7 +26,7 @@ bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperNam
         if (pastBottom > 0) {
             over << QStringLiteral("%1 inches past the bottom margin").arg(inches(pastBottom));
         }
-        *why = QStringLiteral("The report's page (%1 by %2 inches) does not fit on a %3 sheet "
+        *why = QStringLiteral("The report's page (%1 by %2 inches) does not fit on %3 paper "
                               "at the margins left %4, right %5, top %6 and bottom %7 twips: it "
                               "would run %8. Nothing was printed. Make the margins smaller or "
                               "print on larger paper.")

@@ -323,7 +323,10 @@ qint16 PEStartPrintJob(qint16 job, bool) {
     }
     const Sheet sheet = SheetFor(*j);
     // A page that would be cut off by the sheet's edge is not printed at all.
-    if (!FitsSheet(t.content, sheet, QPageSize(State().output.paper).name(), &j->error)) {
+    if (!FitsSheet(t.content, sheet,
+                   State().output.paper == QPageSize::A4 ? QStringLiteral("A4")
+                                                         : QStringLiteral("Letter"),
+                   &j->error)) {
         return 0;
     }
     std::vector<Row> rows;

@@ -141,6 +141,12 @@ public:
             }
             item.fields.append(name);
         }
+        for (const QJsonValue& f : o.value(QLatin1String("when")).toArray()) {
+            if (!IsName(f.toString())) {
+                Fail(QStringLiteral("%1: '%2' is not a field name.").arg(where, f.toString()));
+            }
+            item.when.append(f.toString());
+        }
         if (item.type == Item::Type::Field && item.fields.isEmpty()) {
             Fail(QStringLiteral("%1: a field item names no field.").arg(where));
         }

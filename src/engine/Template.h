@@ -34,6 +34,7 @@ struct Item {
     int penWidth = 10;      // Line, Box, Lines
     QColor fill;            // Box: filled when valid
     int step = 0;           // Lines: distance between lines, drawn from rect.top() to bottom
+    QStringList when;       // drawn only for a row where one of these fields is not empty
 };
 
 struct Band {
@@ -61,13 +62,13 @@ struct OrderKey {
 };
 
 struct Template {
-    QString kind;      // addresses, birthdays, planner, lined, notes, labels
-    QString table;     // the work table read; empty for a page without data
+    QString kind;                // addresses, birthdays, planner, lined, notes, labels
+    QString table;               // the work table read; empty for a page without data
     std::vector<OrderKey> order; // its row order; rows that tie stay in the order written
-    QSize content;     // the content box
-    FontSpec font;     // default for items without a font of their own
-    Band pageHeader;   // on every page; its fields read the page's first row
-    Band groupHeader;  // before the first row of each value of groupField
+    QSize content;               // the content box
+    FontSpec font;               // default for items without a font of their own
+    Band pageHeader;             // on every page; its fields read the page's first row
+    Band groupHeader;            // before the first row of each value of groupField
     QString groupField;
     Band detail; // once per row (per cell with a grid)
     Band pageFooter;

@@ -3,11 +3,13 @@
 #include "common/BookFixture.h"
 #include "common/Seed.h"
 #include "engine/Layout.h"
+#include "engine/Painter.h"
 #include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
 #include "engine/Template.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -63,17 +65,117 @@ QString PdfText(const QString& path) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Page sizes in twips by the catalogue's prefix, and the largest factory left margin of a
-// side: the content box must fit the page and lie on a Letter sheet at either side.
+// A planner size: its page, the factory margins (left margin of each side, top, bottom) and
+// the smallest type allowed. Labels are printed on the whole sheet.
 struct PlannerSize {
-    int width;
-    int height;
-    int leftMarginLeft;
-    int leftMarginRight;
+    QSize page;
+    int leftSide;
+    int rightSide;
     int top;
     int bottom;
     qreal minimumType;
 };
+
+const QHash<QString, PlannerSize>& PlannerSizes() {
+    static const QHash<QString, PlannerSize> sizes{
+        {QStringLiteral("la"), {{12240, 15840}, 1200, 540, 500, 500, 7}},
+        {QStringLiteral("cl"), {{7920, 12240}, 1050, 4600, 500, 3350, 7}},
+        {QStringLiteral("cm"), {{6120, 9720}, 725, 6300, 500, 5800, 6}},
+        {QStringLiteral("mi"), {{5040, 8640}, 650, 7175, 500, 6975, 6}},
+        {QStringLiteral("labels"), {{12240, 15840}, 270, 270, 720, 720, 7}}};
+    return sizes;
+}
+
+QString ReportName(int number) {
+    QFile file(TemplateFile(number));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll())
+        .section(QLatin1String("\"name\": \""), 1)
+        .section(QLatin1Char('"'), 0, 0);
+}
+
+// Every field of a record at its entry limit.
+const QString FullFirst = QStringLiteral("Maximilianwolfe &");
+const QString FullSpouse = QStringLiteral("Gwendolynmorgan");
+const QString FullLast = QStringLiteral("Worthingtonmead");
+const QString FullAddress = QStringLiteral("12345 Northwestern Woodland Meadows Boulevard Apt9");
+const QString FullAddressTwo = QStringLiteral("Building Seven, Floor Twelve, Suite Number 1234567");
+const QString FullNote = QStringLiteral("Remember the anniversary gifts");
+const QString Long50 = QStringLiteral("Consolidated Worldwide Manufacturing Company Limit");
+
+Row FullAddressRow(bool person) {
+    Row row = person ? MakeRow({{"FirstName", FullFirst},
+                                {"SpouseName", FullSpouse},
+                                {"LastName", FullLast},
+                                {"Company", Long50},
+                                {"Internet", QStringLiteral("https://www.") + Long50}})
+                     : MakeRow({{"BusinessName", Long50},
+                                {"ContactPerson", Long50},
+                                {"AccountNumber", QStringLiteral("ACCT-") + Long50}});
+    row.insert(QStringLiteral("addressone"), FullAddress);
+    row.insert(QStringLiteral("addresstwo"), FullAddressTwo);
+    row.insert(QStringLiteral("citystatezipcountry"),
+               QStringLiteral("Springfield, IL  62704  United States"));
+    row.insert(QStringLiteral("email"), QStringLiteral("maximilian.worthington@") + Long50);
+    row.insert(QStringLiteral("plannernotes"), FullNote);
+    row.insert(QStringLiteral("rletters"), QStringLiteral("O/P/Q"));
+    row.insert(QStringLiteral("lletters"), QString());
+    const char* tags[] = {"(H)", "(W)", "(F)", "(P)", "(M)", "(C)"};
+    for (int k = 1; k <= 6; ++k) {
+        row.insert(QStringLiteral("phonetype%1").arg(k), QString::fromLatin1(tags[k - 1]));
+        row.insert(QStringLiteral("phonenumber%1").arg(k),
+                   k == 6 ? QStringLiteral("01234567890123") : QStringLiteral("(555) 123-4567"));
+    }
+    return row;
+}
+
+// Rows that fill two pages or more of a template of each kind.
+std::vector<Row> FixtureRows(const Template& t) {
+    std::vector<Row> rows;
+    const bool person = t.table == QLatin1String("TempDayPlannerPerson");
+    if (t.kind == QLatin1String("addresses")) {
+        rows.assign(30, FullAddressRow(person));
+    } else if (t.kind == QLatin1String("birthdays")) {
+        rows.push_back(MakeRow({{"BirthMonth", "September"}, {"ConcatenatedName", " "}}));
+        for (int day = 1; day <= 80; ++day) {
+            rows.push_back(MakeRow({{"BirthMonth", "September"},
+                                    {"BirthDate", (day - 1) % 30 + 1},
+                                    {"BirthYear", "1999"},
+                                    {"ConcatenatedName", FullFirst.chopped(2) + " " + FullLast}}));
+        }
+    } else if (t.kind == QLatin1String("notes")) {
+        for (int i = 0; i < 6; ++i) {
+            rows.push_back(MakeRow(
+                {{"Name", FullLast + ", " + FullSpouse},
+                 {"Memo", QStringLiteral("A memo line that wraps.\n").repeated(8 * (i + 1))}}));
+        }
+    } else if (t.kind == QLatin1String("labels")) {
+        for (int i = 0; i < 35; ++i) {
+            rows.push_back(person ? MakeRow({{"ID", i < 2 ? 0 : i}}) : MakeRow({}));
+            Row& row = rows.back();
+            if (i >= 2) {
+                row.insert(person ? QStringLiteral("concatenatedname")
+                                  : QStringLiteral("businessname"),
+                           person ? FullFirst + " " + FullSpouse + " " + FullLast : Long50);
+                row.insert(QStringLiteral("addressone"), FullAddress);
+                row.insert(QStringLiteral("addresstwo"), FullAddressTwo);
+                row.insert(QStringLiteral("citystatezipcountry"),
+                           QStringLiteral("Springfield, IL  62704  United States"));
+            }
+        }
+    }
+    return rows;
+}
+
+QString PdfPageSize(const QString& path) {
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {path});
+    process.waitForFinished(30000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    return info.section(QLatin1String("Page size:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
 
 } // namespace
 
@@ -86,10 +188,17 @@ private slots:
 
     void templateErrors_data();
     void templateErrors();
+    void everyCatalogueFileFitsItsPage_data();
     void everyCatalogueFileFitsItsPage();
+    void pagesThatDoNotFitAreRefused_data();
+    void pagesThatDoNotFitAreRefused();
     void layoutFlowsRowsOntoPages();
     void layoutGroupsAndGrows();
     void layoutFillsLabelCells();
+    void longMemoFlowsOntoPages();
+    void lettersOnlyRowPrintsItsTab();
+    void labelRowsInCellOrder_data();
+    void labelRowsInCellOrder();
     void reportsPrintIntoPdf_data();
     void reportsPrintIntoPdf();
     void previewWindow();
@@ -164,49 +273,172 @@ void tst_Engine::templateErrors() {
     QVERIFY2(error.contains(says), qPrintable(error));
 }
 
-// Every file of the catalogue is a template whose content box fits its planner page, lies on
-// a Letter sheet at the factory margins of both sides, and whose type is readable.
-void tst_Engine::everyCatalogueFileFitsItsPage() {
-    const QHash<QString, PlannerSize> sizes{
-        {QStringLiteral("la"), {12240, 15840, 1200, 540, 500, 500, 7}},
-        {QStringLiteral("cl"), {7920, 12240, 1050, 4600, 500, 3350, 7}},
-        {QStringLiteral("cm"), {6120, 9720, 725, 6300, 500, 5800, 6}},
-        {QStringLiteral("mi"), {5040, 8640, 650, 7175, 500, 6975, 6}},
-        {QStringLiteral("labels"), {12240, 15840, 270, 270, 720, 720, 7}}};
+void tst_Engine::everyCatalogueFileFitsItsPage_data() {
+    QTest::addColumn<int>("number");
     for (int n = 1; n <= 55; ++n) {
-        Template t;
-        QString error;
-        QVERIFY2(LoadTemplate(TemplateFile(n), &t, &error), qPrintable(error));
-        QFile file(TemplateFile(n));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QString name = QString::fromUtf8(file.readAll())
-                                 .section(QLatin1String("\"name\": \""), 1)
-                                 .section(QLatin1Char('"'), 0, 0);
-        const QString prefix =
-            t.kind == QLatin1String("labels") ? QStringLiteral("labels") : name.left(2);
-        QVERIFY2(sizes.contains(prefix), qPrintable(name));
-        const PlannerSize s = sizes.value(prefix);
-        const QString what = QStringLiteral("zuksrc%1 (%2)").arg(n).arg(name);
-        QVERIFY2(t.content.width() <= s.width && t.content.height() <= s.height, qPrintable(what));
-        for (int left : {s.leftMarginLeft, s.leftMarginRight}) {
-            QVERIFY2(left + t.content.width() <= 12240,
-                     qPrintable(what + QStringLiteral(" is off the sheet's side")));
+        QTest::addRow("zuksrc%02d %s", n, qPrintable(ReportName(n))) << n;
+    }
+}
+
+// Each template, filled with rows at their entry limits and printed into a PDF: its content
+// box lies inside its planner page, clear of the binder holes, and on a Letter and an A4
+// sheet at the factory margins of both sides; every mark lies inside the box, no two texts
+// overlap, no type is too small, and a full address block shows its fields whole.
+void tst_Engine::everyCatalogueFileFitsItsPage() {
+    QFETCH(int, number);
+    Template t;
+    QString error;
+    QVERIFY2(LoadTemplate(TemplateFile(number), &t, &error), qPrintable(error));
+    const QString name = ReportName(number);
+    const bool labels = t.kind == QLatin1String("labels");
+    const QString prefix = labels ? QStringLiteral("labels") : name.left(2);
+    QVERIFY2(PlannerSizes().contains(prefix), qPrintable(name));
+    const PlannerSize s = PlannerSizes().value(prefix);
+    const QSize box = t.content;
+
+    // The page: a left-side page lies against the sheet's left edge with its holes there; a
+    // right-side page against the sheet's right edge (or the right margin, when that is
+    // closer) with its holes on its right edge.
+    QVERIFY(box.width() <= s.page.width() && s.top + box.height() <= s.page.height());
+    if (!labels) {
+        QVERIFY2(s.leftSide + box.width() <= s.page.width(), "off the left-side page");
+        QVERIFY2(s.leftSide >= 500, "on the left-side page's holes");
+        const int rightPage = qMin(12240 - s.page.width(), s.rightSide);
+        QVERIFY2(s.rightSide + box.width() <= rightPage + s.page.width(),
+                 "off the right-side page");
+        QVERIFY2(rightPage + s.page.width() - (s.rightSide + box.width()) >= 500,
+                 "on the right-side page's holes");
+    }
+    for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
+        for (int left : {s.leftSide, s.rightSide}) {
+            Sheet sheet;
+            const QSizeF inches = QPageSize(paper).size(QPageSize::Inch);
+            sheet.size = QSize(qRound(inches.width() * 1440), qRound(inches.height() * 1440));
+            sheet.margins = QMargins(left, s.top, 0, s.bottom);
+            QVERIFY2(FitsSheet(box, sheet, QStringLiteral("this"), &error), qPrintable(error));
         }
-        QVERIFY2(s.top + t.content.height() <=
-                     15840 - (prefix == QLatin1String("labels") ? 0 : s.bottom),
-                 qPrintable(what + QStringLiteral(" runs past the bottom margin")));
-        for (const Band* band : {&t.pageHeader, &t.groupHeader, &t.detail, &t.pageFooter}) {
-            for (const Item& item : band->items) {
-                if (item.type == Item::Type::Text || item.type == Item::Type::Field) {
-                    QVERIFY2(item.font.pointSize >= s.minimumType,
-                             qPrintable(what + QStringLiteral(" has small type")));
-                }
-                const int width = t.grid ? t.grid->cellWidth : t.content.width();
-                QVERIFY2(item.rect.left() >= 0 && item.rect.left() + item.rect.width() <= width,
-                         qPrintable(what + QStringLiteral(" has an item outside its box")));
+    }
+
+    // The detail band holds its items, so one row never reaches into the next.
+    for (const Item& item : t.detail.items) {
+        QVERIFY(item.rect.top() >= 0 && item.rect.top() + item.rect.height() <= t.detail.height);
+    }
+
+    const std::vector<Row> rows = FixtureRows(t);
+    const std::vector<Page> pages = LayOut(t, rows);
+    QVERIFY(!pages.empty());
+    const QRectF content(0, 0, box.width(), box.height());
+    for (const Page& page : pages) {
+        std::vector<const DrawItem*> texts;
+        for (const DrawItem& item : page.items) {
+            const QRectF r = item.kind == DrawItem::Kind::Line
+                                 ? QRectF(item.line.p1(), item.line.p2()).normalized()
+                                 : item.rect;
+            QVERIFY2(r.left() >= -0.5 && r.top() >= -0.5 && r.right() <= content.right() + 0.5 &&
+                         r.bottom() <= content.bottom() + 0.5,
+                     qPrintable(QStringLiteral("outside the content box: '%1'").arg(item.text)));
+            if (item.kind == DrawItem::Kind::Text) {
+                QVERIFY2(item.font.pointSize >= s.minimumType, qPrintable(item.text));
+                const QFontMetricsF metrics(TwipFont(item.font));
+                QVERIFY2(metrics.horizontalAdvance(item.text) <= item.rect.width() + 1,
+                         qPrintable(item.text));
+                QVERIFY2(metrics.height() <= item.rect.height() + 1, qPrintable(item.text));
+                texts.push_back(&item);
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < texts.size(); ++j) {
+                const QRectF both = texts[i]->rect.intersected(texts[j]->rect);
+                QVERIFY2(
+                    both.width() < 1 || both.height() < 1,
+                    qPrintable(
+                        QStringLiteral("'%1' overlaps '%2'").arg(texts[i]->text, texts[j]->text)));
             }
         }
     }
+    if (t.kind == QLatin1String("addresses")) {
+        const bool person = t.table == QLatin1String("TempDayPlannerPerson");
+        const bool both = name.contains(QLatin1String("2.rpt"));
+        QStringList whole{FullAddress, FullNote, QStringLiteral("(H) (555) 123-4567"),
+                          QStringLiteral("(C) 01234567890123"), QStringLiteral("O/P/Q")};
+        if (person) {
+            whole << FullFirst + " " + FullSpouse + " " + FullLast;
+        }
+        if (both) {
+            whole << FullAddressTwo;
+        }
+        const QStringList shown = Texts(pages.front());
+        for (const QString& text : whole) {
+            QVERIFY2(shown.contains(text),
+                     qPrintable(text + QStringLiteral(" is not shown whole")));
+        }
+        QCOMPARE(shown.count(QStringLiteral("(M) (555) 123-4567")) > 1, true);
+    }
+
+    // Printed at the factory margins of the left side onto a Letter sheet.
+    const qint16 job = PEOpenPrintJob(TemplateFile(number));
+    PEOutputToPrinter(job, 1);
+    PESetMargins(job, qint16(s.leftSide), 0, qint16(s.top), qint16(s.bottom));
+    PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
+    QCOMPARE(PEStartPrintJob(job, true), qint16(1));
+    QVERIFY(PdfPageSize(PEWrittenFiles().last()).startsWith(QLatin1String("612 x 792")));
+    if (const QString keep = qEnvironmentVariable("ZUK_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(
+            QStringLiteral("zuksrc%1.pdf").arg(number, 2, 10, QLatin1Char('0'))));
+        QFile::copy(PEWrittenFiles().last(),
+                    QDir(keep).filePath(
+                        QStringLiteral("zuksrc%1.pdf").arg(number, 2, 10, QLatin1Char('0'))));
+    }
+}
+
+void tst_Engine::pagesThatDoNotFitAreRefused_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("a4");
+    QTest::addColumn<QList<int>>("margins"); // left, right, top, bottom
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("Large on A4 at the left side's margins")
+        << 25 << true << QList<int>{1200, 0, 500, 500} << true;
+    QTest::newRow("labels on A4") << 34 << true << QList<int>{270, 0, 720, 720} << true;
+    QTest::newRow("Large pushed off A4's side")
+        << 25 << true << QList<int>{1600, 0, 500, 500} << false;
+    QTest::newRow("Classic under a deep bottom margin")
+        << 7 << false << QList<int>{4600, 0, 500, 5000} << false;
+}
+
+// A page that the sheet would cut off is not printed; the job says why.
+void tst_Engine::pagesThatDoNotFitAreRefused() {
+    QFETCH(int, number);
+    QFETCH(bool, a4);
+    QFETCH(QList<int>, margins);
+    QFETCH(bool, fits);
+    OutputOptions options;
+    options.pdfFolder = pdfDir.path();
+    options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
+    PESetOutputOptions(options);
+    const int before = int(PEWrittenFiles().size());
+    const qint16 job = PEOpenPrintJob(TemplateFile(number));
+    PEOutputToPrinter(job, 1);
+    PESetMargins(job, qint16(margins[0]), qint16(margins[1]), qint16(margins[2]),
+                 qint16(margins[3]));
+    PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
+    QCOMPARE(PEStartPrintJob(job, true), qint16(fits ? 1 : 0));
+    QCOMPARE(PEWrittenFiles().size(), before + (fits ? 1 : 0));
+    if (fits) {
+        QVERIFY(PdfPageSize(PEWrittenFiles().last())
+                    .startsWith(a4 ? QLatin1String("595") : QLatin1String("612")));
+        return;
+    }
+    quintptr handle = 0;
+    qint16 length = 0;
+    PEGetErrorText(job, &handle, &length);
+    QString text;
+    PEGetHandleString(handle, &text, length);
+    QVERIFY2(text.contains(a4 ? QLatin1String("does not fit on A4 paper")
+                              : QLatin1String("does not fit on Letter paper")),
+             qPrintable(text));
+    QVERIFY2(text.contains(a4 ? QLatin1String("past the right margin")
+                              : QLatin1String("past the bottom margin")),
+             qPrintable(text));
 }
 
 void tst_Engine::layoutFlowsRowsOntoPages() {
@@ -257,25 +489,85 @@ void tst_Engine::layoutGroupsAndGrows() {
     QCOMPARE(texts.count(QStringLiteral("JUNE")), 1);
     QVERIFY(texts.indexOf(QStringLiteral("Ann Lee")) < texts.indexOf(QStringLiteral("JUNE")));
 
-    // A long memo grows its row and pushes the next one down.
+    // A month without birthdays prints its heading alone.
+    const QStringList alone = Texts(
+        LayOut(birthdays, {MakeRow({{"BirthMonth", "June"}, {"ConcatenatedName", " "}})}).front());
+    QCOMPARE(alone, (QStringList{"Birthdays", "JUNE"}));
+
+    // A long memo grows its row and pushes the next one down; its line breaks are kept.
     const Template notes = Load(13);
-    const QString memo = QStringLiteral("word ").repeated(200).trimmed();
+    const QString memo = QStringLiteral("word ").repeated(200).trimmed() +
+                         QStringLiteral("\nSecond paragraph.\r\nThird.");
     const std::vector<Page> pages =
         LayOut(notes, {MakeRow({{"Name", "Lee, Ann"}, {"Memo", memo}}),
                        MakeRow({{"Name", "Moe, Bo"}, {"Memo", "short"}})});
+    QCOMPARE(pages.size(), size_t(1));
     qreal memoBottom = 0;
     qreal nextTop = 0;
+    QStringList lines;
     for (const DrawItem& item : pages.front().items) {
-        if (item.text == memo) {
-            QVERIFY(item.flags & Qt::TextWordWrap);
-            memoBottom = item.rect.bottom();
+        if (item.text.startsWith(QLatin1String("word")) || item.text.endsWith(QLatin1Char('.'))) {
+            lines << item.text;
+            memoBottom = qMax(memoBottom, item.rect.bottom());
         }
         if (item.text == QLatin1String("Moe, Bo")) {
             nextTop = item.rect.top();
         }
     }
+    QVERIFY(lines.size() > 5);
+    QCOMPARE(lines.join(QLatin1Char(' ')).simplified(), QString(memo).simplified());
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{"Second paragraph.", "Third."}));
     QVERIFY(memoBottom > 0);
     QVERIFY(nextTop >= memoBottom);
+}
+
+// A memo taller than a page flows onto as many pages as it needs, each with its heading.
+void tst_Engine::longMemoFlowsOntoPages() {
+    for (int number : {54, 29}) { // Mini and Large
+        const Template notes = Load(number);
+        QStringList memoLines;
+        for (int i = 1; i <= 400; ++i) {
+            memoLines << QStringLiteral("Line %1 of the memo").arg(i);
+        }
+        const std::vector<Page> pages = LayOut(
+            notes, {MakeRow({{"Name", "Abbot, Ann"}, {"Memo", "short"}}),
+                    MakeRow({{"Name", "Lee, Ann"}, {"Memo", memoLines.join(QLatin1Char('\n'))}}),
+                    MakeRow({{"Name", "Moe, Bo"}, {"Memo", "after"}})});
+        QVERIFY(pages.size() >= 3);
+        QStringList seen;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const QStringList texts = Texts(pages[p]);
+            if (p > 0 && p + 1 < pages.size()) {
+                QVERIFY(texts.contains(QStringLiteral("Lee, Ann (continued)")));
+            }
+            for (const DrawItem& item : pages[p].items) {
+                QVERIFY(item.rect.bottom() <= notes.content.height() + 0.5);
+            }
+            seen << texts.filter(QStringLiteral(" of the memo"));
+        }
+        QCOMPARE(seen, memoLines);
+        QCOMPARE(Texts(pages.front()).count(QStringLiteral("Lee, Ann")), 1);
+        QVERIFY(Texts(pages.back()).contains(QStringLiteral("Moe, Bo")));
+    }
+}
+
+// A letter group without records prints a page with nothing but its tab and title.
+void tst_Engine::lettersOnlyRowPrintsItsTab() {
+    for (int number : {5, 7, 17, 25, 36, 44}) {
+        const Template t = Load(number);
+        const std::vector<Page> pages =
+            LayOut(t, {MakeRow({{"RLetters", "O/P/Q"}, {"LLetters", ""}})});
+        QCOMPARE(pages.size(), size_t(1));
+        const QStringList texts = Texts(pages.front());
+        QCOMPARE(texts, (QStringList{"O/P/Q", "Addresses"}));
+        // Only the page's own lines: the rule under its header, and trim lines where it has them.
+        auto lines = [](const Page& page) {
+            return std::count_if(page.items.begin(), page.items.end(), [](const DrawItem& item) {
+                return item.kind == DrawItem::Kind::Line;
+            });
+        };
+        QCOMPARE(lines(pages.front()), lines(LayOut(t, {}).front()));
+    }
 }
 
 void tst_Engine::layoutFillsLabelCells() {
@@ -303,10 +595,61 @@ void tst_Engine::layoutFillsLabelCells() {
     QCOMPARE(cellOf(pages[1], QStringLiteral("Person 30")), QPoint(0, 0));
 }
 
+void tst_Engine::labelRowsInCellOrder_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QStringList>("seed");
+    QTest::addColumn<QStringList>("cells"); // the first line of each cell, "" for a blank one
+    QTest::newRow("persons picked, from the third cell")
+        << 34
+        << QStringList{"INSERT INTO TempDayPlannerPerson (ID, ConcatenatedName) VALUES (5, 'Eve "
+                       "Fox'), (2, 'Bo Cole'), (0, NULL), (0, NULL)"}
+        << QStringList{"", "", "Bo Cole", "Eve Fox"};
+    QTest::newRow("all persons, in the order written")
+        << 35
+        << QStringList{"INSERT INTO TempDayPlannerPerson (ID, ConcatenatedName) VALUES (1, 'Zed "
+                       "Abbot'), (1, 'Ann Brandt'), (1, 'Cy Cole')"}
+        << QStringList{"Zed Abbot", "Ann Brandt", "Cy Cole"};
+    QTest::newRow("businesses picked, from the second cell")
+        << 32
+        << QStringList{"INSERT INTO TempDayPlannerBusiness (BusinessName, AccountNumber) VALUES "
+                       "('Zinc Works', NULL), ('Acme', NULL), (NULL, 0)"}
+        << QStringList{"", "Zinc Works", "Acme"};
+}
+
+// Blank-cell rows take the first cells, the rest follow in the order the selection gave.
+void tst_Engine::labelRowsInCellOrder() {
+    QFETCH(int, number);
+    QFETCH(QStringList, seed);
+    QFETCH(QStringList, cells);
+    Seed(*book, seed);
+    const qint16 job = PEOpenPrintJob(TemplateFile(number));
+    PEOutputToWindow(job, QStringLiteral("Labels Printout"), 100, 100, 500, 300, 0, nullptr);
+    PESetMargins(job, 270, 0, 720, 720);
+    PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
+    QCOMPARE(PEStartPrintJob(job, true), qint16(1));
+    const Template t = Load(number);
+    const std::vector<Page>& pages = PEPreviewWindow(job)->Pages();
+    QCOMPARE(pages.size(), size_t(1));
+    QStringList found(cells.size());
+    for (const DrawItem& item : pages.front().items) {
+        const int column = int(item.rect.left()) / (t.grid->cellWidth + t.grid->columnGap);
+        const int row = int(item.rect.top()) / t.grid->cellHeight;
+        const int cell = row * t.grid->columns + column;
+        QVERIFY(cell < cells.size());
+        if (item.kind == DrawItem::Kind::Text && found[cell].isEmpty()) {
+            found[cell] = item.text;
+        }
+    }
+    QCOMPARE(found, cells);
+}
+
 QString tst_Engine::PrintToPdf(int number, QString* error) {
     const qint16 job = PEOpenPrintJob(TemplateFile(number));
     PEOutputToPrinter(job, 1);
-    PESetMargins(job, 1050, 0, 500, 3350);
+    const Template t = Load(number);
+    const PlannerSize s = PlannerSizes().value(
+        t.kind == QLatin1String("labels") ? QStringLiteral("labels") : ReportName(number).left(2));
+    PESetMargins(job, qint16(s.leftSide), 0, qint16(s.top), qint16(s.bottom));
     PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
     const int before = int(PEWrittenFiles().size());
     if (PEStartPrintJob(job, true) != 1) {
@@ -352,13 +695,15 @@ void tst_Engine::reportsPrintIntoPdf_data() {
         << QStringList{"INSERT INTO TempDayPlannerBusiness (BusinessName, ContactPerson, "
                        "AccountNumber, AddressOne, CityStateZipCountry, LLetters, RLetters) VALUES "
                        "('Acme Tools', 'Pat', 'AC-1', '4 Main', 'Salem, OR', 'A/B', '')"}
-        << QStringList{"Acme Tools", "Acct AC-1", "Contact: Pat", "4 Main"};
+        << QStringList{"Acme Tools", "Acct AC-1", "4 Main", "Contact: Pat"};
     QTest::newRow("birthdays")
         << 10
         << QStringList{"INSERT INTO TempDayPlannerPerson (BirthMonth, BirthDate, BirthYear, "
-                       "ConcatenatedName) VALUES ('March', 4, '1960', 'Ann Abbot'), ('March', 20, "
-                       "NULL, 'Tom Abbot')"}
-        << QStringList{"MARCH", "4", "Ann Abbot", "1960", "20", "Tom Abbot"};
+                       "ConcatenatedName) VALUES ('March', 20, NULL, 'Tom Abbot'), ('March', 4, "
+                       "'1960', "
+                       "'Ann Abbot'), ('March', 4, '1971', 'Aaron Zell')"}
+        << QStringList{"MARCH",     "4",    "Aaron Zell", "1971",     "4",
+                       "Ann Abbot", "1960", "20",         "Tom Abbot"};
     QTest::newRow("notes")
         << 13
         << QStringList{"INSERT INTO TempDayPlannerNotes (Name, Memo) VALUES ('Abbot, Ann', "
