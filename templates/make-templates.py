@@ -205,14 +205,19 @@ def address_rows(size, record, both):
         return rows
     # Shares of the column for the name, address and city rows: the name and the address
     # lines get room for their whole entry limit.
-    ns, ads, cs = {"la": (0.5, 0.5, 0.5), "cl": (0.69, 0.63, 0.6), "cm": (0.75, 0.68, 0.6)}[size]
+    ns, ads = {"la": (0.5, 0.5), "cl": (0.69, 0.63), "cm": (0.75, 0.68)}[size]
+    cs = ads  # the right-hand column lines up below the name line
     per_row = {"la": 6, "cl": 4, "cm": 4}[size]
-    rows = [[(ns, *name), (1 - ns, *other)],
+    rows = [[(ns, *name), (1 - ns, other[0], dict(other[1], align="right"))],
             [(ads, ["AddressOne"], {}), (1 - ads, ["Email"], {})]]
     if both:
         rows.append([(ads, ["AddressTwo"], {}), (1 - ads, *web)])
-        rows.append([(cs, ["CityStateZipCountry"], {}), (1 - cs, *notes)])
-        tail = []
+        if size == "cm":  # too narrow for the note beside the city: it goes with the phones
+            rows.append([(cs, ["CityStateZipCountry"], {})])
+            tail = [notes]
+        else:
+            rows.append([(cs, ["CityStateZipCountry"], {}), (1 - cs, *notes)])
+            tail = []
     else:
         rows.append([(cs, ["CityStateZipCountry"], {}), (1 - cs, *web)])
         tail = [notes]

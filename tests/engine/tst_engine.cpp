@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <sqlite3.h>
 
 using namespace zuk::engine;
 
@@ -153,7 +154,8 @@ std::vector<Row> FixtureRows(const Template& t) {
         }
     } else if (t.kind == QLatin1String("labels")) {
         for (int i = 0; i < 35; ++i) {
-            rows.push_back(person ? MakeRow({{"ID", i < 2 ? 0 : i}}) : MakeRow({}));
+            rows.push_back(person ? MakeRow({{"ID", i < 2 ? 0 : i}})
+                                  : MakeRow({{"AccountNumber", i < 2 ? QVariant(0) : QVariant()}}));
             Row& row = rows.back();
             if (i >= 2) {
                 row.insert(person ? QStringLiteral("concatenatedname")
@@ -375,7 +377,29 @@ void tst_Engine::everyCatalogueFileFitsItsPage() {
         QCOMPARE(shown.count(QStringLiteral("(M) (555) 123-4567")) > 1, true);
     }
 
-    // Printed at the factory margins of the left side onto a Letter sheet.
+    // The same rows from the book, printed at the factory margins of the left side onto a
+    // Letter sheet.
+    if (!t.table.isEmpty()) {
+        zuk::Database db;
+        zuk::Error e;
+        QVERIFY2(db.Open(book->DbPath(), &e), qPrintable(e.Description));
+        for (const Row& row : rows) {
+            QStringList names;
+            QVariantList values;
+            for (auto it = row.begin(); it != row.end(); ++it) {
+                names << it.key();
+                values << it.value();
+            }
+            const QString sql =
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(t.table, names.join(QLatin1Char(',')),
+                         QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+            sqlite3_stmt* stmt = db.Prepare(sql, values, &e);
+            QVERIFY2(stmt, qPrintable(e.Description));
+            sqlite3_step(stmt);
+            sqlite3_finalize(stmt);
+        }
+    }
     const qint16 job = PEOpenPrintJob(TemplateFile(number));
     PEOutputToPrinter(job, 1);
     PESetMargins(job, qint16(s.leftSide), 0, qint16(s.top), qint16(s.bottom));
