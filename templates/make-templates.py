@@ -278,10 +278,10 @@ def birthday_template(size, side):
     group = [field(left, 40, width, line_height(f + 1), ["BirthMonth"], f + 1, bold=True,
                    upper=True),
              line(left, 40 + line_height(f + 1) + 20, right, 40 + line_height(f + 1) + 20, 5)]
-    day_w, year_w = 360, 600
+    day_w, year_w = 500, 700
     detail = [
         field(left, 0, day_w, lh, ["BirthDate"], f, align="right"),
-        field(left + day_w + 160, 0, width - day_w - 160 - year_w - 60, lh,
+        field(left + day_w + 120, 0, width - day_w - 120 - year_w - 60, lh,
               ["ConcatenatedName"], f),
         field(right - year_w, 0, year_w, lh, ["BirthYear"], f, align="right"),
     ]
