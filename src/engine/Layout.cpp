@@ -306,4 +306,18 @@ std::vector<Page> LayOut(const Template& t, const std::vector<Row>& rows) {
     return std::move(builder.pages);
 }
 
+int RowsPerPage(const Template& t) {
+    if (t.table.isEmpty() || t.grid || t.detail.height <= 0) {
+        return 0;
+    }
+    for (const Item& item : t.detail.items) {
+        if (item.grow) {
+            return 0;
+        }
+    }
+    const int room = t.content.height() - t.pageHeader.height - t.pageFooter.height -
+                     (t.groupField.isEmpty() ? 0 : t.groupHeader.height);
+    return qMax(0, room / t.detail.height);
+}
+
 } // namespace zuk::engine

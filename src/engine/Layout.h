@@ -37,6 +37,10 @@ struct Page {
 // page header and footer, group headers and as many rows (or label cells) as there is room.
 std::vector<Page> LayOut(const Template& t, const std::vector<Row>& rows);
 
+// How many rows one page of the template always holds (with one group header); 0 when its
+// rows can grow, when it has no rows, or for a label grid.
+int RowsPerPage(const Template& t);
+
 // The font of a spec, sized in twips (a point is 20 twips), as layout and painting use it.
 QFont TwipFont(const FontSpec& spec);
 

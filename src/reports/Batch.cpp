@@ -2,6 +2,8 @@
 // planner pages and printed one job per page over two or four passes, with a refeed prompt
 // between passes.
 #include "app/AppFrame.h"
+#include "engine/Layout.h"
+#include "engine/Template.h"
 #include "print/PrintRules.h"
 #include "print/frmPrint.h"
 #include "reports/BatchPages.h"
@@ -208,6 +210,18 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
     if (ToWhole32(box->text(), 1, &limit) != WholeResult::Ok || limit < 1) {
         limit = std::max<qint32>(1, DefaultRecordsPerPage(birthdays ? QStringLiteral("Birthday")
                                                                     : QStringLiteral("Address")));
+    }
+
+    // A batch page must come out on one sheet, or the passes run out of step: no more rows
+    // to a page than the template holds.
+    const int plannerSize = SelectedPlanner();
+    SelectReportTemplate(true, plannerSize == 1 || plannerSize == 3, true);
+    engine::Template layout;
+    if (engine::LoadTemplate(ReportFile(), &layout, nullptr)) {
+        const int holds = engine::RowsPerPage(layout);
+        if (holds > 0) {
+            limit = std::min<qint32>(limit, holds);
+        }
     }
 
     BatchRows rows;

@@ -108,6 +108,7 @@ private slots:
     void batchPreviewAsksNothing();
     void birthdayBatchCutsMonthsIntoPages();
     void batchOfBusinesses();
+    void batchPageNeverSpillsOntoASecondSheet();
 
 private:
     frmPrint* Open() {
@@ -712,6 +713,43 @@ void tst_PrintCommands::batchOfBusinesses() {
              qPrintable(PdfText(files.last())));
     QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerBusinessBatch")),
              QVariantList{0});
+}
+
+// A records-per-page setting above what the page holds still gives one sheet per batch page.
+void tst_PrintCommands::batchPageNeverSpillsOntoASecondSheet() {
+    QStringList people;
+    for (int i = 1; i <= 10; ++i) {
+        people << QStringLiteral("(%1, 'First%1', 'Abbot%2', 1)").arg(i).arg(QChar(u'a' + i));
+    }
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList) "
+                                "VALUES ") +
+                 people.join(QStringLiteral(", "))});
+    Open();
+    StartBatch(Addresses, 3, QStringLiteral("13"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    for (int n = 0; n < 3; ++n) { // the refeeds of the four passes
+        book->prompter.QueueAnswer(Answer::Ok);
+    }
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QVERIFY(book->prompter.AllAnswersUsed());
+    // Eleven empty groups of a page each, and A/B cut into pages that fit: 13 pages over four
+    // passes of four jobs.
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 16);
+    QString all;
+    for (const QString& file : files) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {file});
+        QVERIFY(info.waitForFinished(30000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(out));
+        all += PdfText(file);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        QVERIFY2(all.contains(QStringLiteral("First%1 Abbot").arg(i)), qPrintable(all));
+    }
 }
 
 QTEST_MAIN(tst_PrintCommands)
