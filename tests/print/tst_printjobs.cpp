@@ -1,5 +1,6 @@
 // Report templates chosen for the printing options, and print jobs run through the engine.
 #include "common/BookFixture.h"
+#include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
 #include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
@@ -19,7 +20,7 @@
 
 using namespace zuk;
 
-class tst_PrintJobs : public QObject {
+class tst_PrintJobs : public QObject, PrintScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -40,39 +41,18 @@ private slots:
     void reportsEndToEnd();
 
 private:
-    frmPrint* Open() {
-        app = book->MakeFrame();
-        app->AppName = QStringLiteral("Jobs Book");
-        app->SystemDir = qEnvironmentVariable("ZUK_TEMPLATE_DIR");
-        if (!app->OpenAppDatabase()) {
-            qWarning("the book did not open");
-        }
-        form = std::make_unique<frmPrint>(*app);
-        form->Load();
-        return form.get();
-    }
+    frmPrint* Open() { return PrintScreenFixture::Open(QStringLiteral("Jobs Book")); }
     void Choose(int type, int size, bool left) {
-        form->optPlannerType[size_t(size)]->setChecked(true);
-        form->optReportType[size_t(type)]->setChecked(true);
-        form->optSideOfPage[left ? 0 : 1]->setChecked(true);
+        PrintScreenFixture::Choose(type, size, left ? 0 : 1);
     }
-
-    std::unique_ptr<BookFixture> book;
-    std::unique_ptr<AppFrame> app;
-    std::unique_ptr<frmPrint> form;
-    QTemporaryDir pdfDir;
 };
 
 void tst_PrintJobs::init() {
-    book = std::make_unique<BookFixture>();
-    QVERIFY(book->IsValid());
-    qputenv("QUORVANE_PRINT_TO_PDF", pdfDir.path().toLocal8Bit());
+    Init();
 }
 
 void tst_PrintJobs::cleanup() {
-    form.reset();
-    app.reset();
-    book.reset();
+    Cleanup();
 }
 
 void tst_PrintJobs::catalogue_data() {

@@ -1,6 +1,7 @@
 // The Print and Preview commands from the printing options screen to the PDF: single pages,
 // labels with their selection screen, and batches of all pages over their passes.
 #include "common/BookFixture.h"
+#include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
 #include "common/WhenModal.h"
 #include "engine/PreviewWindow.h"
@@ -81,7 +82,7 @@ int AddressPageOf(const QString& text) {
 
 } // namespace
 
-class tst_PrintCommands : public QObject {
+class tst_PrintCommands : public QObject, PrintScreenFixture {
     Q_OBJECT
 
 private slots:
@@ -111,21 +112,7 @@ private slots:
     void batchPageNeverSpillsOntoASecondSheet();
 
 private:
-    frmPrint* Open() {
-        app = book->MakeFrame();
-        app->AppName = BookName;
-        app->SystemDir = qEnvironmentVariable("ZUK_TEMPLATE_DIR");
-        if (!app->OpenAppDatabase()) {
-            qWarning("the book did not open");
-        }
-        form = std::make_unique<frmPrint>(*app);
-        form->Load();
-        return form.get();
-    }
-    void Choose(int type, int size) {
-        form->optPlannerType[size_t(size)]->setChecked(true);
-        form->optReportType[size_t(type)]->setChecked(true);
-    }
+    frmPrint* Open() { return PrintScreenFixture::Open(BookName); }
     // The PDF files written since before.
     QStringList WrittenSince(int before) const { return engine::PEWrittenFiles().mid(before); }
     QVariantList Column(const QString& sql) {
@@ -161,23 +148,14 @@ private:
         box->setText(perPage);
         book->prompter.Reset();
     }
-
-    std::unique_ptr<BookFixture> book;
-    std::unique_ptr<AppFrame> app;
-    std::unique_ptr<frmPrint> form;
-    QTemporaryDir pdfDir;
 };
 
 void tst_PrintCommands::init() {
-    book = std::make_unique<BookFixture>();
-    QVERIFY(book->IsValid());
-    qputenv("QUORVANE_PRINT_TO_PDF", pdfDir.path().toLocal8Bit());
+    Init();
 }
 
 void tst_PrintCommands::cleanup() {
-    form.reset();
-    app.reset();
-    book.reset();
+    Cleanup();
 }
 
 // ---- single pages ----
