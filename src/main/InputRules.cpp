@@ -113,6 +113,19 @@ RuleResult ApplyPhoneRules(const QString& last, const QString& typed, bool ameri
     return r;
 }
 
+namespace {
+
+// The first n UTF-16 units of a text, one fewer when the cut would split a surrogate pair.
+QString LeftWhole(const QString& text, qsizetype n) {
+    QString left = text.left(n);
+    if (!left.isEmpty() && left.back().isHighSurrogate()) {
+        left.chop(1);
+    }
+    return left;
+}
+
+} // namespace
+
 std::optional<QString> PhoneBackspace(const QString& current, const QString& last, bool american) {
     if (!american) {
         return std::nullopt;
@@ -121,9 +134,9 @@ std::optional<QString> PhoneBackspace(const QString& current, const QString& las
     case 2:
         return QString();
     case 6:
-        return last.left(3);
+        return LeftWhole(last, 3);
     case 10:
-        return last.left(8);
+        return LeftWhole(last, 8);
     default:
         return std::nullopt;
     }
