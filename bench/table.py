@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table from bench/run's results file and the parts' JSON."""
+import json
+import sys
+
+results = {}
+for line in open(sys.argv[1]):
+    parts = line.split()
+    if len(parts) == 2:
+        try:
+            results[parts[0]] = float(parts[1])
+        except ValueError:
+            results[parts[0]] = None
+parts = {}
+try:
+    for b in json.load(open(sys.argv[2]))["benchmarks"]:
+        parts[b["name"].split("/")[0]] = b
+except (OSError, ValueError, KeyError):
+    pass
+cores = sys.argv[3]
+
+
+def r(key):
+    return results.get(key)
+
+
+def part(name, counter):
+    b = parts.get(name)
+    return None if b is None or b.get("error_occurred") else b.get(counter)
+
+
+rows = []  # what, figure text, target text, ratio text, met
+
+
+def row(what, figure, unit, limit, ref=None, ref_label="", fmt="{:.1f}"):
+    if figure is None:
+        rows.append((what, "failed", "", "", "no"))
+        return
+    text = fmt.format(figure) + " " + unit
+    met = figure < limit[0] if limit else None
+    ratio = ""
+    if ref:
+        ratio = "{:.2f} x {}".format(figure / ref, ref_label)
+    rows.append((what, text, limit[1] if limit else "", ratio,
+                 "" if met is None else ("yes" if met else "NO")))
+
+
+su, bare = r("startup_s"), r("bare_s")
+if su and bare:
+    ratio = su / bare
+    rows.append(("start-up to first record (median)", "{:.0f} ms".format(su * 1000),
+                 "<= 1.3 x bare Qt window", "{:.2f} x bare Qt ({:.0f} ms)".format(ratio, bare * 1000),
+                 "yes" if ratio <= 1.3 else "NO"))
+row("Next/Previous, 2,000 steps: median", part("BM_NextPrevious", "median_ms"), "ms", (1, "< 1 ms"),
+    fmt="{:.2f}")
+row("Next/Previous, 2,000 steps: slowest", part("BM_NextPrevious", "max_ms"), "ms", (5, "< 5 ms"),
+    fmt="{:.2f}")
+row("Add a person (median of 50)", part("BM_Add", "median_ms"), "ms", (20, "< 20 ms"))
+row("Delete a person (median of 50)", part("BM_Delete", "median_ms"), "ms", (20, "< 20 ms"))
+hits = part("BM_PersonSearch", "hits")
+row("person search, {} hits, to filled grid".format(int(hits) if hits else "?"),
+    part("BM_PersonSearch", "median_ms"), "ms", (50, "< 50 ms"))
+fa = part("BM_FillAddressData", "rows")
+row("FillAddressData R/S ({} persons)".format(int(fa) if fa else "?"),
+    part("BM_FillAddressData", "median_ms"), "ms", (100, "< 100 ms"))
+fm = part("BM_FillMemoData", "rows")
+row("FillMemoData, whole book ({} rows)".format(int(fm) if fm else "?"),
+    part("BM_FillMemoData", "median_ms"), "ms", (300, "< 300 ms"))
+rep = r("report_ms")
+row("address report R/S to PDF ({} pages)".format(int(r("report_pages") or 0)),
+    rep / 1000 if rep else None, "s", (1, "< 1 s"), fmt="{:.2f}")
+b = r("batch_ms")
+row("batch preview, all address pages ({} jobs)".format(int(r("batch_jobs") or 0)),
+    b / 1000 if b else None, "s", (30, "< 30 s"), fmt="{:.1f}")
+row("  memory at end, every preview open", r("batch_rss_mib"), "MB", (500, "< 500 MB"), fmt="{:.0f}")
+for n in (1000, 4000):
+    ours, theirs = r("labels%d_ms" % n), r("glabels%d_s" % n)
+    count = int(r("labels%d_count" % n) or 0)
+    pages = "{}/{}".format(int(r("labels%d_pages" % n) or 0), int(r("glabels%d_pages" % n) or 0))
+    if ours is None:
+        rows.append(("labels %d" % count, "failed", "", "", "no"))
+    elif theirs:
+        ratio = ours / 1000 / theirs
+        rows.append(("labels, {} (pages ours/glabels {})".format(count, pages),
+                     "{:.2f} s".format(ours / 1000), "<= 0.1 x glabels-3-batch",
+                     "{:.3f} x glabels ({:.1f} s)".format(ratio, theirs),
+                     "yes" if ratio <= 0.1 and pages.split("/")[0] == pages.split("/")[1] else "NO"))
+    else:
+        rows.append(("labels, {}".format(count), "{:.2f} s".format(ours / 1000),
+                     "<= 0.1 x glabels-3-batch", "glabels-3-batch not installed", ""))
+lab = r("labels_ms")
+row("all person labels to PDF ({} sheets)".format(int(r("labels_pages") or 0)),
+    lab / 1000 if lab else None, "s", (10, "< 10 s"), fmt="{:.2f}")
+row("  peak memory", r("labels_peak_mib"), "MB", (300, "< 300 MB"), fmt="{:.0f}")
+for what in ("vCard import", "vCard export", "CSV import", "CSV export"):
+    rows.append((what + ", whole book", "not built yet",
+                 "< 1 s" if "import" in what else "< 0.5 s", "abook: not run", ""))
+row("peak memory, full book open", r("open_peak_mib"), "MB", (150, "< 150 MB"), fmt="{:.0f}")
+
+head = ("what", "figure", "target", "ratio to reference", "met")
+widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(5)]
+print("Full book: 32,767 persons, 32,767 businesses, 50,000 dependents; {} cores".format(cores))
+print("| " + " | ".join(h.ljust(w) for h, w in zip(head, widths)) + " |")
+print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+for x in rows:
+    print("| " + " | ".join(str(v).ljust(w) for v, w in zip(x, widths)) + " |")
