@@ -34,43 +34,47 @@ private:
 };
 
 const char* const FirstNames[] = {
-    "James",   "Mary",    "Robert",  "Patricia", "John",     "Jennifer", "Michael", "Linda",
-    "David",   "Elizabeth", "William", "Barbara", "Richard", "Susan",    "Joseph",  "Jessica",
-    "Thomas",  "Sarah",   "Charles", "Karen",    "Christopher", "Lisa", "Daniel",  "Nancy",
-    "Matthew", "Betty",   "Anthony", "Margaret", "Mark",     "Sandra",   "Donald",  "Ashley",
-    "Steven",  "Kimberly", "Paul",   "Emily",    "Andrew",   "Donna",    "Joshua",  "Michelle",
-    "Kenneth", "Carol",   "Kevin",   "Amanda",   "Brian",    "Dorothy",  "George",  "Melissa",
-    "Timothy", "Deborah", "Ronald",  "Stephanie", "Edward",  "Rebecca",  "Jason",   "Sharon",
-    "Jeffrey", "Laura",   "Ryan",    "Cynthia",  "Jacob",    "Kathleen", "Gary",    "Amy"};
+    "James",   "Mary",    "Robert",    "Patricia", "John",     "Jennifer", "Michael",
+    "Linda",   "David",   "Elizabeth", "William",  "Barbara",  "Richard",  "Susan",
+    "Joseph",  "Jessica", "Thomas",    "Sarah",    "Charles",  "Karen",    "Christopher",
+    "Lisa",    "Daniel",  "Nancy",     "Matthew",  "Betty",    "Anthony",  "Margaret",
+    "Mark",    "Sandra",  "Donald",    "Ashley",   "Steven",   "Kimberly", "Paul",
+    "Emily",   "Andrew",  "Donna",     "Joshua",   "Michelle", "Kenneth",  "Carol",
+    "Kevin",   "Amanda",  "Brian",     "Dorothy",  "George",   "Melissa",  "Timothy",
+    "Deborah", "Ronald",  "Stephanie", "Edward",   "Rebecca",  "Jason",    "Sharon",
+    "Jeffrey", "Laura",   "Ryan",      "Cynthia",  "Jacob",    "Kathleen", "Gary",
+    "Amy"};
 const char* const LastNames[] = {
-    "Abernathy", "Adams",    "Baker",    "Bennett",   "Castellano", "Campbell", "Carter",
-    "Dalton",    "Davis",    "Edwards",  "Evans",     "Fitzgerald", "Foster",   "Garcia",
-    "Gonzalez",  "Harrison", "Hughes",   "Ingram",    "Irwin",      "Jackson",  "Jenkins",
-    "Kowalski",  "Kennedy",  "Lambert",  "Lopez",     "Martinez",   "Mitchell", "Nakamura",
-    "Nelson",    "O'Brien",  "Ortiz",    "Patterson", "Peterson",   "Quinn",    "Quintero",
-    "Robinson",  "Rodriguez", "Sanders", "Schneider", "Thompson",   "Turner",   "Underwood",
-    "Usher",     "Vasquez",  "Vaughn",   "Washington", "Williams",  "Xavier",   "Young",
-    "Yamamoto",  "Zimmerman", "Zhang",   "Brennan",   "Delacroix",  "Hoffmann", "Lindqvist",
-    "MacKenzie", "Novak",    "Pellegrino", "Rasmussen", "Sullivan", "Tanaka",   "Whitfield"};
-const char* const Streets[] = {"Orchard Lane", "Harbor View Rd", "Maple Avenue", "Elm Street",
-                               "Oak Ridge Drive", "Cedar Court", "Willow Way", "Pine Street",
-                               "Lakeshore Blvd", "Hillcrest Road", "Sunset Terrace", "Main St"};
-const char* const Cities[] = {"Springfield", "Portland", "Madison",  "Georgetown", "Franklin",
-                              "Greenville",  "Bristol",  "Clinton",  "Fairview",   "Salem",
-                              "Ashland",     "Burlington", "Riverside", "Milford", "Oxford"};
+    "Abernathy", "Adams",     "Baker",      "Bennett",    "Castellano", "Campbell", "Carter",
+    "Dalton",    "Davis",     "Edwards",    "Evans",      "Fitzgerald", "Foster",   "Garcia",
+    "Gonzalez",  "Harrison",  "Hughes",     "Ingram",     "Irwin",      "Jackson",  "Jenkins",
+    "Kowalski",  "Kennedy",   "Lambert",    "Lopez",      "Martinez",   "Mitchell", "Nakamura",
+    "Nelson",    "O'Brien",   "Ortiz",      "Patterson",  "Peterson",   "Quinn",    "Quintero",
+    "Robinson",  "Rodriguez", "Sanders",    "Schneider",  "Thompson",   "Turner",   "Underwood",
+    "Usher",     "Vasquez",   "Vaughn",     "Washington", "Williams",   "Xavier",   "Young",
+    "Yamamoto",  "Zimmerman", "Zhang",      "Brennan",    "Delacroix",  "Hoffmann", "Lindqvist",
+    "MacKenzie", "Novak",     "Pellegrino", "Rasmussen",  "Sullivan",   "Tanaka",   "Whitfield"};
+const char* const Streets[] = {"Orchard Lane",    "Harbor View Rd", "Maple Avenue",   "Elm Street",
+                               "Oak Ridge Drive", "Cedar Court",    "Willow Way",     "Pine Street",
+                               "Lakeshore Blvd",  "Hillcrest Road", "Sunset Terrace", "Main St"};
+const char* const Cities[] = {"Springfield", "Portland",   "Madison",   "Georgetown", "Franklin",
+                              "Greenville",  "Bristol",    "Clinton",   "Fairview",   "Salem",
+                              "Ashland",     "Burlington", "Riverside", "Milford",    "Oxford"};
 const char* const States[] = {"IL", "ME", "WI", "TX", "TN", "SC", "CT", "MA",
                               "OR", "NH", "OH", "VT", "CA", "NY", "PA", "WA"};
 const char* const PhoneTypes[] = {"Home", "Work", "Cellular", "Fax", "Pager", "Other"};
-const char* const Months[] = {"January", "February", "March",     "April",   "May",      "June",
-                              "July",    "August",   "September", "October", "November", "December"};
-const char* const Companies[] = {"Brightwell Insurance", "Castellano Boats", "Northgate Supply",
-                                 "Summit Dental Group",  "Riverbend Bakery", "Apex Logistics",
+const char* const Months[] = {"January",   "February", "March",    "April",
+                              "May",       "June",     "July",     "August",
+                              "September", "October",  "November", "December"};
+const char* const Companies[] = {"Brightwell Insurance",  "Castellano Boats",    "Northgate Supply",
+                                 "Summit Dental Group",   "Riverbend Bakery",    "Apex Logistics",
                                  "Greenleaf Landscaping", "Harbor Light Realty", ""};
-const char* const BusinessWords[] = {"Acme", "Pioneer", "Keystone", "Liberty", "Heritage",
-                                     "Evergreen", "Blue Ridge", "Silverline", "Crescent", "Union"};
-const char* const BusinessKinds[] = {"Hardware", "Plumbing", "Dental Care", "Auto Repair",
-                                     "Insurance Agency", "Pharmacy", "Bakery", "Law Office",
-                                     "Veterinary Clinic", "Electric Co."};
+const char* const BusinessWords[] = {"Acme",     "Pioneer",   "Keystone",   "Liberty",
+                                     "Heritage", "Evergreen", "Blue Ridge", "Silverline",
+                                     "Crescent", "Union"};
+const char* const BusinessKinds[] = {
+    "Hardware", "Plumbing", "Dental Care", "Auto Repair",       "Insurance Agency",
+    "Pharmacy", "Bakery",   "Law Office",  "Veterinary Clinic", "Electric Co."};
 const char* const Memos[] = {
     "Prefers calls after 6 pm. Sends a card every December; remember to write back.",
     "Met at the neighbourhood association picnic. Likes gardening and old films.",
@@ -119,8 +123,8 @@ Person MakePerson(Rng& r, int id) {
     p.middle = r.Below(3) == 0 ? "" : std::string(1, char('A' + r.Below(26)));
     p.last = r.Pick(LastNames);
     p.addr1 = std::to_string(1 + r.Below(9999)) + " " + r.Pick(Streets);
-    p.addr2 = r.Below(5) == 0 ? "Apt " + std::to_string(1 + r.Below(40)) + char('A' + r.Below(6))
-                              : "";
+    p.addr2 =
+        r.Below(5) == 0 ? "Apt " + std::to_string(1 + r.Below(40)) + char('A' + r.Below(6)) : "";
     p.city = r.Pick(Cities);
     p.state = r.Pick(States);
     p.zip = Digits(r, 5);
@@ -137,7 +141,8 @@ Person MakePerson(Rng& r, int id) {
     p.year = std::to_string(1930 + r.Below(75));
     p.ssn = Digits(r, 3) + "-" + Digits(r, 2) + "-" + Digits(r, 4);
     p.email = Lower(p.first) + "." + Lower(p.last) + std::to_string(id) + "@example.org";
-    p.internet = r.Below(4) == 0 ? "www." + Lower(p.last) + std::to_string(id) + ".example.com" : "";
+    p.internet =
+        r.Below(4) == 0 ? "www." + Lower(p.last) + std::to_string(id) + ".example.com" : "";
     p.notes = r.Below(4) == 0 ? "Call about the reunion" : "";
     p.memo = id % 3 == 0 ? r.Pick(Memos) : "";
     return p;
@@ -225,14 +230,22 @@ int main(int argc, char* argv[]) {
     }
     Rng rng(20240614);
 
-    QStringList personCols{"ID",       "FirstName",    "MiddleName",   "LastName",
-                           "AddressOne", "AddressTwo", "City",         "State",
-                           "ZipCode",  "Country",      "AddressList"};
+    QStringList personCols{"ID",         "FirstName",  "MiddleName", "LastName",
+                           "AddressOne", "AddressTwo", "City",       "State",
+                           "ZipCode",    "Country",    "AddressList"};
     for (int k = 1; k <= 6; ++k) {
-        personCols << QStringLiteral("PhoneNumber%1").arg(k) << QStringLiteral("PhoneType%1").arg(k);
+        personCols << QStringLiteral("PhoneNumber%1").arg(k)
+                   << QStringLiteral("PhoneType%1").arg(k);
     }
-    personCols << "Company" << "BirthMonth" << "BirthDate" << "BirthYear" << "SSN" << "Email"
-               << "Internet" << "PlannerNotes" << "Memo";
+    personCols << "Company"
+               << "BirthMonth"
+               << "BirthDate"
+               << "BirthYear"
+               << "SSN"
+               << "Email"
+               << "Internet"
+               << "PlannerNotes"
+               << "Memo";
     auto insertSql = [](const QString& table, const QStringList& cols) {
         QStringList marks(cols.size(), QStringLiteral("?"));
         return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -259,9 +272,9 @@ int main(int argc, char* argv[]) {
     for (int id = 1; id <= persons; ++id) {
         const Person p = MakePerson(rng, id);
         lastNames[size_t(id)] = p.last;
-        QVariantList v{p.id,        Text(p.first), Text(p.middle), Text(p.last), Text(p.addr1),
-                       Text(p.addr2), Text(p.city), Text(p.state), Text(p.zip),  Text(p.country),
-                       p.addressList};
+        QVariantList v{p.id,          Text(p.first),   Text(p.middle), Text(p.last),
+                       Text(p.addr1), Text(p.addr2),   Text(p.city),   Text(p.state),
+                       Text(p.zip),   Text(p.country), p.addressList};
         for (int k = 0; k < 6; ++k) {
             v << Text(p.phone[k]) << Text(p.type[k]);
         }
@@ -276,8 +289,10 @@ int main(int argc, char* argv[]) {
                       p.day);
         std::string phoneOf[3];
         for (int k = 0; k < 6; ++k) {
-            const int slot = p.type[k] == "Home" ? 0 : p.type[k] == "Work" ? 1
-                                                   : p.type[k] == "Cellular" ? 2 : -1;
+            const int slot = p.type[k] == "Home"       ? 0
+                             : p.type[k] == "Work"     ? 1
+                             : p.type[k] == "Cellular" ? 2
+                                                       : -1;
             if (slot >= 0 && phoneOf[slot].empty()) {
                 phoneOf[slot] = p.phone[k];
             }
@@ -328,35 +343,35 @@ int main(int argc, char* argv[]) {
     for (int id = 1; bs && id <= businesses; ++id) {
         const std::string name = std::string(rng.Pick(BusinessWords)) + " " +
                                  rng.Pick(BusinessKinds) + " " + std::to_string(id);
-        const QVariantList v{id,
-                             Text(name),
-                             Text(std::string(rng.Pick(FirstNames)) + " " + rng.Pick(LastNames)),
-                             Text("AC-" + Digits(rng, 8)),
-                             Text(std::to_string(1 + rng.Below(9999)) + " " + rng.Pick(Streets)),
-                             Text(rng.Below(4) == 0 ? "Suite " + std::to_string(100 + rng.Below(900))
-                                                    : ""),
-                             Text(rng.Pick(Cities)),
-                             Text(rng.Pick(States)),
-                             Text(Digits(rng, 5)),
-                             Text(""),
-                             rng.Below(10) == 0 ? 0 : 1,
-                             Text(Phone(rng)),
-                             Text("Work"),
-                             Text(rng.Below(2) ? Phone(rng) : ""),
-                             Text("Fax"),
-                             Text("office" + std::to_string(id) + "@example.com"),
-                             Text("www.business" + std::to_string(id) + ".example.com"),
-                             Text(""),
-                             Text(id % 3 == 0 ? rng.Pick(Memos) : "")};
+        const QVariantList v{
+            id,
+            Text(name),
+            Text(std::string(rng.Pick(FirstNames)) + " " + rng.Pick(LastNames)),
+            Text("AC-" + Digits(rng, 8)),
+            Text(std::to_string(1 + rng.Below(9999)) + " " + rng.Pick(Streets)),
+            Text(rng.Below(4) == 0 ? "Suite " + std::to_string(100 + rng.Below(900)) : ""),
+            Text(rng.Pick(Cities)),
+            Text(rng.Pick(States)),
+            Text(Digits(rng, 5)),
+            Text(""),
+            rng.Below(10) == 0 ? 0 : 1,
+            Text(Phone(rng)),
+            Text("Work"),
+            Text(rng.Below(2) ? Phone(rng) : ""),
+            Text("Fax"),
+            Text("office" + std::to_string(id) + "@example.com"),
+            Text("www.business" + std::to_string(id) + ".example.com"),
+            Text(""),
+            Text(id % 3 == 0 ? rng.Pick(Memos) : "")};
         if (!Run(db, bs, v)) {
             return 1;
         }
     }
     sqlite3_finalize(bs);
 
-    const QStringList dependentCols{"DependentID", "PersonID",   "FirstName", "MiddleName",
-                                    "LastName",    "Spouse",     "BirthMonth", "BirthDate",
-                                    "BirthYear",   "SSN",        "Memo"};
+    const QStringList dependentCols{"DependentID", "PersonID", "FirstName",  "MiddleName",
+                                    "LastName",    "Spouse",   "BirthMonth", "BirthDate",
+                                    "BirthYear",   "SSN",      "Memo"};
     sqlite3_stmt* ds = db.Prepare(insertSql("Dependent", dependentCols), {}, &error);
     std::vector<bool> hasSpouse(size_t(persons) + 1, false);
     for (int id = 1; ds && persons > 0 && id <= dependents; ++id) {

@@ -9,11 +9,11 @@
 #include "search/frmPersonSearch.h"
 
 #include <QApplication>
-#include <QTabBar>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
