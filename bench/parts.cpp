@@ -29,8 +29,13 @@ struct Session {
 };
 
 // One main screen on the book for the whole run, shown offscreen.
+Session* session = nullptr;
+
 Session& Main() {
-    static Session s;
+    if (!session) {
+        session = new Session;
+    }
+    Session& s = *session;
     if (!s.form) {
         s.book = std::make_unique<BenchBook>(qEnvironmentVariable("ZUK_BENCH_BOOK"));
         s.app = s.book->MakeFrame();
@@ -189,5 +194,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    delete session; // the screens go before the application
     return 0;
 }
