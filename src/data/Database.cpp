@@ -9,6 +9,8 @@ namespace zuk {
 
 namespace {
 
+const char* vfsForTests = nullptr;
+
 QString FileText(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -150,7 +152,7 @@ bool Database::Open(const QString& path, Error* error) {
 
     sqlite3* handle = nullptr;
     // Read-write without the create flag: a missing file is never made here.
-    int rc = sqlite3_open_v2(native.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(native.constData(), &handle, SQLITE_OPEN_READWRITE, vfsForTests);
     auto fail = [&](const Error& e) {
         err = e;
         sqlite3_close_v2(handle);
@@ -244,7 +246,7 @@ bool Database::OpenForReading(const QString& path, Error* error) {
     }
     sqlite3* handle = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY,
-                             nullptr);
+                             vfsForTests);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
@@ -268,6 +270,10 @@ void Database::Close() {
         db_ = nullptr;
     }
     path_.clear();
+}
+
+void Database::SetVfsForTests(const char* vfsName) {
+    vfsForTests = vfsName;
 }
 
 void Database::SetBusyTimeout(int ms) {

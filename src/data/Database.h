@@ -47,6 +47,9 @@ public:
 
     void SetBusyTimeout(int ms);
 
+    // The SQLite VFS every later open goes through; nullptr for the default. Tests only.
+    static void SetVfsForTests(const char* vfsName);
+
     sqlite3* Handle() const { return db_; }
     // The error of the handle's last failing call, in our numbering.
     Error LastError(int resultCode) const;
