@@ -1,0 +1,662 @@
+// File faults on real address-book files: a full disk and I/O errors at every write point of
+// each command that writes, unusable book files at start, and a book locked by another process.
+#include "common/BookFixture.h"
+#include "common/FaultVfs.h"
+#include "common/Seed.h"
+#include "common/Unprivileged.h"
+#include "data/Database.h"
+#include "data/Recordset.h"
+#include "details/frmDependent.h"
+#include "details/frmMemo.h"
+#include "main/frmMain.h"
+#include "print/PrintRules.h"
+#include "print/frmPrint.h"
+#include "reports/WorkTables.h"
+#include "search/frmPersonSearch.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <memory>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using zuk::Answer;
+using zuk::Recordset;
+using zuk::ErrorNumber::DiskError;
+using zuk::ErrorNumber::DiskFull;
+
+namespace {
+
+const QString BookName = QStringLiteral("Fault Book");
+
+// Everything one run of a command needs; the screens go before the frame, the frame before
+// the book.
+struct Run {
+    std::unique_ptr<BookFixture> book;
+    std::unique_ptr<zuk::AppFrame> app;
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmPMemo> memo;
+    std::unique_ptr<frmDependent> dependent;
+    std::unique_ptr<frmPrint> print;
+    bool done = true; // what a fill answered
+
+    void Close() {
+        print.reset();
+        dependent.reset();
+        memo.reset();
+        main.reset();
+        app.reset();
+    }
+    ~Run() { Close(); }
+};
+
+// One command that writes: how to get to it, run it, and tell whether the screen kept what
+// was not stored. Fills have no edits on screen: theirs is that they reported failure.
+struct Command {
+    QString name;
+    std::function<void(Run&)> prepare;
+    std::function<void(Run&)> act;
+    std::function<bool(Run&)> kept;
+    QStringList rows;  // queries over the affected rows, run on a fresh connection
+    bool asks = false; // the command asks first, answered Yes
+};
+
+// A fresh connection through the default VFS.
+struct Fresh {
+    sqlite3* db = nullptr;
+    explicit Fresh(const QString& path) {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    }
+    ~Fresh() { sqlite3_close_v2(db); }
+    QString Text(const QString& sql) const {
+        sqlite3_stmt* stmt = nullptr;
+        QStringList rows;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            return QStringLiteral("<cannot read: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            QStringList columns;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                columns << (t ? QString::fromUtf8(t) : QStringLiteral("<null>"));
+            }
+            rows << columns.join(QLatin1Char('|'));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            rows << QStringLiteral("<failed: %1>").arg(QString::fromUtf8(sqlite3_errstr(rc)));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    // Every row of every work table, in order.
+    QString WorkTables() const {
+        QString all;
+        for (const QString& table :
+             Text(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                 "LIKE 'TempDayPlanner%' ORDER BY name"))
+                 .split(QLatin1Char('\n'))) {
+            all += table + QStringLiteral(":\n") +
+                   Text(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table)) +
+                   QLatin1Char('\n');
+        }
+        return all;
+    }
+};
+
+const QString WorkTablesRows = QStringLiteral("<work tables>");
+
+QString Rows(const QString& path, const QStringList& queries) {
+    Fresh fresh(path);
+    QString all;
+    for (const QString& query : queries) {
+        all += (query == WorkTablesRows ? fresh.WorkTables() : fresh.Text(query)) +
+               QStringLiteral("\n--\n");
+    }
+    return all;
+}
+
+QByteArray FileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+const QStringList BookRows{
+    QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList, BirthMonth, "
+                   "BirthDate, BirthYear, Company, Memo, PlannerNotes) VALUES "
+                   "(1, 'Ann', 'Abbot', 1, 'May', 9, '1980', 'Acme', 'old memo', 'tea'), "
+                   "(2, 'Al', 'Adams', 1, 'May', 2, '1975', NULL, NULL, 'coffee'), "
+                   "(3, 'Bo', 'Baker', 1, 'June', 1, '1990', NULL, 'bo memo', NULL)"),
+    QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, LastName, Spouse, "
+                   "BirthMonth, BirthDate, Memo) VALUES (1, 1, 'Tom', 'Abbot', 1, 'May', 3, "
+                   "'dep memo'), (2, 1, 'Tim', 'Abbot', 0, 'June', 4, NULL), (3, 2, 'Amy', "
+                   "'Adams', 1, 'July', 5, NULL)"),
+    QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, AddressList, Memo) VALUES "
+                   "(1, 'Acme Works', 1, 'b memo'), (2, 'Birch Ltd', 1, NULL)"),
+};
+
+// A change to the stored data after the first fill, so the second writes other rows.
+void ChangeData(Run& run) {
+    zuk::Error error;
+    QVERIFY2(run.app->Db.Execute(QStringLiteral("UPDATE Person SET FirstName = 'Anna', Memo = "
+                                                "'changed memo' WHERE ID = 1"),
+                                 &error),
+             qPrintable(error.Description));
+}
+
+void OpenFrame(Run& run) {
+    run.app = run.book->MakeFrame();
+    run.app->AppName = BookName;
+    run.app->SystemDir = qEnvironmentVariable("ZUK_TEMPLATE_DIR");
+    run.app->Today = [] { return QDate(2026, 12, 20); };
+    QVERIFY(run.app->OpenAppDatabase());
+}
+
+void StartMain(Run& run) {
+    run.app = run.book->MakeFrame();
+    run.app->Today = [] { return QDate(2026, 12, 20); };
+    run.main = std::make_unique<frmMain>(*run.app);
+    QVERIFY(run.main->Load());
+}
+
+void OpenPrint(Run& run, int type) {
+    OpenFrame(run);
+    run.print = std::make_unique<frmPrint>(*run.app);
+    run.print->Load();
+    run.print->optPlannerType[1]->setChecked(true);
+    run.print->optReportType[size_t(type)]->setChecked(true);
+    run.print->optRecords[0]->setChecked(true);
+}
+
+bool FillSearch(Run& run) {
+    auto* search = run.main->findChild<frmPersonSearch*>();
+    if (!search) {
+        search = new frmPersonSearch(*run.main, run.main.get());
+    }
+    search->optPSearch[1]->setChecked(true);
+    search->txtPSearch->setText(QStringLiteral("A"));
+    search->cmdSearch_Click();
+    return search->ListRequested();
+}
+
+bool FillBatchGroup(Run& run) {
+    Recordset records;
+    if (!run.app->OpenRecordSet(records,
+                                QStringLiteral("Select ID, FirstName, LastName from Person Where "
+                                               "LastName > ? AND LastName < ? AND AddressList "
+                                               "= 1 ORDER BY LastName, FirstName"),
+                                {QStringLiteral("A"), QStringLiteral("BZZZZZ")},
+                                QStringLiteral("Snapshot"), QStringLiteral("Print"))) {
+        return false;
+    }
+    const int before = int(run.book->prompter.Boxes().size());
+    run.print->AddBatchGroupRows(records, records, true, QStringLiteral("A/B"), QString());
+    return int(run.book->prompter.Boxes().size()) == before;
+}
+
+bool LoadLabels(Run& run) {
+    bool found = false;
+    run.print->LoadLabelRecords(true, found);
+    return found;
+}
+
+QList<Command> Commands() {
+    QList<Command> commands;
+    commands << Command{QStringLiteral("main screen Save"),
+                        [](Run& run) {
+                            StartMain(run);
+                            run.main->txtLastName->setText(QStringLiteral("Edited"));
+                            run.main->txtCity->setText(QStringLiteral("Oslo"));
+                        },
+                        [](Run& run) { run.main->mnuSave->trigger(); },
+                        [](Run& run) {
+                            return run.main->PersonChanged &&
+                                   run.main->txtLastName->text() == QLatin1String("Edited") &&
+                                   run.main->txtCity->text() == QLatin1String("Oslo");
+                        },
+                        {QStringLiteral("SELECT * FROM Person ORDER BY ID")}};
+    commands << Command{QStringLiteral("main screen Add"),
+                        [](Run& run) { StartMain(run); },
+                        [](Run& run) { run.main->mnuAdd->trigger(); },
+                        [](Run& run) {
+                            return run.main->txtID->text() == QLatin1String("1") &&
+                                   run.main->txtLastName->text() == QLatin1String("Abbot");
+                        },
+                        {QStringLiteral("SELECT * FROM Person ORDER BY ID")}};
+    commands << Command{QStringLiteral("main screen Delete of a person with dependents"),
+                        [](Run& run) { StartMain(run); },
+                        [](Run& run) { run.main->mnuDelete->trigger(); },
+                        [](Run& run) {
+                            return run.main->txtID->text() == QLatin1String("1") &&
+                                   run.main->txtLastName->text() == QLatin1String("Abbot");
+                        },
+                        {QStringLiteral("SELECT * FROM Person ORDER BY ID"),
+                         QStringLiteral("SELECT * FROM Dependent ORDER BY DependentID")},
+                        true};
+    commands << Command{
+        QStringLiteral("dependent Save"),
+        [](Run& run) {
+            OpenFrame(run);
+            run.dependent = std::make_unique<frmDependent>(
+                *run.app, QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Abbot"));
+            run.dependent->Load();
+            run.dependent->txtLastName->setText(QStringLiteral("Smyth"));
+            run.dependent->txtMemo->setPlainText(QStringLiteral("new memo"));
+        },
+        [](Run& run) { run.dependent->cmdSave->click(); },
+        [](Run& run) {
+            return run.dependent->DependentChanged &&
+                   run.dependent->txtLastName->text() == QLatin1String("Smyth") &&
+                   run.dependent->txtMemo->toPlainText() == QLatin1String("new memo");
+        },
+        {QStringLiteral("SELECT * FROM Dependent ORDER BY DependentID")}};
+    commands << Command{QStringLiteral("other-information Save (on Close)"),
+                        [](Run& run) {
+                            OpenFrame(run);
+                            run.memo = std::make_unique<frmPMemo>(*run.app, QStringLiteral("1"));
+                            run.memo->Load();
+                            run.memo->show();
+                            run.memo->txtCompany->setText(QStringLiteral("Birch Ltd"));
+                            run.memo->txtPMemo->setPlainText(QStringLiteral("new memo"));
+                        },
+                        [](Run& run) { run.memo->cmdClose->click(); },
+                        [](Run& run) {
+                            return run.memo->isVisible() && run.memo->InfoChanged &&
+                                   run.memo->txtCompany->text() == QLatin1String("Birch Ltd") &&
+                                   run.memo->txtPMemo->toPlainText() == QLatin1String("new memo");
+                        },
+                        {QStringLiteral("SELECT * FROM Person ORDER BY ID")},
+                        true};
+
+    auto fill = [](QString name, std::function<void(Run&)> open, std::function<bool(Run&)> fill) {
+        return Command{std::move(name),
+                       [open, fill](Run& run) {
+                           open(run);
+                           QVERIFY(fill(run));
+                           ChangeData(run);
+                       },
+                       [fill](Run& run) { run.done = fill(run); },
+                       [](Run& run) { return !run.done; }, QStringList{WorkTablesRows}};
+    };
+    commands << fill(QStringLiteral("address pages fill"), OpenFrame, [](Run& run) {
+        return zuk::FillAddressData(*run.app, QStringLiteral("A/B"), QStringLiteral("Person"),
+                                    true);
+    });
+    commands << fill(QStringLiteral("birthday pages fill"), OpenFrame, [](Run& run) {
+        return zuk::FillBirthdayData(*run.app, QStringLiteral("May"));
+    });
+    commands << fill(QStringLiteral("miscellaneous information fill"), OpenFrame,
+                     [](Run& run) { return zuk::FillMemoData(*run.app); });
+    commands << fill(QStringLiteral("search results fill"), StartMain, FillSearch);
+    commands << fill(
+        QStringLiteral("labels fill"), [](Run& run) { OpenPrint(run, zuk::Labels); }, LoadLabels);
+    commands << fill(
+        QStringLiteral("batch group fill"), [](Run& run) { OpenPrint(run, zuk::Addresses); },
+        FillBatchGroup);
+    return commands;
+}
+
+// One line of the reliability table.
+struct Tally {
+    QString fault;
+    QString where;
+    int runs = 0;
+    int lost = 0;
+    int integrity = 0;
+    QString test;
+};
+
+} // namespace
+
+class tst_Faults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void faultAtEveryWritePoint_data();
+    void faultAtEveryWritePoint();
+    void unusableBookAtStart_data();
+    void unusableBookAtStart();
+    void bookLockedByAnotherProcess_data();
+    void bookLockedByAnotherProcess();
+
+private:
+    QList<Tally> tallies;
+};
+
+void tst_Faults::initTestCase() {
+    QVERIFY(FaultVfs::Register());
+    zuk::Database::SetVfsForTests(FaultVfs::Name);
+}
+
+void tst_Faults::cleanupTestCase() {
+    zuk::Database::SetVfsForTests(nullptr);
+    const QString dir = qEnvironmentVariable("ZUK_RELIABILITY_DIR");
+    if (dir.isEmpty()) {
+        return;
+    }
+    QFile out(QDir(dir).filePath(QStringLiteral("tst_faults.reliability")));
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+    for (const Tally& t : tallies) {
+        out.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                      .arg(t.fault, t.where)
+                      .arg(t.runs)
+                      .arg(t.lost)
+                      .arg(t.integrity)
+                      .arg(t.test)
+                      .toUtf8());
+    }
+}
+
+void tst_Faults::faultAtEveryWritePoint_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<FaultVfs::Fault>("fault");
+    const QList<Command> commands = Commands();
+    for (int i = 0; i < commands.size(); ++i) {
+        for (FaultVfs::Fault fault : {FaultVfs::Fault::DiskFull, FaultVfs::Fault::IoError}) {
+            QTest::addRow("%s, %s", qPrintable(commands[i].name), FaultVfs::FaultName(fault))
+                << i << fault;
+        }
+    }
+}
+
+// Fails the nth write point of the command, n = 1, 2, ... until the command runs without a
+// fault. After each run: the file is sound, its affected rows are wholly the old or wholly the
+// new ones, and rows not stored were reported and are still on screen.
+void tst_Faults::faultAtEveryWritePoint() {
+    QFETCH(int, command);
+    QFETCH(FaultVfs::Fault, fault);
+    const Command cmd = Commands().at(command);
+
+    // Before and after, without a fault.
+    QString before;
+    QString after;
+    {
+        Run run;
+        run.book = std::make_unique<BookFixture>();
+        run.book->Name(BookName);
+        Seed(*run.book, BookRows);
+        cmd.prepare(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        before = Rows(run.book->DbPath(), cmd.rows);
+        run.book->prompter.Reset();
+        if (cmd.asks) {
+            run.book->prompter.QueueAnswer(Answer::Yes);
+        }
+        cmd.act(run);
+        QVERIFY2(run.book->prompter.Boxes().size() <= 1, "no error box without a fault");
+        for (const PromptCall& box : run.book->prompter.Boxes()) {
+            QVERIFY2(box.icon != zuk::Icon::Critical, qPrintable(box.text));
+        }
+        run.Close();
+        after = Rows(run.book->DbPath(), cmd.rows);
+        QVERIFY2(before != after, "the command changes its rows");
+    }
+
+    Tally tally{QString::fromLatin1(FaultVfs::FaultName(fault)),    QString(), 0, 0, 0,
+                QStringLiteral("tst_faults faultAtEveryWritePoint")};
+    QStringList places;
+    const int wanted = fault == FaultVfs::Fault::DiskFull ? DiskFull : DiskError;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 500, "the command never ran without a fault");
+        Run run;
+        run.book = std::make_unique<BookFixture>();
+        run.book->Name(BookName);
+        Seed(*run.book, BookRows);
+        cmd.prepare(run);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        run.book->prompter.Reset();
+        if (cmd.asks) {
+            run.book->prompter.QueueAnswer(Answer::Yes);
+        }
+        FaultVfs::Arm(fault, n);
+        cmd.act(run);
+        const bool fired = FaultVfs::Fired();
+        const QString place = QStringLiteral("%1 of the %2")
+                                  .arg(QString::fromLatin1(FaultVfs::FirstRefusedOperation()),
+                                       QString::fromLatin1(FaultVfs::FirstRefusedFile()));
+        FaultVfs::Disarm();
+
+        QList<PromptCall> errors;
+        for (const PromptCall& box : run.book->prompter.Boxes()) {
+            if (box.icon == zuk::Icon::Critical) {
+                errors << box;
+            }
+        }
+        const bool kept = cmd.kept(run);
+        run.Close();
+        const QString stored = Rows(run.book->DbPath(), cmd.rows);
+        const QString integrity =
+            Fresh(run.book->DbPath()).Text(QStringLiteral("PRAGMA integrity_check"));
+
+        if (!fired) {
+            // Past the last write point: the command went through untouched.
+            QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).text));
+            QCOMPARE(stored, after);
+            QCOMPARE(integrity, QStringLiteral("ok"));
+            break;
+        }
+        ++tally.runs;
+        if (!places.contains(place)) {
+            places << place;
+        }
+        const bool old = stored == before;
+        const bool lost = (!old && stored != after) || (old && (errors.isEmpty() || !kept));
+        tally.lost += lost ? 1 : 0;
+        tally.integrity += integrity == QLatin1String("ok") ? 0 : 1;
+        const QByteArray where =
+            QStringLiteral("%1 at point %2 (%3)").arg(tally.fault).arg(n).arg(place).toUtf8();
+        QVERIFY2(integrity == QLatin1String("ok"), where + ": " + integrity.toUtf8());
+        QVERIFY2(old || stored == after, where + ": half-written rows\n" + stored.toUtf8());
+        if (old) {
+            QVERIFY2(!errors.isEmpty(), where + ": not stored, and nothing said");
+            QVERIFY2(kept, where + ": the screen lost what was not stored");
+            // The box names the fault as it was.
+            const QString number = QStringLiteral("Error %1:").arg(wanted);
+            QVERIFY2(errors.last().text.startsWith(number),
+                     where + ": " + errors.last().text.toUtf8());
+        }
+        QVERIFY2(errors.size() <= 1, where + ": more than one error box");
+    }
+    QVERIFY2(tally.runs > 0, "no write point was reached");
+    tally.where = QStringLiteral("%1: each of its %2 write/sync/truncate points (%3)")
+                      .arg(cmd.name)
+                      .arg(tally.runs)
+                      .arg(places.join(QStringLiteral(", ")));
+    tallies << tally;
+}
+
+void tst_Faults::unusableBookAtStart_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("number");
+    QTest::newRow("read-only ZUK.mdb") << "readonly" << zuk::ErrorNumber::ReadOnly;
+    QTest::newRow("read-only directory") << "readonlydir" << zuk::ErrorNumber::ReadOnly;
+    QTest::newRow("not a database") << "text" << zuk::ErrorNumber::Corrupt;
+    QTest::newRow("truncated to 1000 bytes") << "truncated" << zuk::ErrorNumber::Corrupt;
+}
+
+// The program says why it cannot use the book, ends, and leaves the file as it was.
+void tst_Faults::unusableBookAtStart() {
+    QFETCH(QString, kind);
+    QFETCH(int, number);
+    BookFixture book;
+    QVERIFY(book.IsValid());
+    book.Name(BookName);
+    Seed(book, BookRows);
+    const QString path = book.DbPath();
+    if (kind == QLatin1String("text") || kind == QLatin1String("truncated")) {
+        QFile real(path);
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        const QByteArray head = kind == QLatin1String("text")
+                                    ? QByteArray("Name,Phone\nAnn,555-0100\n").repeated(300)
+                                    : real.read(1000);
+        real.close();
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(head), qint64(head.size()));
+    }
+    const QByteArray hash = FileHash(path);
+    std::unique_ptr<Unprivileged::Restriction> restriction;
+    if (kind.startsWith(QLatin1String("readonly"))) {
+        using Kind = Unprivileged::Restriction::Kind;
+        restriction = std::make_unique<Unprivileged::Restriction>(
+            book.Dir(), path,
+            kind == QLatin1String("readonly") ? Kind::ReadOnlyFile : Kind::ReadOnlyDirectory);
+        QVERIFY(restriction->IsValid());
+    }
+    // The permission cases in a child as an ordinary user when root: the answer is a code.
+    const std::function<int()> start = [&] {
+        auto app = book.MakeFrame();
+        app->AppName = BookName;
+        if (app->OpenAppDatabase()) {
+            qWarning("the book opened");
+            return 1;
+        }
+        const QList<PromptCall> boxes = book.prompter.Boxes();
+        if (boxes.size() != 1 || boxes[0].icon != zuk::Icon::Critical ||
+            !boxes[0].text.startsWith(QStringLiteral("Error %1:").arg(number)) ||
+            !boxes[0].text.contains(QDir::toNativeSeparators(path))) {
+            qWarning("boxes: %s", qPrintable(boxes.value(0).text));
+            return 2;
+        }
+        if (!app->Ended) {
+            return 3;
+        }
+        return 0;
+    };
+    const int result = restriction ? Unprivileged::Run(start) : start();
+    restriction.reset();
+    QCOMPARE(result, 0);
+    QCOMPARE(FileHash(path), hash);
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    tallies << Tally{QTest::currentDataTag(),
+                     QStringLiteral("program start"),
+                     1,
+                     0,
+                     0,
+                     QStringLiteral("tst_faults unusableBookAtStart")};
+}
+
+void tst_Faults::bookLockedByAnotherProcess_data() {
+    QTest::addColumn<int>("command");
+    const QList<Command> commands = Commands();
+    for (int i = 0; i < commands.size(); ++i) {
+        QTest::newRow(qPrintable(commands[i].name)) << i;
+    }
+}
+
+// Another process holds the write lock: the command waits, says the book is busy, keeps
+// what was not stored, and stores it once the lock is gone.
+void tst_Faults::bookLockedByAnotherProcess() {
+    QFETCH(int, command);
+    const Command cmd = Commands().at(command);
+    Run run;
+    run.book = std::make_unique<BookFixture>();
+    run.book->Name(BookName);
+    Seed(*run.book, BookRows);
+    cmd.prepare(run);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    const QString before = Rows(run.book->DbPath(), cmd.rows);
+    constexpr int waitMs = 300;
+    run.app->Db.SetBusyTimeout(waitMs);
+
+    int locked[2];
+    int release[2];
+    QVERIFY(pipe(locked) == 0 && pipe(release) == 0);
+    const QByteArray path = QFile::encodeName(run.book->DbPath());
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The other process: takes the write lock and holds it until told.
+        sqlite3* other = nullptr;
+        char c = 'x';
+        if (sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            c = 'e';
+        }
+        (void)!write(locked[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        _exit(0);
+    }
+    char c = 0;
+    QCOMPARE(read(locked[0], &c, 1), ssize_t(1));
+    QCOMPARE(c, 'x');
+
+    run.book->prompter.Reset();
+    if (cmd.asks) {
+        run.book->prompter.QueueAnswer(Answer::Yes);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    cmd.act(run);
+    const qint64 elapsed = waited.elapsed();
+    const QList<PromptCall> boxes = run.book->prompter.Boxes();
+    const bool kept = cmd.kept(run);
+    const QString during = Rows(run.book->DbPath(), cmd.rows);
+
+    (void)!write(release[1], "g", 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (int fd : {locked[0], locked[1], release[0], release[1]}) {
+        close(fd);
+    }
+
+    QVERIFY(!boxes.isEmpty());
+    const PromptCall& box = boxes.last();
+    QCOMPARE(box.icon, zuk::Icon::Critical);
+    QVERIFY2(
+        box.text.startsWith(
+            QStringLiteral("Error %1: The address book is busy").arg(zuk::ErrorNumber::Locked)),
+        qPrintable(box.text));
+    QVERIFY2(elapsed >= waitMs / 2, "it did not wait for the lock");
+    QVERIFY(kept);
+    QCOMPARE(during, before);
+
+    // The lock is gone: the same command now stores it.
+    run.book->prompter.Reset();
+    if (cmd.asks) {
+        run.book->prompter.QueueAnswer(Answer::Yes);
+    }
+    cmd.act(run);
+    for (const PromptCall& b : run.book->prompter.Boxes()) {
+        QVERIFY2(b.icon != zuk::Icon::Critical, qPrintable(b.text));
+    }
+    run.Close();
+    QVERIFY(Rows(run.book->DbPath(), cmd.rows) != before);
+    QCOMPARE(Fresh(run.book->DbPath()).Text(QStringLiteral("PRAGMA integrity_check")),
+             QStringLiteral("ok"));
+    tallies << Tally{QStringLiteral("write lock held by another process"),   cmd.name, 1, 0, 0,
+                     QStringLiteral("tst_faults bookLockedByAnotherProcess")};
+}
+
+QTEST_MAIN(tst_Faults)
+#include "tst_faults.moc"
