@@ -369,11 +369,15 @@ void tst_Faults::cleanupTestCase() {
 void tst_Faults::faultAtEveryWritePoint_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<FaultVfs::Fault>("fault");
+    QTest::addColumn<bool>("checkpoint"); // every commit also copied into the book file
     const QList<Command> commands = Commands();
     for (int i = 0; i < commands.size(); ++i) {
         for (FaultVfs::Fault fault : {FaultVfs::Fault::DiskFull, FaultVfs::Fault::IoError}) {
-            QTest::addRow("%s, %s", qPrintable(commands[i].name), FaultVfs::FaultName(fault))
-                << i << fault;
+            for (bool checkpoint : {false, true}) {
+                QTest::addRow("%s, %s%s", qPrintable(commands[i].name), FaultVfs::FaultName(fault),
+                              checkpoint ? ", with checkpoint" : "")
+                    << i << fault << checkpoint;
+            }
         }
     }
 }
@@ -384,7 +388,13 @@ void tst_Faults::faultAtEveryWritePoint_data() {
 void tst_Faults::faultAtEveryWritePoint() {
     QFETCH(int, command);
     QFETCH(FaultVfs::Fault, fault);
+    QFETCH(bool, checkpoint);
     const Command cmd = Commands().at(command);
+    auto checkpointEachCommit = [checkpoint](Run& run) {
+        zuk::Error error;
+        QVERIFY(!checkpoint ||
+                run.app->Db.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1"), &error));
+    };
 
     // Before and after, without a fault.
     QString before;
@@ -399,6 +409,7 @@ void tst_Faults::faultAtEveryWritePoint() {
             return;
         }
         before = Rows(run.book->DbPath(), cmd.rows);
+        checkpointEachCommit(run);
         run.book->prompter.Reset();
         if (cmd.asks) {
             run.book->prompter.QueueAnswer(Answer::Yes);
@@ -427,6 +438,7 @@ void tst_Faults::faultAtEveryWritePoint() {
         if (QTest::currentTestFailed()) {
             return;
         }
+        checkpointEachCommit(run);
         run.book->prompter.Reset();
         if (cmd.asks) {
             run.book->prompter.QueueAnswer(Answer::Yes);
@@ -481,8 +493,9 @@ void tst_Faults::faultAtEveryWritePoint() {
         QVERIFY2(errors.size() <= 1, where + ": more than one error box");
     }
     QVERIFY2(tally.runs > 0, "no write point was reached");
-    tally.where = QStringLiteral("%1: each of its %2 write/sync/truncate points (%3)")
-                      .arg(cmd.name)
+    tally.where = QStringLiteral("%1%2: each of its %3 write/sync/truncate points (%4)")
+                      .arg(cmd.name, checkpoint ? QStringLiteral(", checkpoint after each commit")
+                                                : QString())
                       .arg(tally.runs)
                       .arg(places.join(QStringLiteral(", ")));
     tallies << tally;
