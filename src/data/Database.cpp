@@ -94,8 +94,15 @@ Error SqliteError(int resultCode, const QString& detail) {
                                     "written.") +
                          tail);
     case SQLITE_CONSTRAINT:
-        return Error(ErrorNumber::DuplicateKey,
-                     QStringLiteral("The change would create a duplicate record.") + tail);
+        // Only a key that is already taken is a duplicate; a rule or a trigger refused others.
+        if (resultCode == SQLITE_CONSTRAINT_PRIMARYKEY || resultCode == SQLITE_CONSTRAINT_UNIQUE ||
+            resultCode == SQLITE_CONSTRAINT_ROWID) {
+            return Error(ErrorNumber::DuplicateKey,
+                         QStringLiteral("The change would create a duplicate record.") + tail);
+        }
+        return Error(ErrorNumber::RuleViolation,
+                     QStringLiteral("The change was refused by a rule of the address book.") +
+                         tail);
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return Error(ErrorNumber::CannotOpen,

@@ -29,6 +29,7 @@ inline constexpr int FileNotFound = 3024;
 inline constexpr int DiskError = 3043;
 inline constexpr int DiskFull = 3026;
 inline constexpr int ReadOnly = 3027;
+inline constexpr int RuleViolation = 3317;
 inline constexpr int InvalidPath = 3044;
 inline constexpr int CannotOpen = 3051;
 inline constexpr int SyntaxError = 3075;

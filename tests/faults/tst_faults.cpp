@@ -337,6 +337,8 @@ private slots:
     void unusableBookAtStart();
     void bookLockedByAnotherProcess_data();
     void bookLockedByAnotherProcess();
+    void refusalsNamedAsTheyWere_data();
+    void refusalsNamedAsTheyWere();
 
 private:
     QList<Tally> tallies;
@@ -669,6 +671,44 @@ void tst_Faults::bookLockedByAnotherProcess() {
              QStringLiteral("ok"));
     tallies << Tally{QStringLiteral("write lock held by another process"),   cmd.name, 1, 0, 0,
                      QStringLiteral("tst_faults bookLockedByAnotherProcess")};
+}
+
+void tst_Faults::refusalsNamedAsTheyWere_data() {
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a taken ID") << "INSERT INTO Person (ID, FirstName) VALUES (1, 'Again')"
+                                << zuk::ErrorNumber::DuplicateKey << "duplicate record";
+    QTest::newRow("a trigger's abort") << "UPDATE Person SET LastName = 'Refused' WHERE ID = 1"
+                                       << zuk::ErrorNumber::RuleViolation << "no refusals here";
+    QTest::newRow("a missing value") << "INSERT INTO temp.Rules (ID, Value) VALUES (1, NULL)"
+                                     << zuk::ErrorNumber::RuleViolation << "Rules.Value";
+    QTest::newRow("a check") << "INSERT INTO temp.Rules (ID, Value) VALUES (1, 'x')"
+                             << zuk::ErrorNumber::RuleViolation << "refused by a rule";
+}
+
+// Only a taken key reads as a duplicate record; a rule or a trigger that refused says so.
+void tst_Faults::refusalsNamedAsTheyWere() {
+    QFETCH(QString, sql);
+    QFETCH(int, number);
+    QFETCH(QString, says);
+    BookFixture book;
+    Seed(book, BookRows);
+    zuk::Database db;
+    zuk::Error error;
+    QVERIFY(db.Open(book.DbPath(), &error));
+    QVERIFY(db.ExecuteScript(
+        QStringLiteral("CREATE TEMP TABLE Rules (ID INTEGER PRIMARY KEY, Value TEXT NOT NULL "
+                       "CHECK (Value <> 'x')); CREATE TEMP TRIGGER refuse BEFORE UPDATE ON "
+                       "main.Person WHEN NEW.LastName = 'Refused' BEGIN SELECT RAISE(ABORT, "
+                       "'no refusals here'); END;"),
+        &error));
+    QVERIFY(!db.Execute(sql, &error));
+    QCOMPARE(error.Number, number);
+    QVERIFY2(error.Description.contains(says), qPrintable(error.Description));
+    db.Close();
+    QCOMPARE(Rows(book.DbPath(), {QStringLiteral("SELECT ID, LastName FROM Person ORDER BY ID")}),
+             QStringLiteral("1|Abbot\n2|Adams\n3|Baker\n--\n"));
 }
 
 QTEST_MAIN(tst_Faults)
