@@ -26,7 +26,8 @@ int EnvInt(const char* name, int fallback) {
     return ok && v > 0 ? v : fallback;
 }
 
-// One line "fault | where | runs | lost | test" for the reliability table.
+// One row of the reliability table: fault, where injected, runs, rows lost, integrity failures
+// and the test, separated by tabs.
 void WriteReliability(const QString& file, const QString& line) {
     const QString dir = qEnvironmentVariable("ZUK_RELIABILITY_DIR");
     if (dir.isEmpty()) {
@@ -130,9 +131,10 @@ void tst_Crash::killedWhileSavingLosesNothing() {
     qInfo("%d kills, %lld saves returned, %d lost, %d integrity failures, %lld ms", killed, next,
           lost, damaged, qint64(clock.elapsed()));
     WriteReliability(QStringLiteral("tst_crash.reliability"),
-                     QStringLiteral("SIGKILL | during record saves in a loop | %1 | %2 | tst_crash")
+                     QStringLiteral("SIGKILL\tduring record saves in a loop\t%1\t%2\t%3\ttst_crash")
                          .arg(killed)
-                         .arg(lost + damaged));
+                         .arg(lost)
+                         .arg(damaged));
     QCOMPARE(damaged, 0);
     QCOMPARE(lost, 0);
     QVERIFY(returned.size() == size_t(Rows));
