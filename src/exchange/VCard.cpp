@@ -1,0 +1,692 @@
+#include "exchange/VCard.h"
+
+#include <QDate>
+#include <QHash>
+#include <QStringDecoder>
+#include <optional>
+
+namespace zuk::exchange {
+
+namespace {
+
+const QString Prefix = QStringLiteral("X-QUORVANE-");
+
+struct Property {
+    QString name;                   // upper case, without group
+    QStringList types;              // TYPE values (and bare 2.1 parameters), lower case
+    QHash<QString, QString> params; // other parameters, names upper case
+    QString value;                  // decoded, still escaped
+};
+
+struct Card {
+    std::vector<Property> props;
+    int line = 0;
+};
+
+QByteArray DecodeQuotedPrintable(const QByteArray& in) {
+    QByteArray out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        const char c = in.at(i);
+        if (c == '=' && i + 2 < in.size()) {
+            bool ok = false;
+            const int v = in.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(static_cast<char>(v));
+                i += 2;
+                continue;
+            }
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+// Splits on an unescaped separator and unescapes each part.
+QStringList SplitValue(const QString& value, QChar separator) {
+    QStringList parts;
+    QString current;
+    for (int i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar n = value.at(++i);
+            if (n == QLatin1Char('n') || n == QLatin1Char('N')) {
+                current += QLatin1Char('\n');
+            } else {
+                current += n;
+            }
+        } else if (c == separator) {
+            parts << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current;
+    return parts;
+}
+
+QString Unescape(const QString& value) {
+    return SplitValue(value, QChar(0)).join(QString());
+}
+
+QString Escape(const QString& value) {
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case ',':
+            out += QLatin1String("\\,");
+            break;
+        case ';':
+            out += QLatin1String("\\;");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The unfolded logical lines, as raw bytes.
+std::vector<QByteArray> UnfoldLines(const QByteArray& data) {
+    std::vector<QByteArray> lines;
+    const QList<QByteArray> raw = data.split('\n');
+    for (QByteArray line : raw) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        if (!lines.empty() && !line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t')) {
+            lines.back().append(line.constData() + 1, line.size() - 1);
+            continue;
+        }
+        // a quoted-printable value ending in '=' goes on in the next line (vCard 2.1)
+        if (!lines.empty() && lines.back().endsWith('=') &&
+            lines.back().toUpper().contains("QUOTED-PRINTABLE")) {
+            lines.back().chop(1);
+            lines.back().append(line);
+            continue;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::optional<Property> ParseLine(const QByteArray& line, bool utf8) {
+    int colon = -1;
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        const char c = line.at(i);
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ':' && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon <= 0) {
+        return std::nullopt;
+    }
+    Property prop;
+    const QString head = QString::fromUtf8(line.left(colon));
+    QStringList parts = head.split(QLatin1Char(';'));
+    QString name = parts.takeFirst().trimmed().toUpper();
+    if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0) {
+        name = name.mid(dot + 1);
+    }
+    prop.name = name;
+    for (const QString& part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        const QString key = (eq < 0 ? part : part.left(eq)).trimmed().toUpper();
+        QString val = eq < 0 ? QString() : part.mid(eq + 1).trimmed();
+        if (val.startsWith(QLatin1Char('"')) && val.endsWith(QLatin1Char('"')) && val.size() >= 2) {
+            val = val.mid(1, val.size() - 2);
+        }
+        if (eq < 0) {
+            // vCard 2.1 bare parameter: a type or an encoding
+            if (key == QLatin1String("QUOTED-PRINTABLE") || key == QLatin1String("BASE64")) {
+                prop.params.insert(QStringLiteral("ENCODING"), key);
+            } else {
+                prop.types << key.toLower();
+            }
+        } else if (key == QLatin1String("TYPE")) {
+            for (const QString& t : val.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                prop.types << t.trimmed().toLower();
+            }
+        } else {
+            prop.params.insert(key, val);
+        }
+    }
+    QByteArray raw = line.mid(colon + 1);
+    const QString encoding = prop.params.value(QStringLiteral("ENCODING")).toUpper();
+    if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")) {
+        return prop; // binary (a photo): not used
+    }
+    if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
+        raw = DecodeQuotedPrintable(raw);
+    }
+    const QString charset = prop.params.value(QStringLiteral("CHARSET"));
+    if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(qPrintable(charset));
+        prop.value = decoder.isValid() ? decoder.decode(raw) : QString::fromLatin1(raw);
+    } else {
+        prop.value = utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+    }
+    return prop;
+}
+
+struct Birthday {
+    QString month;
+    int day = 0;
+    QString year;
+};
+
+// BDAY forms: 1980-04-12, 19800412, --0412, --04-12, 1980, with or without a time.
+std::optional<Birthday> ParseBirthday(QString text) {
+    text = text.trimmed();
+    if (const int t = text.indexOf(QLatin1Char('T')); t >= 0) {
+        text.truncate(t);
+    }
+    QString year;
+    QString rest;
+    if (text.startsWith(QLatin1String("--"))) {
+        rest = text.mid(2);
+    } else if (text.size() >= 4) {
+        year = text.left(4);
+        rest = text.mid(4);
+        if (rest.startsWith(QLatin1Char('-'))) {
+            rest = rest.mid(1);
+        }
+    } else {
+        return std::nullopt;
+    }
+    rest.remove(QLatin1Char('-'));
+    bool ok = true;
+    if (!year.isEmpty()) {
+        year.toInt(&ok);
+        if (!ok) {
+            return std::nullopt;
+        }
+    }
+    Birthday b;
+    b.year = year;
+    if (!rest.isEmpty()) {
+        if (rest.size() != 4) {
+            return std::nullopt;
+        }
+        const int month = rest.left(2).toInt(&ok);
+        const int day = ok ? rest.mid(2).toInt(&ok) : 0;
+        if (!ok || month < 1 || month > 12 || day < 1 || day > 31) {
+            return std::nullopt;
+        }
+        b.month = MonthName(month);
+        b.day = day;
+    }
+    return b;
+}
+
+QString PhoneType(const QStringList& types) {
+    static const std::pair<const char*, const char*> order[] = {
+        {"fax", "Fax"},     {"pager", "Pager"}, {"cell", "Cellular"},
+        {"modem", "Modem"}, {"work", "Work"},   {"home", "Home"}};
+    for (const auto& [type, name] : order) {
+        if (types.contains(QLatin1String(type))) {
+            return QLatin1String(name);
+        }
+    }
+    return {};
+}
+
+QString PhoneTypeParameter(const QString& type) {
+    static const QHash<QString, QString> map = {
+        {QStringLiteral("Home"), QStringLiteral("HOME")},
+        {QStringLiteral("Work"), QStringLiteral("WORK")},
+        {QStringLiteral("Fax"), QStringLiteral("FAX")},
+        {QStringLiteral("Pager"), QStringLiteral("PAGER")},
+        {QStringLiteral("Modem"), QStringLiteral("MODEM")},
+        {QStringLiteral("Cellular"), QStringLiteral("CELL")}};
+    return map.value(type);
+}
+
+// What one card holds, before it is sorted into a person, business or dependent.
+struct CardData {
+    QStringList n;
+    QString fn, org, kind, uid, dependentOf, contact, account, ssn, plannerNotes, note;
+    QString email, url;
+    bool spouse = false;
+    std::optional<bool> addressList;
+    QStringList adr;
+    std::vector<std::pair<int, Phone>> phones; // slot 1..6 when the card names it, else 0
+    std::optional<Birthday> birthday;
+    int extraEmails = 0;
+};
+
+void ReadAddress(const QStringList& adr, QString& one, QString& two, QString& city, QString& state,
+                 QString& zip, QString& country) {
+    const QString street = adr.value(2);
+    const int nl = street.indexOf(QLatin1Char('\n'));
+    one = nl < 0 ? street : street.left(nl);
+    two = nl < 0 ? QString() : street.mid(nl + 1).replace(QLatin1Char('\n'), QLatin1String(", "));
+    if (two.isEmpty()) {
+        two = adr.value(1);
+    }
+    city = adr.value(3);
+    state = adr.value(4);
+    zip = adr.value(5);
+    country = adr.value(6);
+}
+
+void ReadPhones(const std::vector<std::pair<int, Phone>>& in, std::array<Phone, PhoneCount>& out,
+                const QString& where, QStringList* notes) {
+    std::array<bool, PhoneCount> used{};
+    std::vector<const Phone*> unplaced;
+    for (const auto& [slot, phone] : in) {
+        if (slot >= 1 && slot <= PhoneCount && !used[static_cast<size_t>(slot - 1)]) {
+            used[static_cast<size_t>(slot - 1)] = true;
+            out[static_cast<size_t>(slot - 1)] = phone;
+        } else {
+            unplaced.push_back(&phone);
+        }
+    }
+    size_t next = 0;
+    for (const Phone* phone : unplaced) {
+        while (next < used.size() && used[next]) {
+            ++next;
+        }
+        if (next < used.size()) {
+            used[next] = true;
+            out[next] = *phone;
+        } else {
+            notes->append(QStringLiteral("%1: phone %2 left out (six phones at most)")
+                              .arg(where, phone->number));
+        }
+    }
+}
+
+CardData Collect(const Card& card) {
+    CardData d;
+    for (const Property& p : card.props) {
+        const QString& name = p.name;
+        if (name == QLatin1String("N")) {
+            d.n = SplitValue(p.value, QLatin1Char(';'));
+        } else if (name == QLatin1String("FN")) {
+            d.fn = Unescape(p.value);
+        } else if (name == QLatin1String("ORG")) {
+            d.org = SplitValue(p.value, QLatin1Char(';')).value(0);
+        } else if (name == QLatin1String("KIND") ||
+                   name == QLatin1String("X-ADDRESSBOOKSERVER-KIND") ||
+                   name == Prefix + QLatin1String("KIND")) {
+            d.kind = Unescape(p.value).trimmed().toLower();
+        } else if (name == QLatin1String("ADR")) {
+            if (d.adr.isEmpty()) {
+                d.adr = SplitValue(p.value, QLatin1Char(';'));
+            }
+        } else if (name == QLatin1String("TEL")) {
+            QString number = Unescape(p.value).trimmed();
+            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+                number = number.mid(4);
+            }
+            const int slot = p.params.value(Prefix + QLatin1String("SLOT")).toInt();
+            d.phones.push_back({slot, Phone{number, PhoneType(p.types)}});
+        } else if (name == QLatin1String("EMAIL")) {
+            if (d.email.isEmpty()) {
+                d.email = Unescape(p.value).trimmed();
+            } else {
+                ++d.extraEmails;
+            }
+        } else if (name == QLatin1String("URL")) {
+            if (d.url.isEmpty()) {
+                d.url = Unescape(p.value).trimmed();
+            }
+        } else if (name == QLatin1String("BDAY")) {
+            d.birthday = ParseBirthday(Unescape(p.value));
+        } else if (name == QLatin1String("NOTE")) {
+            d.note = d.note.isEmpty() ? Unescape(p.value)
+                                      : d.note + QLatin1Char('\n') + Unescape(p.value);
+        } else if (name == QLatin1String("UID")) {
+            d.uid = Unescape(p.value).trimmed();
+        } else if (name.startsWith(Prefix)) {
+            const QString key = name.mid(Prefix.size());
+            const QString value = Unescape(p.value);
+            if (key == QLatin1String("DEPENDENT-OF")) {
+                d.dependentOf = value.trimmed();
+            } else if (key == QLatin1String("SPOUSE")) {
+                d.spouse = value.trimmed() == QLatin1String("1");
+            } else if (key == QLatin1String("CONTACT")) {
+                d.contact = value;
+            } else if (key == QLatin1String("ACCOUNT")) {
+                d.account = value;
+            } else if (key == QLatin1String("SSN")) {
+                d.ssn = value;
+            } else if (key == QLatin1String("PLANNERNOTES")) {
+                d.plannerNotes = value;
+            } else if (key == QLatin1String("ADDRESSLIST")) {
+                d.addressList = value.trimmed() != QLatin1String("0");
+            } else if (key == QLatin1String("BIRTHDAY")) {
+                const QStringList parts = SplitValue(p.value, QLatin1Char(';'));
+                Birthday b;
+                b.month = parts.value(0);
+                b.day = parts.value(1).toInt();
+                b.year = parts.value(2);
+                d.birthday = b;
+            }
+        }
+    }
+    return d;
+}
+
+void SplitFullName(const QString& fn, QString& first, QString& last) {
+    const QString name = fn.simplified();
+    const int space = name.lastIndexOf(QLatin1Char(' '));
+    if (space < 0) {
+        first = name;
+    } else {
+        first = name.left(space);
+        last = name.mid(space + 1);
+    }
+}
+
+} // namespace
+
+ReadResult ReadVCards(const QByteArray& data) {
+    ReadResult result;
+    QByteArray bytes = data;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes.remove(0, 3);
+    }
+    QStringDecoder probe(QStringDecoder::Utf8);
+    (void)QString(probe.decode(bytes));
+    const bool isUtf8 = !probe.hasError();
+
+    std::vector<Card> cards;
+    std::optional<Card> current;
+    int lineNo = 0;
+    int depth = 0;
+    for (const QByteArray& line : UnfoldLines(bytes)) {
+        ++lineNo;
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        const std::optional<Property> prop = ParseLine(line, isUtf8);
+        if (!prop) {
+            continue;
+        }
+        if (prop->name == QLatin1String("BEGIN") &&
+            prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (depth++ == 0) {
+                current = Card{};
+                current->line = lineNo;
+            }
+            continue;
+        }
+        if (prop->name == QLatin1String("END") &&
+            prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (depth > 0 && --depth == 0 && current) {
+                cards.push_back(std::move(*current));
+                current.reset();
+            }
+            continue;
+        }
+        if (current && depth == 1) {
+            current->props.push_back(*prop);
+        }
+    }
+    if (current) {
+        ++result.skipped;
+        result.notes << QStringLiteral("Card at line %1: no END:VCARD, skipped").arg(current->line);
+    }
+
+    QHash<QString, size_t> personByUid;
+    std::vector<std::pair<CardData, int>> dependents;
+    int number = 0;
+    for (const Card& card : cards) {
+        ++number;
+        CardData d = Collect(card);
+        const QString where = QStringLiteral("Card %1").arg(number);
+        if (!d.dependentOf.isEmpty()) {
+            dependents.emplace_back(std::move(d), number);
+            continue;
+        }
+        const bool hasPersonName = !d.n.value(0).trimmed().isEmpty() ||
+                                   !d.n.value(1).trimmed().isEmpty() ||
+                                   !d.n.value(2).trimmed().isEmpty();
+        const bool isBusiness =
+            d.kind == QLatin1String("org") || d.kind == QLatin1String("business") ||
+            (!d.org.isEmpty() && !hasPersonName && (d.fn.isEmpty() || d.fn == d.org));
+        if (d.extraEmails > 0) {
+            result.notes << QStringLiteral("%1: %2 more e-mail addresses left out (one is kept)")
+                                .arg(where)
+                                .arg(d.extraEmails);
+        }
+        if (isBusiness) {
+            BusinessRecord b;
+            b.businessName = d.org.isEmpty() ? d.fn : d.org;
+            b.contactPerson = d.contact;
+            b.accountNumber = d.account;
+            ReadAddress(d.adr, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
+            b.addressList = d.addressList.value_or(true);
+            ReadPhones(d.phones, b.phones, where, &result.notes);
+            b.email = d.email;
+            b.internet = d.url;
+            b.plannerNotes = d.plannerNotes;
+            b.memo = d.note;
+            if (b.businessName.isEmpty()) {
+                ++result.skipped;
+                result.notes << QStringLiteral("%1: no name, skipped").arg(where);
+                continue;
+            }
+            result.book.businesses.push_back(std::move(b));
+            continue;
+        }
+        PersonRecord p;
+        if (hasPersonName) {
+            p.lastName = d.n.value(0).trimmed();
+            p.firstName = d.n.value(1).trimmed();
+            p.middleName = d.n.value(2).trimmed();
+        } else {
+            SplitFullName(d.fn, p.firstName, p.lastName);
+        }
+        if (p.firstName.isEmpty() && p.lastName.isEmpty() && p.middleName.isEmpty()) {
+            ++result.skipped;
+            result.notes << QStringLiteral("%1: no name, skipped").arg(where);
+            continue;
+        }
+        ReadAddress(d.adr, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
+        p.addressList = d.addressList.value_or(true);
+        ReadPhones(d.phones, p.phones, where, &result.notes);
+        p.company = d.org;
+        if (d.birthday) {
+            p.birthMonth = d.birthday->month;
+            p.birthDate = d.birthday->day;
+            p.birthYear = d.birthday->year;
+        }
+        p.ssn = d.ssn;
+        p.email = d.email;
+        p.internet = d.url;
+        p.plannerNotes = d.plannerNotes;
+        p.memo = d.note;
+        if (!d.uid.isEmpty()) {
+            personByUid.insert(d.uid, result.book.persons.size());
+        }
+        result.book.persons.push_back(std::move(p));
+    }
+    for (auto& [d, cardNumber] : dependents) {
+        const auto it = personByUid.constFind(d.dependentOf);
+        if (it == personByUid.constEnd()) {
+            ++result.skipped;
+            result.notes << QStringLiteral(
+                                "Card %1: dependent of a person not in the file, skipped")
+                                .arg(cardNumber);
+            continue;
+        }
+        DependentRecord dep;
+        dep.lastName = d.n.value(0).trimmed();
+        dep.firstName = d.n.value(1).trimmed();
+        dep.middleName = d.n.value(2).trimmed();
+        if (dep.firstName.isEmpty() && dep.lastName.isEmpty() && dep.middleName.isEmpty()) {
+            SplitFullName(d.fn, dep.firstName, dep.lastName);
+        }
+        dep.spouse = d.spouse;
+        if (d.birthday) {
+            dep.birthMonth = d.birthday->month;
+            dep.birthDate = d.birthday->day;
+            dep.birthYear = d.birthday->year;
+        }
+        dep.ssn = d.ssn;
+        dep.memo = d.note;
+        result.book.persons[*it].dependents.push_back(std::move(dep));
+    }
+    return result;
+}
+
+namespace {
+
+// Folds a content line at 75 octets without splitting a UTF-8 sequence.
+void AppendLine(QByteArray& out, const QString& line) {
+    const QByteArray bytes = line.toUtf8();
+    int start = 0;
+    int width = 75;
+    while (bytes.size() - start > width) {
+        int cut = start + width;
+        while (cut > start && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) {
+            --cut;
+        }
+        out.append(bytes.constData() + start, cut - start);
+        out.append("\r\n ");
+        start = cut;
+        width = 74;
+    }
+    out.append(bytes.constData() + start, bytes.size() - start);
+    out.append("\r\n");
+}
+
+void Text(QByteArray& out, const char* name, const QString& value) {
+    if (!value.isEmpty()) {
+        AppendLine(out, QLatin1String(name) + QLatin1Char(':') + Escape(value));
+    }
+}
+
+QString Components(const QStringList& parts) {
+    QStringList escaped;
+    for (const QString& part : parts) {
+        escaped << Escape(part);
+    }
+    return escaped.join(QLatin1Char(';'));
+}
+
+void Address(QByteArray& out, const QString& one, const QString& two, const QString& city,
+             const QString& state, const QString& zip, const QString& country) {
+    if ((one + two + city + state + zip + country).isEmpty()) {
+        return;
+    }
+    const QString street = two.isEmpty() ? one : one + QLatin1Char('\n') + two;
+    AppendLine(out, QStringLiteral("ADR:") +
+                        Components({QString(), QString(), street, city, state, zip, country}));
+}
+
+void Phones(QByteArray& out, const std::array<Phone, PhoneCount>& phones) {
+    for (int i = 0; i < PhoneCount; ++i) {
+        const Phone& phone = phones[static_cast<size_t>(i)];
+        if (phone.number.isEmpty() && phone.type.isEmpty()) {
+            continue;
+        }
+        const QString type = PhoneTypeParameter(phone.type);
+        AppendLine(out, QStringLiteral("TEL") +
+                            (type.isEmpty() ? QString() : QStringLiteral(";TYPE=") + type) +
+                            QLatin1Char(';') + Prefix + QStringLiteral("SLOT=%1:").arg(i + 1) +
+                            Escape(phone.number));
+    }
+}
+
+void Birth(QByteArray& out, const QString& month, int day, const QString& year) {
+    const int m = MonthNumber(month);
+    bool yearOk = false;
+    const int y = year.toInt(&yearOk);
+    if (yearOk && year.size() == 4 && QDate(y, m, day).isValid()) {
+        AppendLine(out, QStringLiteral("BDAY:%1-%2-%3")
+                            .arg(year)
+                            .arg(m, 2, 10, QLatin1Char('0'))
+                            .arg(day, 2, 10, QLatin1Char('0')));
+    } else if (!month.isEmpty() || day > 0 || !year.isEmpty()) {
+        AppendLine(out, Prefix + QStringLiteral("BIRTHDAY:") +
+                            Components({month, day > 0 ? QString::number(day) : QString(), year}));
+    }
+}
+
+void X(QByteArray& out, const char* key, const QString& value) {
+    if (!value.isEmpty()) {
+        AppendLine(out, Prefix + QLatin1String(key) + QLatin1Char(':') + Escape(value));
+    }
+}
+
+} // namespace
+
+QByteArray WriteVCards(const AddressBook& book) {
+    QByteArray out;
+    out.reserve(static_cast<qsizetype>(book.persons.size() + book.businesses.size()) * 400);
+    int personNumber = 0;
+    for (const PersonRecord& p : book.persons) {
+        const QString uid = QStringLiteral("quorvane-person-%1").arg(++personNumber);
+        out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        AppendLine(out, QStringLiteral("N:") + Components({p.lastName, p.firstName, p.middleName,
+                                                           QString(), QString()}));
+        AppendLine(out, QStringLiteral("FN:") +
+                            Escape(DisplayName(p.firstName, p.middleName, p.lastName)));
+        Text(out, "ORG", p.company);
+        Address(out, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
+        Phones(out, p.phones);
+        Text(out, "EMAIL;TYPE=INTERNET", p.email);
+        Text(out, "URL", p.internet);
+        Birth(out, p.birthMonth, p.birthDate, p.birthYear);
+        Text(out, "NOTE", p.memo);
+        X(out, "SSN", p.ssn);
+        X(out, "PLANNERNOTES", p.plannerNotes);
+        X(out, "ADDRESSLIST", p.addressList ? QStringLiteral("1") : QStringLiteral("0"));
+        AppendLine(out, QStringLiteral("UID:") + uid);
+        out.append("END:VCARD\r\n");
+        int depNumber = 0;
+        for (const DependentRecord& d : p.dependents) {
+            out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+            AppendLine(
+                out, QStringLiteral("N:") +
+                         Components({d.lastName, d.firstName, d.middleName, QString(), QString()}));
+            AppendLine(out, QStringLiteral("FN:") +
+                                Escape(DisplayName(d.firstName, d.middleName, d.lastName)));
+            Birth(out, d.birthMonth, d.birthDate, d.birthYear);
+            Text(out, "NOTE", d.memo);
+            X(out, "SSN", d.ssn);
+            X(out, "SPOUSE", d.spouse ? QStringLiteral("1") : QStringLiteral("0"));
+            X(out, "DEPENDENT-OF", uid);
+            AppendLine(out, QStringLiteral("UID:%1-dependent-%2").arg(uid).arg(++depNumber));
+            out.append("END:VCARD\r\n");
+        }
+    }
+    for (const BusinessRecord& b : book.businesses) {
+        out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        out.append("N:;;;;\r\n");
+        AppendLine(out, QStringLiteral("FN:") + Escape(b.businessName));
+        AppendLine(out, QStringLiteral("ORG:") + Escape(b.businessName));
+        X(out, "KIND", QStringLiteral("org"));
+        Address(out, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
+        Phones(out, b.phones);
+        Text(out, "EMAIL;TYPE=INTERNET", b.email);
+        Text(out, "URL", b.internet);
+        Text(out, "NOTE", b.memo);
+        X(out, "CONTACT", b.contactPerson);
+        X(out, "ACCOUNT", b.accountNumber);
+        X(out, "PLANNERNOTES", b.plannerNotes);
+        X(out, "ADDRESSLIST", b.addressList ? QStringLiteral("1") : QStringLiteral("0"));
+        out.append("END:VCARD\r\n");
+    }
+    return out;
+}
+
+} // namespace zuk::exchange

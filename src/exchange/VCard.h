@@ -1,0 +1,18 @@
+#pragma once
+
+#include "exchange/Records.h"
+
+#include <QByteArray>
+
+namespace zuk::exchange {
+
+// Reads vCard 2.1, 3.0 and 4.0 cards: persons, businesses (KIND:org, or ORG without a person
+// name) and dependents written by WriteVCards. Unknown properties are skipped. Values are not
+// cut to the entry limits here.
+ReadResult ReadVCards(const QByteArray& data);
+
+// Writes vCard 3.0: one card per person, business and dependent; a dependent's card names
+// its person's UID.
+QByteArray WriteVCards(const AddressBook& book);
+
+} // namespace zuk::exchange

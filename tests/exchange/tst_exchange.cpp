@@ -1,0 +1,504 @@
+#include "common/BookFixture.h"
+#include "common/Seed.h"
+#include "data/Database.h"
+#include "exchange/BookExchange.h"
+#include "exchange/Csv.h"
+#include "exchange/VCard.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <sqlite3.h>
+
+using namespace zuk::exchange;
+
+namespace {
+
+// A card as another address book writes it: vCard 3.0 with folded lines, TYPE parameters,
+// a folded base64 PHOTO, escaped characters and non-ASCII names.
+const char* const ForeignCard30 =
+    "BEGIN:VCARD\r\n"
+    "VERSION:3.0\r\n"
+    "PRODID:-//Example Corp//Contacts 1.0//EN\r\n"
+    "N:Müller;Jürgen;Karl;Dr.;\r\n"
+    "FN:Dr. Jürgen Karl Müller\r\n"
+    "ORG:Acme\\, Ltd.;Research\r\n"
+    "item1.ADR;TYPE=HOME,pref:;Apt 4;12 Elm\r\n"
+    "  Street;Springfield;IL;62704;USA\r\n"
+    "TEL;TYPE=CELL,VOICE:(555) 123-4567\r\n"
+    "TEL;TYPE=WORK:555 987 6543\r\n"
+    "TEL;TYPE=HOME;TYPE=FAX:555 000 1111\r\n"
+    "EMAIL;TYPE=INTERNET;TYPE=pref:jk@example.org\r\n"
+    "URL:https://example.org/~jk\r\n"
+    "BDAY:1970-04-12\r\n"
+    "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/"
+    "2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8\r\n"
+    " UHRofHh0aHBwgJC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/wAALCAABAAEBAREA/8QAFAAB\r\n"
+    "NOTE:Line one\\nLine two\\, with comma\\; and semicolon\r\n"
+    "X-SOMETHING-ELSE;FOO=bar:ignored\r\n"
+    "CATEGORIES:friends,work\r\n"
+    "END:VCARD\r\n";
+
+// vCard 4.0: KIND:org, tel: URIs, a year-less birthday, a person without N.
+const char* const ForeignCards40 = "BEGIN:VCARD\n"
+                                   "VERSION:4.0\n"
+                                   "KIND:org\n"
+                                   "FN:Ωmega Works\n"
+                                   "ORG:Ωmega Works\n"
+                                   "TEL;VALUE=uri;TYPE=\"work,voice\":tel:+1-555-555-0100\n"
+                                   "END:VCARD\n"
+                                   "BEGIN:VCARD\n"
+                                   "VERSION:4.0\n"
+                                   "FN:Zoë Saldaña\n"
+                                   "BDAY:--0305\n"
+                                   "EMAIL:zoe@example.com\n"
+                                   "EMAIL:zoe2@example.com\n"
+                                   "END:VCARD\n";
+
+// vCard 2.1 with quoted-printable (soft line break) in Latin-1.
+const QByteArray ForeignCard21 =
+    QByteArray("BEGIN:VCARD\r\n"
+               "VERSION:2.1\r\n"
+               "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Bj=F6rk;G=\r\n"
+               "=FAdmundsd=F3ttir\r\n"
+               "TEL;HOME;VOICE:555-1212\r\n"
+               "TEL;PAGER:555-3434\r\n"
+               "NOTE;ENCODING=QUOTED-PRINTABLE:first=0D=0Asecond\r\n"
+               "END:VCARD\r\n");
+
+QString Repeat(QChar c, int n) {
+    return QString(n, c);
+}
+
+PersonRecord FullPerson(int n) {
+    PersonRecord p;
+    p.firstName = QStringLiteral("Ånne%1").arg(n);
+    p.middleName = QStringLiteral("M, \"Q\"");
+    p.lastName = QStringLiteral("O'Brien;X\\");
+    p.addressOne = QStringLiteral("12 Elm St, Apt 4");
+    p.addressTwo = QStringLiteral("c/o \"The Firm\"");
+    p.city = QStringLiteral("Zürich");
+    p.state = QStringLiteral("ZH");
+    p.zipCode = QStringLiteral("8001");
+    p.country = QStringLiteral("Switzerland");
+    p.addressList = n % 2 == 0;
+    p.phones[0] = {QStringLiteral("(555) 123-4567"), QStringLiteral("Home")};
+    p.phones[2] = {QStringLiteral("555-0000"), QStringLiteral("Cellular")};
+    p.phones[3] = {QString(), QStringLiteral("Modem")};
+    p.phones[5] = {QStringLiteral("12345678901234"), QString()};
+    p.company = QStringLiteral("Acme, Inc.");
+    p.birthMonth = QStringLiteral("February");
+    p.birthDate = 29;
+    p.birthYear = QStringLiteral("1984");
+    p.ssn = QStringLiteral("123456789");
+    p.email = QStringLiteral("anne@example.org");
+    p.internet = QStringLiteral("https://example.org/a,b;c");
+    p.plannerNotes = Repeat(QLatin1Char('n'), 30);
+    p.memo = QStringLiteral("Line one\nLine two, with ; and \\ and \"quotes\"\n\n") +
+             Repeat(QChar(0x00E9), 200);
+    DependentRecord spouse;
+    spouse.firstName = QStringLiteral("Bo");
+    spouse.lastName = QStringLiteral("O'Brien");
+    spouse.spouse = true;
+    spouse.birthMonth = QStringLiteral("July");
+    spouse.ssn = QStringLiteral("987654321");
+    spouse.memo = QStringLiteral("likes, commas");
+    DependentRecord child;
+    child.firstName = QStringLiteral("Cy");
+    child.middleName = QStringLiteral("D");
+    child.birthMonth = QStringLiteral("May");
+    child.birthDate = 3;
+    child.birthYear = QStringLiteral("2010");
+    p.dependents = {spouse, child};
+    return p;
+}
+
+BusinessRecord FullBusiness(int n) {
+    BusinessRecord b;
+    b.businessName = QStringLiteral("Bäckerei %1, \"Fresh\"").arg(n);
+    b.contactPerson = QStringLiteral("Hans; Meier");
+    b.accountNumber = QStringLiteral("AC-%1").arg(n);
+    b.addressOne = QStringLiteral("Hauptstr. 1");
+    b.city = QStringLiteral("Bern");
+    b.country = QStringLiteral("CH");
+    b.addressList = n % 2 == 1;
+    b.phones[1] = {QStringLiteral("031 000 00 00"), QStringLiteral("Work")};
+    b.phones[4] = {QStringLiteral("031 000 00 01"), QStringLiteral("Fax")};
+    b.email = QStringLiteral("info@example.ch");
+    b.internet = QStringLiteral("example.ch");
+    b.plannerNotes = QStringLiteral("closed Mondays");
+    b.memo = QStringLiteral("multi\nline");
+    return b;
+}
+
+AddressBook SampleBook() {
+    AddressBook book;
+    for (int i = 1; i <= 3; ++i) {
+        book.persons.push_back(FullPerson(i));
+        book.businesses.push_back(FullBusiness(i));
+    }
+    PersonRecord plain;
+    plain.lastName = QStringLiteral("Only");
+    book.persons.push_back(plain);
+    return book;
+}
+
+AddressBook ReadBack(const QString& dbPath) {
+    zuk::Database db;
+    zuk::Error error;
+    AddressBook book;
+    if (!db.Open(dbPath, &error) || !ReadBook(db, &book, &error)) {
+        qWarning("%s", qPrintable(error.Description));
+    }
+    return book;
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QList<int> Ids(const QString& dbPath, const QString& sql) {
+    zuk::Database db;
+    zuk::Error error;
+    QList<int> ids;
+    if (!db.Open(dbPath, &error)) {
+        return ids;
+    }
+    sqlite3_stmt* stmt = db.Prepare(sql, {}, &error);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        ids << sqlite3_column_int(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return ids;
+}
+
+} // namespace
+
+class TestExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void foreignVCard30();
+    void foreignVCards40And21();
+    void writtenVCardFollowsGrammar();
+    void roundTrip_data();
+    void roundTrip();
+    void importCutsToEntryLimits();
+    void importTakesLowestFreeIds();
+    void importRefusesPersonPastLimit_data();
+    void importRefusesPersonPastLimit();
+    void csvFields_data();
+    void csvFields();
+    void csvForeignHeaders();
+    void unknownFormatRefused();
+};
+
+void TestExchange::foreignVCard30() {
+    const ReadResult r = ReadVCards(QByteArray(ForeignCard30));
+    QCOMPARE(r.skipped, 0);
+    QCOMPARE(r.book.persons.size(), size_t(1));
+    QCOMPARE(r.book.businesses.size(), size_t(0));
+    const PersonRecord& p = r.book.persons.front();
+    QCOMPARE(p.firstName, QStringLiteral("Jürgen"));
+    QCOMPARE(p.middleName, QStringLiteral("Karl"));
+    QCOMPARE(p.lastName, QStringLiteral("Müller"));
+    QCOMPARE(p.company, QStringLiteral("Acme, Ltd."));
+    QCOMPARE(p.addressOne, QStringLiteral("12 Elm Street"));
+    QCOMPARE(p.addressTwo, QStringLiteral("Apt 4"));
+    QCOMPARE(p.city, QStringLiteral("Springfield"));
+    QCOMPARE(p.state, QStringLiteral("IL"));
+    QCOMPARE(p.zipCode, QStringLiteral("62704"));
+    QCOMPARE(p.country, QStringLiteral("USA"));
+    QCOMPARE(p.phones[0], (Phone{QStringLiteral("(555) 123-4567"), QStringLiteral("Cellular")}));
+    QCOMPARE(p.phones[1], (Phone{QStringLiteral("555 987 6543"), QStringLiteral("Work")}));
+    QCOMPARE(p.phones[2], (Phone{QStringLiteral("555 000 1111"), QStringLiteral("Fax")}));
+    QCOMPARE(p.phones[3], Phone{});
+    QCOMPARE(p.email, QStringLiteral("jk@example.org"));
+    QCOMPARE(p.internet, QStringLiteral("https://example.org/~jk"));
+    QCOMPARE(p.birthMonth, QStringLiteral("April"));
+    QCOMPARE(p.birthDate, 12);
+    QCOMPARE(p.birthYear, QStringLiteral("1970"));
+    QCOMPARE(p.memo, QStringLiteral("Line one\nLine two, with comma; and semicolon"));
+}
+
+void TestExchange::foreignVCards40And21() {
+    const ReadResult r40 = ReadVCards(QByteArray(ForeignCards40));
+    QCOMPARE(r40.book.businesses.size(), size_t(1));
+    QCOMPARE(r40.book.businesses[0].businessName, QStringLiteral("Ωmega Works"));
+    QCOMPARE(r40.book.businesses[0].phones[0],
+             (Phone{QStringLiteral("+1-555-555-0100"), QStringLiteral("Work")}));
+    QCOMPARE(r40.book.persons.size(), size_t(1));
+    const PersonRecord& zoe = r40.book.persons[0];
+    QCOMPARE(zoe.firstName, QStringLiteral("Zoë"));
+    QCOMPARE(zoe.lastName, QStringLiteral("Saldaña"));
+    QCOMPARE(zoe.birthMonth, QStringLiteral("March"));
+    QCOMPARE(zoe.birthDate, 5);
+    QCOMPARE(zoe.birthYear, QString());
+    QCOMPARE(zoe.email, QStringLiteral("zoe@example.com"));
+    QVERIFY(r40.notes.join(QLatin1Char('\n')).contains(QStringLiteral("1 more e-mail")));
+
+    const ReadResult r21 = ReadVCards(ForeignCard21);
+    QCOMPARE(r21.book.persons.size(), size_t(1));
+    const PersonRecord& b = r21.book.persons[0];
+    QCOMPARE(b.lastName, QStringLiteral("Björk"));
+    QCOMPARE(b.firstName, QStringLiteral("Gúdmundsdóttir"));
+    QCOMPARE(b.phones[0], (Phone{QStringLiteral("555-1212"), QStringLiteral("Home")}));
+    QCOMPARE(b.phones[1], (Phone{QStringLiteral("555-3434"), QStringLiteral("Pager")}));
+    QCOMPARE(b.memo, QStringLiteral("first\r\nsecond"));
+}
+
+void TestExchange::writtenVCardFollowsGrammar() {
+    const QByteArray out = WriteVCards(SampleBook());
+    QVERIFY(out.endsWith("\r\n"));
+    const QList<QByteArray> physical = out.left(out.size() - 1).split('\n');
+    for (const QByteArray& line : physical) {
+        QVERIFY2(line.endsWith('\r'), line.constData());
+        QVERIFY2(line.size() - 1 <= 75, line.constData());
+    }
+    // RFC 2426 contentline: [group "."] name *(";" param) ":" value, after unfolding
+    static const QRegularExpression contentLine(QStringLiteral(
+        "^([A-Za-z0-9-]+\\.)?[A-Za-z0-9-]+(;[A-Za-z0-9-]+=([^\";:,]*|\"[^\"]*\")(,([^\";:,]*|"
+        "\"[^\"]*\"))*)*:[^\\r\\n]*$"));
+    const QString text = QString::fromUtf8(out).replace(QStringLiteral("\r\n "), QString());
+    int cards = 0;
+    QStringList names;
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        QVERIFY2(contentLine.match(line).hasMatch(), qPrintable(line));
+        const QString name = line.section(QLatin1Char(':'), 0, 0).section(QLatin1Char(';'), 0, 0);
+        if (name == QLatin1String("BEGIN")) {
+            names.clear();
+        }
+        names << name;
+        if (name == QLatin1String("END")) {
+            ++cards;
+            QCOMPARE(names.value(1), QStringLiteral("VERSION"));
+            QVERIFY(names.contains(QStringLiteral("N")));
+            QVERIFY(names.contains(QStringLiteral("FN")));
+        }
+    }
+    QCOMPARE(cards, 4 + 3 * 2 + 3); // persons, dependents, businesses
+    QVERIFY(text.contains(QStringLiteral("VERSION:3.0\r\n")));
+}
+
+void TestExchange::roundTrip_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard") << QStringLiteral("book.vcf");
+    QTest::newRow("CSV") << QStringLiteral("book.csv");
+}
+
+void TestExchange::roundTrip() {
+    QFETCH(QString, fileName);
+    BookFixture from;
+    ImportReport first;
+    zuk::Database db;
+    zuk::Error error;
+    QVERIFY(db.Open(from.DbPath(), &error));
+    ReadResult seed;
+    seed.book = SampleBook();
+    QVERIFY2(ImportRecords(db, seed, &first, &error), qPrintable(error.Description));
+    db.Close();
+    QCOMPARE(first.cutNotes, QStringList());
+    const AddressBook stored = ReadBack(from.DbPath());
+    QCOMPARE(stored.persons.size(), size_t(4));
+
+    const QString file = from.Dir() + QLatin1Char('/') + fileName;
+    QString message;
+    QVERIFY2(ExportFile(from.DbPath(), file, &message), qPrintable(message));
+    QCOMPARE(
+        message,
+        QStringLiteral("Exported to %1:\n4 persons, 3 businesses and 6 dependents.").arg(fileName));
+
+    BookFixture to;
+    ImportReport report;
+    QString importError;
+    QVERIFY2(ImportFile(to.DbPath(), file, &report, &importError), qPrintable(importError));
+    QCOMPARE(report.personsAdded, 4);
+    QCOMPARE(report.businessesAdded, 3);
+    QCOMPARE(report.dependentsAdded, 6);
+    QCOMPARE(report.skipped, 0);
+    QCOMPARE(report.skippedNotes, QStringList());
+    QCOMPARE(report.cutNotes, QStringList());
+    QCOMPARE(report.ignoredColumns, QStringList());
+    const AddressBook again = ReadBack(to.DbPath());
+    QCOMPARE(again.persons.size(), stored.persons.size());
+    for (size_t i = 0; i < stored.persons.size(); ++i) {
+        QCOMPARE(again.persons[i].dependents, stored.persons[i].dependents);
+        QVERIFY2(again.persons[i] == stored.persons[i], qPrintable(QString::number(i)));
+    }
+    QVERIFY(again.businesses == stored.businesses);
+    QCOMPARE(Ids(to.DbPath(), QStringLiteral("SELECT BirthDate IS NULL FROM Person ORDER BY ID")),
+             (QList<int>{0, 0, 0, 1}));
+}
+
+void TestExchange::importCutsToEntryLimits() {
+    BookFixture book;
+    const QString file = book.Dir() + QStringLiteral("/long.vcf");
+    WriteFile(file, QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:%1;%2;;;\r\nFN:x\r\n"
+                                   "TEL:%3\r\nX-QUORVANE-SSN:1234567890\r\nEND:VCARD\r\n")
+                        .arg(Repeat(QLatin1Char('L'), 16), Repeat(QChar(0x00C9), 40),
+                             QStringLiteral("+41 44 123 45 67"))
+                        .toUtf8());
+    ImportReport report;
+    QString error;
+    QVERIFY(ImportFile(book.DbPath(), file, &report, &error));
+    const AddressBook stored = ReadBack(book.DbPath());
+    QCOMPARE(stored.persons.size(), size_t(1));
+    QCOMPARE(stored.persons[0].lastName, Repeat(QLatin1Char('L'), 15));
+    QCOMPARE(stored.persons[0].firstName, Repeat(QChar(0x00C9), 15));
+    QCOMPARE(stored.persons[0].phones[0].number, QStringLiteral("+41 44 123 45 "));
+    QCOMPARE(stored.persons[0].ssn, QStringLiteral("123456789"));
+    const QString who = QStringLiteral("Person 1 (%1 %2)")
+                            .arg(Repeat(QChar(0x00C9), 40), Repeat(QLatin1Char('L'), 16));
+    QCOMPARE(report.cutNotes,
+             (QStringList{who + QStringLiteral(": FirstName cut to 15 characters"),
+                          who + QStringLiteral(": LastName cut to 15 characters"),
+                          who + QStringLiteral(": SSN cut to 9 characters"),
+                          who + QStringLiteral(": PhoneNumber1 cut to 14 characters")}));
+    QVERIFY(report.Summary().contains(QStringLiteral("Cut to the entry limits:\n  ") + who));
+}
+
+void TestExchange::importTakesLowestFreeIds() {
+    BookFixture book;
+    Seed(book,
+         {Persons({1, 2, 4}),
+          QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES (2, 'B')"),
+          QStringLiteral("INSERT INTO Dependent (DependentID, PersonID) VALUES (1, 1), (3, 1)")});
+    ReadResult records;
+    records.book = SampleBook();
+    zuk::Database db;
+    zuk::Error error;
+    QVERIFY(db.Open(book.DbPath(), &error));
+    ImportReport report;
+    QVERIFY(ImportRecords(db, records, &report, &error));
+    db.Close();
+    QCOMPARE(Ids(book.DbPath(), QStringLiteral("SELECT ID FROM Person ORDER BY ID")),
+             (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(Ids(book.DbPath(), QStringLiteral("SELECT BusinessID FROM Business ORDER BY 1")),
+             (QList<int>{1, 2, 3, 4}));
+    QCOMPARE(Ids(book.DbPath(), QStringLiteral("SELECT PersonID FROM Dependent ORDER BY "
+                                               "DependentID")),
+             (QList<int>{1, 3, 1, 3, 5, 5, 6, 6}));
+    QCOMPARE(Ids(book.DbPath(), QStringLiteral("SELECT DependentID FROM Dependent ORDER BY 1")),
+             (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+void TestExchange::importRefusesPersonPastLimit_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard") << QStringLiteral("many.vcf");
+    QTest::newRow("CSV") << QStringLiteral("many.csv");
+}
+
+void TestExchange::importRefusesPersonPastLimit() {
+    QFETCH(QString, fileName);
+    AddressBook many;
+    many.persons.resize(MaxRecordId + 1);
+    for (int i = 0; i <= MaxRecordId; ++i) {
+        many.persons[static_cast<size_t>(i)].firstName = QStringLiteral("P%1").arg(i + 1);
+        many.persons[static_cast<size_t>(i)].lastName = QStringLiteral("Many");
+    }
+    BookFixture book;
+    const QString file = book.Dir() + QLatin1Char('/') + fileName;
+    WriteFile(file, fileName.endsWith(QLatin1String(".csv")) ? WriteCsv(many) : WriteVCards(many));
+    ImportReport report;
+    QString error;
+    QVERIFY2(ImportFile(book.DbPath(), file, &report, &error), qPrintable(error));
+    QCOMPARE(report.personsAdded, MaxRecordId);
+    QCOMPARE(report.personsRefused, 1);
+    QCOMPARE(report.Summary(),
+             QStringLiteral("Imported from %1:\n32767 persons, 0 businesses and 0 dependents "
+                            "added.\n\nThe address book holds at most 32767 persons: 1 person "
+                            "was not added.")
+                 .arg(fileName));
+    QCOMPARE(Ids(book.DbPath(), QStringLiteral("SELECT MAX(ID) FROM Person")),
+             QList<int>{MaxRecordId});
+}
+
+void TestExchange::csvFields_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::newRow("plain") << QStringLiteral("a,b,c\r\n1,2,3\r\n")
+                           << QList<QStringList>{{"a", "b", "c"}, {"1", "2", "3"}};
+    QTest::newRow("quoted comma and quote") << QStringLiteral("\"x, y\",\"say \"\"hi\"\"\",z\n")
+                                            << QList<QStringList>{{"x, y", "say \"hi\"", "z"}};
+    QTest::newRow("line break in field") << QStringLiteral("\"one\r\ntwo\",3\r\nlast,\"\"")
+                                         << QList<QStringList>{{"one\r\ntwo", "3"}, {"last", ""}};
+    QTest::newRow("empty fields") << QStringLiteral(",,\n") << QList<QStringList>{{"", "", ""}};
+    QTest::newRow("blank line skipped")
+        << QStringLiteral("a\n\nb\n") << QList<QStringList>{{"a"}, {"b"}};
+}
+
+void TestExchange::csvFields() {
+    QFETCH(QString, text);
+    QFETCH(QList<QStringList>, rows);
+    const std::vector<QStringList> parsed = ParseCsvRows(text);
+    QCOMPARE(QList<QStringList>(parsed.begin(), parsed.end()), rows);
+    // written fields read back the same
+    for (const QStringList& row : rows) {
+        QStringList fields;
+        for (const QString& field : row) {
+            fields << CsvField(field);
+        }
+        const std::vector<QStringList> back = ParseCsvRows(fields.join(QLatin1Char(',')));
+        if (row != QStringList{"", "", ""}) {
+            QCOMPARE(back.front(), row);
+        }
+    }
+}
+
+void TestExchange::csvForeignHeaders() {
+    const QByteArray data =
+        "\xEF\xBB\xBF"
+        "First Name,Last Name,Company,Business Street,Business Street 2,Business City,"
+        "Business State,Business Postal Code,Business Country/Region,Home Phone,Mobile Phone,"
+        "Business Fax,E-mail Address,Birthday,Notes,Categories,Web Page,Spouse's Name\r\n"
+        "Ana,Lópes,\"Foo, Inc.\",1 Main St,Suite 2,Lisboa,,1000-001,Portugal,111,222,333,"
+        "ana@x.pt,4/12/1980,\"multi\nline\",VIP,x.pt,Rui\r\n"
+        ",,Lone Company,,,,,,,,,,,,,,,\r\n"
+        ",,,,,,,,,,,,,,,,,\r\n";
+    const ReadResult r = ReadCsv(data);
+    QCOMPARE(r.ignored,
+             (QStringList{QStringLiteral("Categories"), QStringLiteral("Spouse's Name")}));
+    QCOMPARE(r.book.persons.size(), size_t(1));
+    const PersonRecord& p = r.book.persons[0];
+    QCOMPARE(p.firstName, QStringLiteral("Ana"));
+    QCOMPARE(p.lastName, QStringLiteral("Lópes"));
+    QCOMPARE(p.company, QStringLiteral("Foo, Inc."));
+    QCOMPARE(p.addressOne, QStringLiteral("1 Main St"));
+    QCOMPARE(p.addressTwo, QStringLiteral("Suite 2"));
+    QCOMPARE(p.city, QStringLiteral("Lisboa"));
+    QCOMPARE(p.zipCode, QStringLiteral("1000-001"));
+    QCOMPARE(p.country, QStringLiteral("Portugal"));
+    QCOMPARE(p.phones[0], (Phone{QStringLiteral("111"), QStringLiteral("Home")}));
+    QCOMPARE(p.phones[1], (Phone{QStringLiteral("222"), QStringLiteral("Cellular")}));
+    QCOMPARE(p.phones[2], (Phone{QStringLiteral("333"), QStringLiteral("Fax")}));
+    QCOMPARE(p.email, QStringLiteral("ana@x.pt"));
+    QCOMPARE(p.internet, QStringLiteral("x.pt"));
+    QCOMPARE(p.birthMonth, QStringLiteral("April"));
+    QCOMPARE(p.birthDate, 12);
+    QCOMPARE(p.birthYear, QStringLiteral("1980"));
+    QCOMPARE(p.memo, QStringLiteral("multi\nline"));
+    QCOMPARE(r.book.businesses.size(), size_t(1));
+    QCOMPARE(r.book.businesses[0].businessName, QStringLiteral("Lone Company"));
+    QCOMPARE(r.skipped, 0);
+
+    ReadResult copy = r;
+    ImportReport report;
+    report.file = QStringLiteral("/tmp/x/contacts.csv");
+    report.ignoredColumns = copy.ignored;
+    QVERIFY(report.Summary().endsWith(
+        QStringLiteral("\n\nColumns ignored: Categories, Spouse's Name")));
+}
+
+void TestExchange::unknownFormatRefused() {
+    BookFixture book;
+    ImportReport report;
+    QString error;
+    QVERIFY(!ImportFile(book.DbPath(), book.Dir() + QStringLiteral("/x.txt"), &report, &error));
+    QVERIFY(error.contains(QStringLiteral("not a vCard (.vcf) or CSV (.csv) file")));
+    QString message;
+    QVERIFY(!ExportFile(book.DbPath(), book.Dir() + QStringLiteral("/x.doc"), &message));
+}
+
+QTEST_GUILESS_MAIN(TestExchange)
+#include "tst_exchange.moc"
