@@ -1,4 +1,5 @@
 #include "app/AppFrame.h"
+#include "app/CommandLine.h"
 #include "app/HelpOpener.h"
 #include "app/Prompter.h"
 #include "app/SettingsStore.h"
@@ -16,6 +17,9 @@ const char* const Usage =
     "Usage: quorvane [DIR]\n"
     "       quorvane --new-book DIR\n"
     "       quorvane --demo-book DIR\n"
+    "       quorvane import FILE [BOOK]\n"
+    "       quorvane export FILE [BOOK]\n"
+    "       quorvane print [OPTIONS] [BOOK]\n"
     "\n"
     "Quorvane Address Manager keeps an address book in DIR (its file ZUK.mdb).\n"
     "Without DIR it uses the directory of the program.\n"
@@ -24,7 +28,11 @@ const char* const Usage =
     "                   file; an existing ZUK.mdb is never overwritten\n"
     "  --demo-book DIR  the same, with a few sample persons and businesses\n"
     "  --help           show this text\n"
-    "  --version        show the version\n";
+    "  --version        show the version\n"
+    "\n"
+    "  import FILE [BOOK]      add the cards of a vCard file (.vcf) or the rows of a CSV\n"
+    "                          file (.csv) to BOOK (a directory with ZUK.mdb)\n"
+    "  export FILE [BOOK]      write every record of BOOK to FILE (.vcf or .csv)\n";
 
 int NewBook(const QString& dir, bool samples) {
     QString message;
@@ -64,6 +72,7 @@ int main(int argc, char* argv[]) {
         const QString& first = args.first();
         if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
             std::fputs(Usage, stdout);
+            std::fputs(zuk::PrintUsage, stdout);
             return 0;
         }
         if (first == QLatin1String("--version")) {
@@ -77,6 +86,32 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
             return NewBook(args.at(1), first == QLatin1String("--demo-book"));
+        }
+        if (first == QLatin1String("import") || first == QLatin1String("export")) {
+            if (args.size() < 2 || args.size() > 3) {
+                std::fprintf(stderr, "quorvane: %s needs FILE and may name BOOK\n%s",
+                             qPrintable(first), Usage);
+                return 2;
+            }
+            QCoreApplication core(argc, argv);
+            const QString book = ProgramDirectory(args.value(2));
+            return first == QLatin1String("import") ? zuk::RunImportCommand(args.at(1), book)
+                                                    : zuk::RunExportCommand(args.at(1), book);
+        }
+        if (first == QLatin1String("print")) {
+            zuk::PrintCommandOptions options;
+            QString error;
+            if (!zuk::ParsePrintArguments(args.mid(1), &options, &error)) {
+                std::fprintf(stderr, "quorvane: %s\n%s", qPrintable(error), zuk::PrintUsage);
+                return 2;
+            }
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+                qputenv("QT_QPA_PLATFORM", "offscreen"); // no window is shown
+            }
+            QApplication app(argc, argv);
+            QApplication::setApplicationName(QStringLiteral("quorvane"));
+            options.bookDir = ProgramDirectory(options.bookDir);
+            return zuk::RunPrintCommand(options);
         }
         if (first.startsWith(QLatin1Char('-')) || args.size() > 1) {
             std::fprintf(stderr, "quorvane: unknown arguments\n%s", Usage);

@@ -1,0 +1,276 @@
+#include "app/CommandLine.h"
+
+#include "app/AppFrame.h"
+#include "data/Database.h"
+#include "engine/PrintEngine.h"
+#include "exchange/BookExchange.h"
+#include "print/PrintRules.h"
+#include "print/frmPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace zuk {
+
+const char* const PrintUsage =
+    "  print [OPTIONS] [BOOK]  print a report of BOOK into PDF files, with the choices of\n"
+    "                          the printing options screen:\n"
+    "     --kind person|business\n"
+    "     --report addresses|birthdays|planner|lined|notes|labels\n"
+    "     --size large|classic|compact|mini       (default classic)\n"
+    "     --group A/B|C/D|...|X/Y/Z  or  --month January..December\n"
+    "     --side left|right                       (default left)\n"
+    "     --both-lines    both address lines on address reports and labels\n"
+    "     --all-pages     every letter group or month (a batch of all pages)\n"
+    "     --trim-lines    print the trim lines where the screen would ask\n"
+    "     --output DIR    folder for the PDF files (default: the current folder)\n";
+
+namespace {
+
+QString BookFile(const QString& bookDir) {
+    return QDir(bookDir).filePath(DatabaseFileName);
+}
+
+bool BookExists(const QString& bookDir) {
+    if (QFile::exists(BookFile(bookDir))) {
+        return true;
+    }
+    std::fprintf(stderr,
+                 "quorvane: %s: no address book (ZUK.mdb) here; create one with "
+                 "quorvane --new-book DIR\n",
+                 qPrintable(QDir::toNativeSeparators(bookDir)));
+    return false;
+}
+
+// Answers the screens' questions from the options and writes every message to stderr.
+class CommandLinePrompter : public Prompter {
+public:
+    explicit CommandLinePrompter(bool trimLines) : trimLines_(trimLines) {}
+    Answer Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) override {
+        if (icon == Icon::Critical || icon == Icon::Exclamation) {
+            failed = true;
+        }
+        if (title == QLatin1String("Print trim lines?")) {
+            return trimLines_ ? Answer::Yes : Answer::No;
+        }
+        if (title == QLatin1String("Select Specific Records?")) {
+            return Answer::No; // all records of the group
+        }
+        if (icon != Icon::Question) {
+            QString line = text;
+            std::fprintf(stderr, "quorvane: %s\n",
+                         qPrintable(line.replace(QLatin1String("\r\n"), QLatin1String(" "))));
+        }
+        switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        default:
+            return Answer::Yes;
+        }
+    }
+    std::optional<QString> Input(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void Beep() override {}
+    bool failed = false;
+
+private:
+    bool trimLines_;
+};
+
+class NoHelp : public HelpOpener {
+public:
+    bool Open(const QString&, int, QString* error) override {
+        *error = QStringLiteral("no help from the command line");
+        return false;
+    }
+};
+
+int IndexOf(const QStringList& names, const QString& value) {
+    return static_cast<int>(names.indexOf(value.toLower()));
+}
+
+} // namespace
+
+int RunImportCommand(const QString& file, const QString& bookDir) {
+    if (!BookExists(bookDir)) {
+        return 1;
+    }
+    exchange::ImportReport report;
+    QString error;
+    if (!exchange::ImportFile(BookFile(bookDir), file, &report, &error)) {
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(report.Summary()));
+    return report.personsRefused > 0 || report.businessesRefused > 0 ? 3 : 0;
+}
+
+int RunExportCommand(const QString& file, const QString& bookDir) {
+    if (!BookExists(bookDir)) {
+        return 1;
+    }
+    QString message;
+    if (!exchange::ExportFile(BookFile(bookDir), file, &message)) {
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(message));
+    return 0;
+}
+
+bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, QString* error) {
+    static const QStringList kinds{QStringLiteral("person"), QStringLiteral("business")};
+    static const QStringList reports{QStringLiteral("addresses"), QStringLiteral("birthdays"),
+                                     QStringLiteral("planner"),   QStringLiteral("lined"),
+                                     QStringLiteral("notes"),     QStringLiteral("labels")};
+    static const QStringList sizes{QStringLiteral("large"), QStringLiteral("classic"),
+                                   QStringLiteral("compact"), QStringLiteral("mini")};
+    static const QStringList sides{QStringLiteral("left"), QStringLiteral("right")};
+    options->outputDir = QDir::currentPath();
+    bool bookGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        auto value = [&](const QStringList& choices, int* target) {
+            if (i + 1 >= args.size()) {
+                *error = arg + QStringLiteral(" needs a value");
+                return false;
+            }
+            const QString v = args.at(++i);
+            if (choices.isEmpty()) {
+                return true;
+            }
+            *target = IndexOf(choices, v);
+            if (*target < 0) {
+                *error = QStringLiteral("%1: \"%2\" is not one of %3")
+                             .arg(arg, v, choices.join(QLatin1Char('|')));
+                return false;
+            }
+            return true;
+        };
+        int unused = 0;
+        if (arg == QLatin1String("--kind")) {
+            if (!value(kinds, &options->kind)) {
+                return false;
+            }
+        } else if (arg == QLatin1String("--report")) {
+            if (!value(reports, &options->reportType)) {
+                return false;
+            }
+        } else if (arg == QLatin1String("--size")) {
+            if (!value(sizes, &options->plannerSize)) {
+                return false;
+            }
+        } else if (arg == QLatin1String("--side")) {
+            if (!value(sides, &options->side)) {
+                return false;
+            }
+        } else if (arg == QLatin1String("--group") || arg == QLatin1String("--month")) {
+            if (!value({}, &unused)) {
+                return false;
+            }
+            options->group = args.at(i);
+        } else if (arg == QLatin1String("--output")) {
+            if (!value({}, &unused)) {
+                return false;
+            }
+            options->outputDir = args.at(i);
+        } else if (arg == QLatin1String("--both-lines")) {
+            options->bothLines = true;
+        } else if (arg == QLatin1String("--all-pages")) {
+            options->allPages = true;
+        } else if (arg == QLatin1String("--trim-lines")) {
+            options->trimLines = true;
+        } else if (arg.startsWith(QLatin1Char('-')) || bookGiven) {
+            *error = QStringLiteral("unknown argument %1").arg(arg);
+            return false;
+        } else {
+            options->bookDir = arg;
+            bookGiven = true;
+        }
+    }
+    return true;
+}
+
+int RunPrintCommand(const PrintCommandOptions& options) {
+    if (!BookExists(options.bookDir)) {
+        return 1;
+    }
+    if (!QDir().mkpath(options.outputDir)) {
+        std::fprintf(stderr, "quorvane: cannot create %s\n", qPrintable(options.outputDir));
+        return 1;
+    }
+    // The screen saves every choice it is given; a scratch copy of the settings keeps the
+    // user's saved choices as they are.
+    QTemporaryDir scratch;
+    const QString scratchSettings = scratch.filePath(QStringLiteral("settings.ini"));
+    QFile::copy(SettingsStore::DefaultPath(), scratchSettings);
+    QFile::setPermissions(scratchSettings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    SettingsStore settings(scratchSettings);
+    CommandLinePrompter prompter(options.trimLines);
+    NoHelp help;
+    AppFrame frame(QDir(options.bookDir).absolutePath(), settings, prompter, help);
+    frame.EndHook = [] {};
+    frame.AppName =
+        settings.GetSetting(GlobalSettingsApp, QStringLiteral("Databases"), frame.ProgramDir);
+    if (frame.AppName.isEmpty()) {
+        frame.AppName = DefaultAppName;
+    }
+    frame.CurrentTable = options.kind == 1 ? QStringLiteral("Business") : QStringLiteral("Person");
+    frame.LoadSystemDirectory();
+    if (!frame.OpenAppDatabase()) {
+        return 1;
+    }
+    qputenv("QUORVANE_PRINT_TO_PDF", QDir(options.outputDir).absolutePath().toLocal8Bit());
+    const int before = static_cast<int>(engine::PEWrittenFiles().size());
+    {
+        frmPrint form(frame);
+        form.Load();
+        form.optRecords[size_t(options.kind)]->setChecked(true);
+        form.optPlannerType[size_t(options.plannerSize)]->setChecked(true);
+        form.optReportType[size_t(options.reportType)]->setChecked(true);
+        form.chkBatchReport->setChecked(options.allPages);
+        form.chkPrintBothAddressFields->setChecked(options.bothLines);
+        form.optSideOfPage[size_t(options.side)]->setChecked(true);
+        if (!options.group.isEmpty()) {
+            const int index = form.cboPrint->findText(options.group, Qt::MatchFixedString);
+            if (index < 0) {
+                std::fprintf(stderr,
+                             "quorvane: \"%s\" is not a letter group or month of this "
+                             "report\n",
+                             qPrintable(options.group));
+                return 2;
+            }
+            form.cboPrint->setCurrentIndex(index);
+        }
+        if (options.allPages && !form.chkBatchReport->isEnabled()) {
+            std::fprintf(stderr, "quorvane: --all-pages is not offered for this report\n");
+            return 2;
+        }
+        if (options.bothLines && !form.chkPrintBothAddressFields->isEnabled()) {
+            std::fprintf(stderr, "quorvane: --both-lines is not offered for this report\n");
+            return 2;
+        }
+        form.cmdPrint_Click();
+        form.cmdClose_Click();
+    }
+    const QStringList written = engine::PEWrittenFiles().mid(before);
+    for (const QString& file : written) {
+        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(file)));
+    }
+    if (prompter.failed || written.isEmpty()) {
+        if (written.isEmpty()) {
+            std::fprintf(stderr, "quorvane: nothing was printed\n");
+        }
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace zuk

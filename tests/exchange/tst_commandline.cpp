@@ -1,0 +1,258 @@
+// The commands without the screens: import, export and print, run as the program itself.
+#include "common/BookFixture.h"
+#include "data/NewBook.h"
+#include "engine/PrintEngine.h"
+#include "print/PrintRules.h"
+#include "print/frmPrint.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace zuk;
+
+namespace {
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Run Quorvane(const QStringList& args, const QString& settingsPath) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANE_SETTINGS"), settingsPath);
+    env.insert(QStringLiteral("ZUK_SYSTEM_DIR"), qEnvironmentVariable("ZUK_TEMPLATE_DIR"));
+    env.remove(QStringLiteral("QUORVANE_PRINT_TO_PDF"));
+    process.setProcessEnvironment(env);
+    process.start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"), args);
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        return run;
+    }
+    run.code = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString PdfText(const QString& file) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000)) {
+        return QStringLiteral("<pdftotext did not finish>");
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
+
+QStringList PdfFiles(const QString& dir) {
+    QStringList files;
+    for (const QString& name :
+         QDir(dir).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
+        files << QDir(dir).filePath(name);
+    }
+    return files;
+}
+
+// The answers a user gives who wants what the command prints: no trim lines, all records.
+class PlainAnswers : public Prompter {
+public:
+    Answer Ask(const QString& text, const QString& title, Buttons buttons, Icon icon) override {
+        asked << title;
+        if (icon == Icon::Critical || icon == Icon::Exclamation) {
+            qWarning("unexpected box: %s", qPrintable(text));
+        }
+        if (title == QLatin1String("Print trim lines?") ||
+            title == QLatin1String("Select Specific Records?")) {
+            return Answer::No;
+        }
+        return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    }
+    std::optional<QString> Input(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void Beep() override {}
+    QStringList asked;
+};
+
+} // namespace
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void importExportRoundTrip();
+    void importNeedsABook();
+    void printBadArguments_data();
+    void printBadArguments();
+    void printMatchesScreen_data();
+    void printMatchesScreen();
+    void helpListsEveryCommand();
+};
+
+void TestCommandLine::importExportRoundTrip() {
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("s.ini"));
+    const QString demo = dir.filePath(QStringLiteral("demo"));
+    QCOMPARE(Quorvane({QStringLiteral("--demo-book"), demo}, settings).code, 0);
+    for (const QString& name : {QStringLiteral("out.vcf"), QStringLiteral("out.csv")}) {
+        const QString file = dir.filePath(name);
+        const Run exported = Quorvane({QStringLiteral("export"), file, demo}, settings);
+        QCOMPARE(exported.code, 0);
+        QVERIFY2(exported.out.startsWith(QStringLiteral("Exported to ") + name),
+                 qPrintable(exported.out));
+        const QString fresh = dir.filePath(QStringLiteral("fresh-") + name);
+        QCOMPARE(Quorvane({QStringLiteral("--new-book"), fresh}, settings).code, 0);
+        const Run imported = Quorvane({QStringLiteral("import"), file, fresh}, settings);
+        QCOMPARE(imported.code, 0);
+        const QString counts = exported.out.section(QLatin1Char('\n'), 1, 1);
+        QCOMPARE(imported.out.section(QLatin1Char('\n'), 1, 1),
+                 counts.chopped(1) + QStringLiteral(" added."));
+        const QString again = dir.filePath(QStringLiteral("again-") + name);
+        QCOMPARE(Quorvane({QStringLiteral("export"), again, fresh}, settings).code, 0);
+        QFile a(file), b(again);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
+}
+
+void TestCommandLine::importNeedsABook() {
+    QTemporaryDir dir;
+    const Run run =
+        Quorvane({QStringLiteral("import"), dir.filePath(QStringLiteral("x.vcf")), dir.path()},
+                 dir.filePath(QStringLiteral("s.ini")));
+    QCOMPARE(run.code, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("no address book (ZUK.mdb) here")),
+             qPrintable(run.err));
+    QVERIFY(!QFile::exists(dir.filePath(DatabaseFileName)));
+}
+
+void TestCommandLine::printBadArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown report") << QStringList{"--report", "poems"}
+                                    << "--report: \"poems\" is not one of addresses|birthdays|"
+                                       "planner|lined|notes|labels";
+    QTest::newRow("missing value") << QStringList{"--size"} << "--size needs a value";
+    QTest::newRow("unknown option") << QStringList{"--colour"} << "unknown argument --colour";
+}
+
+void TestCommandLine::printBadArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const Run run = Quorvane(QStringList{QStringLiteral("print")} + args,
+                             dir.filePath(QStringLiteral("s.ini")));
+    QCOMPARE(run.code, 2);
+    QVERIFY2(run.err.startsWith(QStringLiteral("quorvane: ") + message), qPrintable(run.err));
+}
+
+void TestCommandLine::printMatchesScreen_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("both");
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("addresses A/B classic")
+        << 0 << int(Addresses) << 1 << 0 << false << false << "A/B"
+        << QStringList{"--report", "addresses", "--group", "A/B"};
+    QTest::newRow("business addresses both lines right mini")
+        << 1 << int(Addresses) << 3 << 1 << true << false << ""
+        << QStringList{"--kind", "business", "--report", "addresses",   "--size",
+                       "mini",   "--side",   "right",    "--both-lines"};
+    QTest::newRow("birthdays March compact")
+        << 0 << int(Birthdays) << 2 << 0 << false << false << "March"
+        << QStringList{"--report", "birthdays", "--month", "March", "--size", "compact"};
+    QTest::newRow("labels of businesses")
+        << 1 << int(Labels) << 1 << 0 << false << false << ""
+        << QStringList{"--kind", "business", "--report", "labels"};
+    QTest::newRow("all address pages large")
+        << 0 << int(Addresses) << 0 << 0 << false << true << ""
+        << QStringList{"--report", "addresses", "--size", "large", "--all-pages"};
+}
+
+void TestCommandLine::printMatchesScreen() {
+    QFETCH(int, kind);
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(int, side);
+    QFETCH(bool, both);
+    QFETCH(bool, all);
+    QFETCH(QString, group);
+    QFETCH(QStringList, args);
+
+    BookFixture book(BookFixture::Contents::EmptyDirectory);
+    QString message;
+    QVERIFY(CreateNewBook(book.Dir(), &message));
+    QVERIFY(AddSampleRecords(book.Dir(), &message));
+    book.Name(QStringLiteral("Command Book"));
+
+    // the screen, with the answers the command gives: no trim lines, all records
+    QTemporaryDir screenPdf;
+    qputenv("QUORVANE_PRINT_TO_PDF", screenPdf.path().toLocal8Bit());
+    {
+        PlainAnswers answers;
+        auto app = std::make_unique<AppFrame>(QDir(book.Dir()).canonicalPath(), book.Settings(),
+                                              answers, book.help);
+        app->EndHook = [] {};
+        app->AppName = QStringLiteral("Command Book");
+        app->SystemDir = qEnvironmentVariable("ZUK_TEMPLATE_DIR");
+        app->CurrentTable = kind == 1 ? QStringLiteral("Business") : QStringLiteral("Person");
+        QVERIFY(app->OpenAppDatabase());
+        frmPrint form(*app);
+        form.Load();
+        form.optRecords[size_t(kind)]->setChecked(true);
+        form.optPlannerType[size_t(size)]->setChecked(true);
+        form.optReportType[size_t(type)]->setChecked(true);
+        form.chkBatchReport->setChecked(all);
+        form.chkPrintBothAddressFields->setChecked(both);
+        form.optSideOfPage[size_t(side)]->setChecked(true);
+        if (!group.isEmpty()) {
+            form.cboPrint->setCurrentIndex(form.cboPrint->findText(group));
+        }
+        form.cmdPrint_Click();
+        form.cmdClose_Click();
+    }
+    qunsetenv("QUORVANE_PRINT_TO_PDF");
+
+    QTemporaryDir commandPdf;
+    const Run run =
+        Quorvane(QStringList{QStringLiteral("print")} + args +
+                     QStringList{QStringLiteral("--output"), commandPdf.path(), book.Dir()},
+                 book.SettingsPath());
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    const QStringList fromScreen = PdfFiles(screenPdf.path());
+    const QStringList fromCommand = PdfFiles(commandPdf.path());
+    QVERIFY(!fromScreen.isEmpty());
+    QCOMPARE(fromCommand.size(), fromScreen.size());
+    QCOMPARE(run.out.trimmed().split(QLatin1Char('\n')), fromCommand);
+    for (int i = 0; i < fromScreen.size(); ++i) {
+        const QString text = PdfText(fromScreen.at(i));
+        QVERIFY(!text.trimmed().isEmpty() || type != Addresses);
+        QCOMPARE(PdfText(fromCommand.at(i)), text);
+    }
+}
+
+void TestCommandLine::helpListsEveryCommand() {
+    QTemporaryDir dir;
+    const Run run = Quorvane({QStringLiteral("--help")}, dir.filePath(QStringLiteral("s.ini")));
+    QCOMPARE(run.code, 0);
+    for (const char* word : {"import FILE [BOOK]", "export FILE [BOOK]", "print [OPTIONS] [BOOK]",
+                             "--kind", "--report", "--size", "--group", "--month", "--side",
+                             "--both-lines", "--all-pages", "--trim-lines", "--output"}) {
+        QVERIFY2(run.out.contains(QLatin1String(word)), word);
+    }
+}
+
+QTEST_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
