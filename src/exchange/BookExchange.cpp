@@ -372,8 +372,7 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
     return true;
 }
 
-bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error) {
-    report->file = file;
+bool ReadRecordsFile(const QString& file, ReadResult* records, QString* error) {
     const FileFormat format = FormatOf(file);
     if (format == FileFormat::Unknown) {
         *error = QStringLiteral("%1: not a vCard (.vcf) or CSV (.csv) file").arg(file);
@@ -385,7 +384,16 @@ bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report
         return false;
     }
     const QByteArray data = in.readAll();
-    ReadResult records = format == FileFormat::VCard ? ReadVCards(data) : ReadCsv(data);
+    *records = format == FileFormat::VCard ? ReadVCards(data) : ReadCsv(data);
+    return true;
+}
+
+bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error) {
+    report->file = file;
+    ReadResult records;
+    if (!ReadRecordsFile(file, &records, error)) {
+        return false;
+    }
     Database db;
     Error dbError;
     if (!db.Open(dbPath, &dbError) || !ImportRecords(db, std::move(records), report, &dbError)) {

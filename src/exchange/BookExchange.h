@@ -35,6 +35,9 @@ bool ReadBook(Database& db, AddressBook* book, Error* error);
 // Adds the records to the book in one transaction: entry limits applied, lowest free IDs.
 bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error* error);
 
+// Reads a vCard or CSV file (by its extension) into records; false with the reason in *error.
+bool ReadRecordsFile(const QString& file, ReadResult* records, QString* error);
+
 // The whole import or export of one file into or out of the book file dbPath (ZUK.mdb).
 bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error);
 bool ExportFile(const QString& dbPath, const QString& file, QString* message);

@@ -1,6 +1,7 @@
 #include "main/frmMain.h"
 
 #include "app/AppFrame.h"
+#include "app/FileChooser.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -80,7 +81,8 @@ QLabel* FieldLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
 
 } // namespace
 
-frmMain::frmMain(zuk::AppFrame& app, QWidget* parent) : QMainWindow(parent), app_(app) {
+frmMain::frmMain(zuk::AppFrame& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), files_(&zuk::DialogFileChooser::Instance()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -140,6 +142,9 @@ void frmMain::BuildMenus() {
     mnuSave = addItem(mnuDatabase, "mnuSave", QStringLiteral("&Save"));
     mnuDatabase->addSeparator();
     mnuExit = addItem(mnuDatabase, "mnuExit", QStringLiteral("E&xit"));
+    mnuDatabase->addSeparator();
+    mnuImport = addItem(mnuDatabase, "mnuImport", QStringLiteral("&Import..."));
+    mnuExport = addItem(mnuDatabase, "mnuExport", QStringLiteral("Expor&t..."));
 
     mnuEdit = addMenu("mnuEdit", QStringLiteral("&Edit"));
     mnuAdd = addItem(mnuEdit, "mnuAdd", QStringLiteral("&Add"));
@@ -411,6 +416,8 @@ void frmMain::ConnectCommands() {
     connect(AddButton, &QAction::triggered, this, &frmMain::mnuAdd_Click);
     connect(mnuDelete, &QAction::triggered, this, &frmMain::mnuDelete_Click);
     connect(DeleteButton, &QAction::triggered, this, &frmMain::mnuDelete_Click);
+    connect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
+    connect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
 
     // The buttons and the Move items are one command each.
     const std::array<QAction*, 4> moves{mnuFirst, mnuPrevious, mnuNext, mnuLast};

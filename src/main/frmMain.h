@@ -18,7 +18,8 @@ class QToolBar;
 
 namespace zuk {
 class AppFrame;
-}
+class FileChooser;
+} // namespace zuk
 
 // The main record screen.
 class frmMain : public QMainWindow {
@@ -83,6 +84,8 @@ public:
     QAction* mnuPrint = nullptr;
     QAction* mnuSave = nullptr;
     QAction* mnuExit = nullptr;
+    QAction* mnuImport = nullptr;
+    QAction* mnuExport = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuAdd = nullptr;
     QAction* mnuDelete = nullptr;
@@ -156,6 +159,10 @@ public:
     void mnuSave_Click();
     void mnuAdd_Click();
     void mnuDelete_Click();
+    // Import and export of vCard and CSV files, with a file dialog and a summary box.
+    void mnuImport_Click();
+    void mnuExport_Click();
+    void SetFileChooser(zuk::FileChooser* chooser) { files_ = chooser; }
 
     // The text each record box held after its last accepted change.
     QString LastText(const QLineEdit* box) const;
@@ -205,6 +212,7 @@ private:
     void FocusAndSelect(QLineEdit* box);
 
     zuk::AppFrame& app_;
+    zuk::FileChooser* files_;
     bool unloading_ = false;
     QHash<const QLineEdit*, QString> lastText_;
     QHash<const QLineEdit*, int> phoneIndex_; // phone box -> its row

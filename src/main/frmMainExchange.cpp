@@ -1,0 +1,80 @@
+// Import and export of vCard and CSV files from the Database menu.
+#include "app/AppFrame.h"
+#include "app/FileChooser.h"
+#include "exchange/BookExchange.h"
+#include "main/frmMain.h"
+
+#include <QFileInfo>
+
+using namespace zuk;
+
+namespace {
+
+const QString ImportTitle = QStringLiteral("Import Address Book");
+const QString ExportTitle = QStringLiteral("Export Address Book");
+const QString Filter = QStringLiteral(
+    "Address books (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv)");
+
+} // namespace
+
+void frmMain::mnuImport_Click() {
+    if (!BeginOpeningScreen()) {
+        return;
+    }
+    app_.NormalCursor();
+    const QString file = files_->OpenFileName(this, ImportTitle, Filter);
+    if (file.isEmpty()) {
+        return;
+    }
+    app_.BusyCursor();
+    exchange::ReadResult records;
+    QString readError;
+    if (!exchange::ReadRecordsFile(file, &records, &readError)) {
+        app_.NormalCursor();
+        app_.Prompts.Ask(readError, ImportTitle, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    exchange::ImportReport report;
+    report.file = file;
+    Error error;
+    if (!exchange::ImportRecords(app_.Db, std::move(records), &report, &error)) {
+        app_.NormalCursor();
+        app_.ShowError(error);
+        return;
+    }
+    // The record index takes the new IDs; the record on screen stays.
+    const KindFields kind = CurrentKind();
+    const qint32 shown = *kind.index >= 0 && size_t(*kind.index) < kind.ids->size()
+                             ? (*kind.ids)[size_t(*kind.index)]
+                             : 0;
+    app_.LoadIdList(QStringLiteral("Person"));
+    app_.LoadIdList(QStringLiteral("Business"));
+    if (!kind.ids->empty()) {
+        *kind.index = qMin(app_.IndexOfId(kind.table, shown), qint32(kind.ids->size()) - 1);
+        ShowRecord(kind, (*kind.ids)[size_t(*kind.index)]);
+    }
+    app_.NormalCursor();
+    const bool refused = report.personsRefused > 0 || report.businessesRefused > 0;
+    app_.Prompts.Ask(report.Summary(), ImportTitle, Buttons::Ok,
+                     refused ? Icon::Exclamation : Icon::Information);
+}
+
+void frmMain::mnuExport_Click() {
+    if (!BeginOpeningScreen()) {
+        return;
+    }
+    app_.NormalCursor();
+    QString file = files_->SaveFileName(
+        this, ExportTitle, app_.ProgramFile(QStringLiteral("Address Book.vcf")), Filter);
+    if (file.isEmpty()) {
+        return;
+    }
+    if (exchange::FormatOf(file) == exchange::FileFormat::Unknown) {
+        file += QStringLiteral(".vcf");
+    }
+    app_.BusyCursor();
+    QString message;
+    const bool ok = exchange::ExportFile(app_.DatabaseFile(), file, &message);
+    app_.NormalCursor();
+    app_.Prompts.Ask(message, ExportTitle, Buttons::Ok, ok ? Icon::Information : Icon::Exclamation);
+}
