@@ -3,6 +3,7 @@
 #include "print/frmPrint.h"
 
 #include "app/AppFrame.h"
+#include "print/PrinterSetup.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -61,7 +62,8 @@ QString Digit(int value) {
 } // namespace
 
 frmPrint::frmPrint(AppFrame& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
+      printerSetup_(&DialogPrinterSetup::Instance()) {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Printing Options"));
 
@@ -96,9 +98,11 @@ frmPrint::frmPrint(AppFrame& app, QWidget* parent)
     cmdPrintHelp =
         Named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("cmdPrintHelp"));
     cmdClose = Named(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
+    cmdPrinterSetup = Named(new QPushButton(QStringLiteral("Printer Setup... (&K)"), this),
+                            QStringLiteral("cmdPrinterSetup"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPrintHelp, cmdClose}) {
+    for (QPushButton* button : {cmdPrint, cmdPreview, cmdPrintHelp, cmdClose, cmdPrinterSetup}) {
         button->setAutoDefault(false);
         button->setMinimumWidth(90);
         buttons->addWidget(button);
@@ -312,6 +316,7 @@ void frmPrint::ConnectRules() {
     connect(cmdPreview, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
     connect(cmdPrintHelp, &QPushButton::clicked, this, &frmPrint::cmdPrintHelp_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmPrint::cmdClose_Click);
+    connect(cmdPrinterSetup, &QPushButton::clicked, this, &frmPrint::cmdPrinterSetup_Click);
 }
 
 bool frmPrint::eventFilter(QObject* watched, QEvent* e) {

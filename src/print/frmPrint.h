@@ -21,6 +21,7 @@ class frmLabels;
 
 namespace zuk {
 class AppFrame;
+class PrinterSetup;
 class Recordset;
 struct Error;
 } // namespace zuk
@@ -80,6 +81,7 @@ public:
     QPushButton* cmdPreview = nullptr;
     QPushButton* cmdPrintHelp = nullptr;
     QPushButton* cmdClose = nullptr;
+    QPushButton* cmdPrinterSetup = nullptr;
 
     // The button groups of the option arrays; ids are the indexes.
     QButtonGroup* optRecordsGroup = nullptr;
@@ -127,6 +129,11 @@ public:
     void cmdPreview_Click();
     void cmdPrintHelp_Click();
     void cmdClose_Click();
+    // Printer and paper through the print dialog, stored in "Print Settings" for the engine.
+    void cmdPrinterSetup_Click();
+    void SetPrinterSetup(zuk::PrinterSetup* setup) { printerSetup_ = setup; }
+    // Hands the stored printer, paper and PDF folder to the report engine.
+    void ApplyOutputSettings();
 
     // Report production
     // Sets ReportFile and ReportTitle from the choices; may ask the trim-lines question.
@@ -208,6 +215,7 @@ private:
     void Unload();
 
     zuk::AppFrame& app_;
+    zuk::PrinterSetup* printerSetup_;
     QString printTable_;
     QString reportFile_;
     QString reportTitle_;

@@ -2,6 +2,7 @@
 // print job that runs it through the report engine.
 #include "app/AppFrame.h"
 #include "engine/PrintEngine.h"
+#include "print/PrinterSetup.h"
 #include "print/ReportCatalogue.h"
 #include "print/frmPrint.h"
 #include "reports/frmPrintFills.h"
@@ -41,7 +42,23 @@ OutputOptions OutputFromSettings(AppFrame& app) {
 
 void frmPrint::OpenReportEngine() {
     PEOpenEngine();
+    ApplyOutputSettings();
+}
+
+void frmPrint::ApplyOutputSettings() {
     PESetOutputOptions(OutputFromSettings(app_));
+}
+
+void frmPrint::cmdPrinterSetup_Click() {
+    PrinterChoice choice;
+    choice.printer = PrintSetting(QStringLiteral("Printer"), QString());
+    choice.paper = PrintSetting(QStringLiteral("Paper"), QStringLiteral("Letter"));
+    if (!printerSetup_->Choose(this, &choice)) {
+        return;
+    }
+    SavePrintSetting(QStringLiteral("Printer"), choice.printer);
+    SavePrintSetting(QStringLiteral("Paper"), choice.paper);
+    ApplyOutputSettings();
 }
 
 void frmPrint::ClosePrintJobs() {

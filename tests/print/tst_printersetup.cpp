@@ -1,0 +1,137 @@
+// The printer and paper chosen on the printing options screen, stored and handed to the engine.
+#include "common/BookFixture.h"
+#include "engine/PrintEngine.h"
+#include "print/PrintRules.h"
+#include "print/PrinterSetup.h"
+#include "print/frmPrint.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace zuk;
+
+namespace {
+
+// Answers the print dialog: nullopt cancels.
+class ScriptedPrinterSetup : public PrinterSetup {
+public:
+    bool Choose(QWidget*, PrinterChoice* choice) override {
+        offered.push_back(*choice);
+        if (!answer) {
+            return false;
+        }
+        *choice = *answer;
+        return true;
+    }
+    std::optional<PrinterChoice> answer;
+    std::vector<PrinterChoice> offered;
+};
+
+} // namespace
+
+class tst_PrinterSetup : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void buttonComesAfterTheScreensButtons();
+    void choiceIsStoredAndUsed_data();
+    void choiceIsStoredAndUsed();
+    void cancelKeepsTheSettings();
+
+private:
+    void Open() {
+        app = book->MakeFrame();
+        app->AppName = QStringLiteral("Setup Book");
+        QVERIFY(app->OpenAppDatabase());
+        form = std::make_unique<frmPrint>(*app);
+        form->SetPrinterSetup(&setup);
+        form->Load();
+    }
+    QString Stored(const QString& key) {
+        return book->Settings().GetSetting(QStringLiteral("Setup Book"), PrintSettingsSection, key,
+                                           QStringLiteral("<none>"));
+    }
+    std::unique_ptr<BookFixture> book;
+    std::unique_ptr<AppFrame> app;
+    std::unique_ptr<frmPrint> form;
+    ScriptedPrinterSetup setup;
+};
+
+void tst_PrinterSetup::init() {
+    book = std::make_unique<BookFixture>();
+    QVERIFY(book->IsValid());
+    setup = ScriptedPrinterSetup();
+    qputenv("QUORVANE_PRINT_TO_PDF", "/tmp/quorvane-printer-setup-pdf");
+}
+
+void tst_PrinterSetup::cleanup() {
+    form.reset();
+    app.reset();
+    book.reset();
+    qunsetenv("QUORVANE_PRINT_TO_PDF");
+}
+
+void tst_PrinterSetup::buttonComesAfterTheScreensButtons() {
+    Open();
+    QCOMPARE(form->cmdPrinterSetup->objectName(), QStringLiteral("cmdPrinterSetup"));
+    QCOMPARE(form->cmdPrinterSetup->text(), QStringLiteral("Printer Setup... (&K)"));
+    QVERIFY(form->cmdPrinterSetup->x() > form->cmdClose->x());
+    // its access key is taken by no other control of the screen
+    for (QAbstractButton* other : form->findChildren<QAbstractButton*>()) {
+        if (other != form->cmdPrinterSetup) {
+            QVERIFY2(!other->text().contains(QLatin1String("&K"), Qt::CaseInsensitive),
+                     qPrintable(other->text()));
+        }
+    }
+}
+
+void tst_PrinterSetup::choiceIsStoredAndUsed_data() {
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("pageSize");
+    QTest::newRow("named printer, A4") << "Office Laser"
+                                       << "A4" << int(QPageSize::A4);
+    QTest::newRow("default printer, Letter") << ""
+                                             << "Letter" << int(QPageSize::Letter);
+}
+
+void tst_PrinterSetup::choiceIsStoredAndUsed() {
+    QFETCH(QString, printer);
+    QFETCH(QString, paper);
+    QFETCH(int, pageSize);
+    book->Settings().SaveSetting(QStringLiteral("Setup Book"), PrintSettingsSection,
+                                 QStringLiteral("Printer"), QStringLiteral("Old One"));
+    Open();
+    setup.answer = PrinterChoice{printer, paper};
+    form->cmdPrinterSetup->click();
+    QCOMPARE(setup.offered.size(), size_t(1));
+    QCOMPARE(setup.offered[0].printer, QStringLiteral("Old One"));
+    QCOMPARE(setup.offered[0].paper, QStringLiteral("Letter"));
+    QCOMPARE(Stored(QStringLiteral("Printer")), printer);
+    QCOMPARE(Stored(QStringLiteral("Paper")), paper);
+    const engine::OutputOptions options = engine::PEOutputOptions();
+    QCOMPARE(options.printerName, printer);
+    QCOMPARE(int(options.paper), pageSize);
+    QCOMPARE(options.pdfFolder, QStringLiteral("/tmp/quorvane-printer-setup-pdf"));
+
+    // the next opening of the screen hands the same to the engine
+    form.reset();
+    engine::PESetOutputOptions({});
+    Open();
+    QCOMPARE(engine::PEOutputOptions().printerName, printer);
+    QCOMPARE(int(engine::PEOutputOptions().paper), pageSize);
+}
+
+void tst_PrinterSetup::cancelKeepsTheSettings() {
+    Open();
+    form->cmdPrinterSetup->click();
+    QCOMPARE(setup.offered.size(), size_t(1));
+    QCOMPARE(Stored(QStringLiteral("Printer")), QStringLiteral("<none>"));
+    QCOMPARE(Stored(QStringLiteral("Paper")), QStringLiteral("<none>"));
+    QCOMPARE(book->prompter.Boxes().size(), 0);
+}
+
+QTEST_MAIN(tst_PrinterSetup)
+#include "tst_printersetup.moc"
