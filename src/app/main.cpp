@@ -1,4 +1,5 @@
 #include "app/AppFrame.h"
+#include "app/BookLocation.h"
 #include "app/CommandLine.h"
 #include "app/HelpOpener.h"
 #include "app/Prompter.h"
@@ -22,7 +23,8 @@ const char* const Usage =
     "       quorvane print [OPTIONS] [BOOK]\n"
     "\n"
     "Quorvane Address Manager keeps an address book in DIR (its file ZUK.mdb).\n"
-    "Without DIR it uses the directory of the program.\n"
+    "Without DIR it uses the directory of the program, or, when that cannot be written\n"
+    "(an installed copy), $XDG_DATA_HOME/quorvane, made on first use.\n"
     "\n"
     "  --new-book DIR   create DIR if needed with a new, empty ZUK.mdb and its help\n"
     "                   file; an existing ZUK.mdb is never overwritten\n"
@@ -52,9 +54,22 @@ int NewBook(const QString& dir, bool samples) {
     return 0;
 }
 
-QString ProgramDirectory(const QString& given) {
+// The named directory, else the program's own when writable, else the per-user book, which
+// is created on first use.
+QString ProgramDirectory(const QString& given, bool createUserBook = false) {
     if (given.isEmpty()) {
-        return QCoreApplication::applicationDirPath();
+        const QString programDir = QCoreApplication::applicationDirPath();
+        const QString dir =
+            zuk::DefaultBookDirectory(programDir, QFileInfo(programDir).isWritable());
+        if (dir != programDir && createUserBook) {
+            QString message;
+            if (!zuk::EnsureBook(dir, &message)) {
+                std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
+            } else if (!message.isEmpty()) {
+                std::printf("%s\n", qPrintable(message));
+            }
+        }
+        return dir;
     }
     const QFileInfo info(given);
     const QString canonical = info.canonicalFilePath();
@@ -94,7 +109,7 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
             QCoreApplication core(argc, argv);
-            const QString book = ProgramDirectory(args.value(2));
+            const QString book = ProgramDirectory(args.value(2), first == QLatin1String("import"));
             return first == QLatin1String("import") ? zuk::RunImportCommand(args.at(1), book)
                                                     : zuk::RunExportCommand(args.at(1), book);
         }
@@ -127,7 +142,7 @@ int main(int argc, char* argv[]) {
     zuk::SettingsStore settings;
     zuk::MessageBoxPrompter prompter;
     zuk::BrowserHelpOpener help;
-    zuk::AppFrame frame(ProgramDirectory(args.value(0)), settings, prompter, help);
+    zuk::AppFrame frame(ProgramDirectory(args.value(0), true), settings, prompter, help);
 
     frmMain window(frame);
     if (!window.Load() || frame.Ended) {

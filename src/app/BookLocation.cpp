@@ -1,0 +1,31 @@
+#include "app/BookLocation.h"
+
+#include "data/NewBook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace zuk {
+
+QString UserBookDirectory() {
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) {
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    }
+    return QDir::cleanPath(base + QStringLiteral("/quorvane"));
+}
+
+QString DefaultBookDirectory(const QString& programDir, bool programDirWritable) {
+    return programDirWritable ? programDir : UserBookDirectory();
+}
+
+bool EnsureBook(const QString& dir, QString* message) {
+    if (QFile::exists(QDir(dir).filePath(QStringLiteral("ZUK.mdb")))) {
+        message->clear();
+        return true;
+    }
+    return CreateNewBook(dir, message);
+}
+
+} // namespace zuk
