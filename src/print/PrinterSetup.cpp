@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 
 namespace zuk {
 
@@ -17,6 +18,12 @@ bool DialogPrinterSetup::Choose(QWidget* parent, PrinterChoice* choice) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    // It chooses; it prints nothing.
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (QString(button->text()).remove(QLatin1Char('&')) == QLatin1String("Print")) {
+            button->setText(QStringLiteral("OK"));
+        }
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }
