@@ -78,13 +78,29 @@ public:
 
     bool Insert(const QVariantList& values, Error* error) {
         if (!stmt_) {
-            stmt_ = db_.Prepare(sql_, values, error);
+            stmt_ = db_.Prepare(sql_, {}, error);
             if (!stmt_) {
                 return false;
             }
         } else {
             sqlite3_reset(stmt_);
-            if (!Database::Bind(stmt_, values, error)) {
+        }
+        // bound straight from the values: texts as UTF-16, whole numbers, Null
+        int index = 0;
+        for (const QVariant& value : values) {
+            ++index;
+            int rc;
+            if (value.isNull()) {
+                rc = sqlite3_bind_null(stmt_, index);
+            } else if (value.typeId() == QMetaType::QString) {
+                const QString& text = *static_cast<const QString*>(value.constData());
+                rc = sqlite3_bind_text16(stmt_, index, text.utf16(),
+                                         static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+            } else {
+                rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+            }
+            if (rc != SQLITE_OK) {
+                *error = db_.LastError(rc);
                 return false;
             }
         }
@@ -322,9 +338,17 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
             report->personsRefused = static_cast<int>(records.book.persons.size()) - number + 1;
             break;
         }
-        const QString name = DisplayName(p.firstName, p.middleName, p.lastName);
-        ApplyEntryLimits(p, QStringLiteral("Person %1 (%2)").arg(number).arg(name),
-                         &report->cutNotes);
+        const QString first = p.firstName, middle = p.middleName, last = p.lastName;
+        QStringList cuts;
+        ApplyEntryLimits(p, QStringLiteral("\x01"), &cuts);
+        if (!cuts.isEmpty()) {
+            // named by the values as they were in the file
+            const QString where =
+                QStringLiteral("Person %1 (%2)").arg(number).arg(DisplayName(first, middle, last));
+            for (QString& cut : cuts) {
+                report->cutNotes << cut.replace(QStringLiteral("\x01"), where);
+            }
+        }
         QVariantList values{id};
         AppendTexts(values, p, PersonTextFields);
         AppendPhones(values, p.phones);
@@ -352,8 +376,13 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
                 static_cast<int>(records.book.businesses.size()) - number + 1;
             break;
         }
-        ApplyEntryLimits(b, QStringLiteral("Business %1 (%2)").arg(number).arg(b.businessName),
-                         &report->cutNotes);
+        const QString name = b.businessName;
+        QStringList cuts;
+        ApplyEntryLimits(b, QStringLiteral("\x01"), &cuts);
+        for (QString& cut : cuts) {
+            report->cutNotes << cut.replace(
+                QStringLiteral("\x01"), QStringLiteral("Business %1 (%2)").arg(number).arg(name));
+        }
         QVariantList values{id};
         AppendTexts(values, b, BusinessTextFields);
         AppendPhones(values, b.phones);

@@ -44,6 +44,9 @@ QByteArray DecodeQuotedPrintable(const QByteArray& in) {
 
 // Splits on an unescaped separator and unescapes each part.
 QStringList SplitValue(const QString& value, QChar separator) {
+    if (!value.contains(QLatin1Char('\\'))) {
+        return separator.isNull() ? QStringList{value} : value.split(separator);
+    }
     QStringList parts;
     QString current;
     for (int i = 0; i < value.size(); ++i) {
@@ -67,6 +70,9 @@ QStringList SplitValue(const QString& value, QChar separator) {
 }
 
 QString Unescape(const QString& value) {
+    if (!value.contains(QLatin1Char('\\'))) {
+        return value;
+    }
     return SplitValue(value, QChar(0)).join(QString());
 }
 
@@ -97,27 +103,61 @@ QString Escape(const QString& value) {
 }
 
 // The unfolded logical lines, as raw bytes.
-std::vector<QByteArray> UnfoldLines(const QByteArray& data) {
-    std::vector<QByteArray> lines;
-    const QList<QByteArray> raw = data.split('\n');
-    for (QByteArray line : raw) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
+// Calls fn with each unfolded logical line. A line that was not folded is handed over without
+// a copy.
+template <class Fn> void ForEachLogicalLine(const QByteArray& data, Fn fn) {
+    const char* p = data.constData();
+    const qsizetype n = data.size();
+    QByteArray folded; // a logical line made of several physical lines
+    const char* view = nullptr;
+    qsizetype viewLen = 0;
+    bool haveLine = false;
+    auto current = [&]() {
+        return folded.isEmpty() ? QByteArray::fromRawData(view, viewLen) : folded;
+    };
+    auto flush = [&]() {
+        if (haveLine) {
+            fn(current());
         }
-        if (!lines.empty() && !line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t')) {
-            lines.back().append(line.constData() + 1, line.size() - 1);
+        folded.clear();
+        haveLine = false;
+    };
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0) {
+            end = n;
+        }
+        qsizetype len = end - start;
+        if (len > 0 && p[start + len - 1] == '\r') {
+            --len;
+        }
+        const char* line = p + start;
+        start = end + 1;
+        if (haveLine && len > 0 && (line[0] == ' ' || line[0] == '\t')) {
+            if (folded.isEmpty()) {
+                folded = QByteArray(view, viewLen);
+            }
+            folded.append(line + 1, len - 1);
             continue;
         }
-        // a quoted-printable value ending in '=' goes on in the next line (vCard 2.1)
-        if (!lines.empty() && lines.back().endsWith('=') &&
-            lines.back().toUpper().contains("QUOTED-PRINTABLE")) {
-            lines.back().chop(1);
-            lines.back().append(line);
-            continue;
+        if (haveLine) {
+            const QByteArray last = current();
+            if (last.endsWith('=') && last.toUpper().contains("QUOTED-PRINTABLE")) {
+                // a quoted-printable value ending in '=' goes on in the next line (vCard 2.1)
+                folded = last.chopped(1);
+                folded.append(line, len);
+                continue;
+            }
         }
-        lines.push_back(line);
+        flush();
+        if (len > 0) {
+            view = line;
+            viewLen = len;
+            haveLine = true;
+        }
     }
-    return lines;
+    flush();
 }
 
 std::optional<Property> ParseLine(const QByteArray& line, bool utf8) {
@@ -136,13 +176,20 @@ std::optional<Property> ParseLine(const QByteArray& line, bool utf8) {
         return std::nullopt;
     }
     Property prop;
-    const QString head = QString::fromUtf8(line.left(colon));
-    QStringList parts = head.split(QLatin1Char(';'));
-    QString name = parts.takeFirst().trimmed().toUpper();
-    if (const int dot = name.lastIndexOf(QLatin1Char('.')); dot >= 0) {
+    // the name in bytes; the parameters, when there are any, as text
+    qsizetype nameEnd = line.indexOf(';');
+    if (nameEnd < 0 || nameEnd > colon) {
+        nameEnd = colon;
+    }
+    QByteArray name = QByteArray::fromRawData(line.constData(), nameEnd).trimmed();
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
         name = name.mid(dot + 1);
     }
-    prop.name = name;
+    prop.name = QString::fromLatin1(name.toUpper());
+    const QStringList parts =
+        nameEnd < colon ? QString::fromUtf8(line.constData() + nameEnd + 1, colon - nameEnd - 1)
+                              .split(QLatin1Char(';'))
+                        : QStringList();
     for (const QString& part : parts) {
         const int eq = part.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? part : part.left(eq)).trimmed().toUpper();
@@ -410,22 +457,20 @@ ReadResult ReadVCards(const QByteArray& data) {
     std::optional<Card> current;
     int lineNo = 0;
     int depth = 0;
-    for (const QByteArray& line : UnfoldLines(bytes)) {
+    ForEachLogicalLine(bytes, [&](const QByteArray& line) {
         ++lineNo;
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        const std::optional<Property> prop = ParseLine(line, isUtf8);
+        std::optional<Property> prop = ParseLine(line, isUtf8);
         if (!prop) {
-            continue;
+            return;
         }
         if (prop->name == QLatin1String("BEGIN") &&
             prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
             if (depth++ == 0) {
                 current = Card{};
                 current->line = lineNo;
+                current->props.reserve(16);
             }
-            continue;
+            return;
         }
         if (prop->name == QLatin1String("END") &&
             prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
@@ -433,12 +478,12 @@ ReadResult ReadVCards(const QByteArray& data) {
                 cards.push_back(std::move(*current));
                 current.reset();
             }
-            continue;
+            return;
         }
         if (current && depth == 1) {
-            current->props.push_back(*prop);
+            current->props.push_back(std::move(*prop));
         }
-    }
+    });
     if (current) {
         ++result.skipped;
         result.notes << QStringLiteral("Card at line %1: no END:VCARD, skipped").arg(current->line);
