@@ -55,8 +55,6 @@ public:
     qint32 DependentIdMax = 0;
     // The dependents screen's list, while that screen exists; LoadIdList("Dependent") fills it.
     QPointer<QListWidget> DependentList;
-    // The names LoadIdList("Dependent") listed last, item k belonging to DependentIds[k].
-    QStringList DependentNames;
 
     // Seams
     SettingsStore& Settings;

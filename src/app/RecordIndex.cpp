@@ -100,7 +100,6 @@ bool AppFrame::LoadIdList(const QString& table, const QVariant& personId) {
             ids.push_back(0);
         }
         DependentIds = std::move(ids);
-        DependentNames = names;
         if (DependentList) {
             DependentList->clear();
             DependentList->addItems(names);

@@ -216,6 +216,12 @@ bool LoadLabels(Run& run) {
     return found;
 }
 
+// After a failed Add or Delete the first person is still the one shown.
+bool ShowsFirstPerson(Run& run) {
+    return run.main->txtID->text() == QLatin1String("1") &&
+           run.main->txtLastName->text() == QLatin1String("Abbot");
+}
+
 QList<Command> Commands() {
     QList<Command> commands;
     commands << Command{QStringLiteral("main screen Save"),
@@ -234,18 +240,12 @@ QList<Command> Commands() {
     commands << Command{QStringLiteral("main screen Add"),
                         [](Run& run) { StartMain(run); },
                         [](Run& run) { run.main->mnuAdd->trigger(); },
-                        [](Run& run) {
-                            return run.main->txtID->text() == QLatin1String("1") &&
-                                   run.main->txtLastName->text() == QLatin1String("Abbot");
-                        },
+                        ShowsFirstPerson,
                         {QStringLiteral("SELECT * FROM Person ORDER BY ID")}};
     commands << Command{QStringLiteral("main screen Delete of a person with dependents"),
                         [](Run& run) { StartMain(run); },
                         [](Run& run) { run.main->mnuDelete->trigger(); },
-                        [](Run& run) {
-                            return run.main->txtID->text() == QLatin1String("1") &&
-                                   run.main->txtLastName->text() == QLatin1String("Abbot");
-                        },
+                        ShowsFirstPerson,
                         {QStringLiteral("SELECT * FROM Person ORDER BY ID"),
                          QStringLiteral("SELECT * FROM Dependent ORDER BY DependentID")},
                         true};

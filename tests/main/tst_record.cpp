@@ -189,15 +189,17 @@ void tst_Record::dependentIndex() {
     QVERIFY(app->LoadIdList(QStringLiteral("Dependent"), QStringLiteral("7")));
     QCOMPARE(QList<int>(app->DependentIds.begin(), app->DependentIds.end()), index);
     QCOMPARE(app->DependentIdMax, index.size() - 1);
-    QCOMPARE(app->DependentNames, names);
-    QStringList listed;
-    for (int i = 0; i < list.count(); ++i) {
-        listed << list.item(i)->text();
-    }
-    QCOMPARE(listed, names);
+    auto listed = [&list] {
+        QStringList items;
+        for (int i = 0; i < list.count(); ++i) {
+            items << list.item(i)->text();
+        }
+        return items;
+    };
+    QCOMPARE(listed(), names);
     // Not a number: the lists stay as they were.
     QVERIFY(!app->LoadIdList(QStringLiteral("Dependent"), QStringLiteral("7 OR 1=1")));
-    QCOMPARE(app->DependentNames, names);
+    QCOMPARE(listed(), names);
     QCOMPARE(book->prompter.Boxes().size(), 1);
 }
 
