@@ -113,19 +113,31 @@ bool AppFrame::LoadIdList(const QString& table, const QVariant& personId) {
                         QStringLiteral("There is no record index for '%1'.").arg(table)));
         return false;
     }
-    if (!OpenRecordSet(rs,
-                       QStringLiteral("Select %1, %2 from %3 ORDER BY %1")
-                           .arg(kind->idField, kind->nameField, kind->table),
-                       QStringLiteral("Dynaset"), table)) {
+    // The IDs are read straight from the table; only an empty table goes through the shared
+    // query procedure, which writes its placeholder row.
+    const QString sql =
+        QStringLiteral("Select %1 from %2 ORDER BY %1").arg(kind->idField, kind->table);
+    std::vector<qint64> read;
+    Error error;
+    if (!Db.IntegerColumn(sql, {}, &read, &error)) {
+        ShowError(error);
         return false;
     }
-    std::vector<qint32> ids;
-    ids.reserve(size_t(rs.RecordCount()));
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-        ids.push_back(rs.Value(kind->idField).toInt());
+    if (read.empty()) {
+        if (!OpenRecordSet(rs,
+                           QStringLiteral("Select %1, %2 from %3 ORDER BY %1")
+                               .arg(kind->idField, kind->nameField, kind->table),
+                           QStringLiteral("Dynaset"), table)) {
+            return false;
+        }
+        if (!Db.IntegerColumn(sql, {}, &read, &error)) {
+            ShowError(error);
+            return false;
+        }
     }
+    std::vector<qint32> ids(read.begin(), read.end());
     if (ids.empty()) {
-        ids.push_back(0); // never reached: the placeholder row is read above
+        ids.push_back(0); // never reached: the placeholder row is written above
     }
     auto& list = table == QLatin1String("Person") ? PersonIds : BusinessIds;
     auto& max = table == QLatin1String("Person") ? PersonIdMax : BusinessIdMax;

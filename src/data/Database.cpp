@@ -377,6 +377,27 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params, Error*
     return result;
 }
 
+bool Database::IntegerColumn(const QString& sql, const QVariantList& params,
+                             std::vector<qint64>* out, Error* error) {
+    out->clear();
+    sqlite3_stmt* stmt = Prepare(sql, params, error);
+    if (!stmt) {
+        return false;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        out->push_back(sqlite3_column_int64(stmt, 0));
+    }
+    if (rc != SQLITE_DONE) {
+        if (error) {
+            *error = LastError(rc);
+        }
+        out->clear();
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
 QVariant Database::ColumnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:

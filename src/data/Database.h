@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -39,6 +40,9 @@ public:
     bool ExecuteScript(const QString& sql, Error* error);
     // The first column of the first row, or a null QVariant.
     QVariant Scalar(const QString& sql, const QVariantList& params, Error* error);
+    // The first column of every row as whole numbers (Null reads as 0), in the rows' order.
+    bool IntegerColumn(const QString& sql, const QVariantList& params, std::vector<qint64>* out,
+                       Error* error);
 
     bool BeginTransaction(Error* error);
     bool Commit(Error* error);
