@@ -272,6 +272,7 @@ bool Database::OpenForReading(const QString& path, Error* error) {
 }
 
 void Database::Close() {
+    ClearStatementCache();
     if (db_) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -314,6 +315,68 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& params, 
         return nullptr;
     }
     return stmt;
+}
+
+namespace {
+constexpr size_t StatementCacheSize = 24;
+} // namespace
+
+sqlite3_stmt* Database::PrepareCached(const QString& sql, const QVariantList& params,
+                                      Error* error) {
+    if (error) {
+        error->Clear();
+    }
+    for (CachedStatement& cached : statements_) {
+        if (!cached.inUse && cached.sql == sql) {
+            if (!Bind(cached.stmt, params, error)) {
+                sqlite3_clear_bindings(cached.stmt);
+                return nullptr;
+            }
+            cached.inUse = true;
+            return cached.stmt;
+        }
+    }
+    sqlite3_stmt* stmt = Prepare(sql, params, error);
+    if (!stmt) {
+        return nullptr;
+    }
+    if (statements_.size() >= StatementCacheSize) {
+        // Make room by dropping the oldest statement that is not borrowed.
+        for (auto it = statements_.begin(); it != statements_.end(); ++it) {
+            if (!it->inUse) {
+                sqlite3_finalize(it->stmt);
+                statements_.erase(it);
+                break;
+            }
+        }
+    }
+    if (statements_.size() < StatementCacheSize) {
+        statements_.push_back({sql, stmt, true});
+    }
+    return stmt;
+}
+
+void Database::Release(sqlite3_stmt* stmt) {
+    if (!stmt) {
+        return;
+    }
+    for (CachedStatement& cached : statements_) {
+        if (cached.stmt == stmt) {
+            // A reset statement holds no read transaction and no values.
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+            cached.inUse = false;
+            return;
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+void Database::ClearStatementCache() {
+    for (CachedStatement& cached : statements_) {
+        sqlite3_finalize(cached.stmt);
+    }
+    statements_.clear();
 }
 
 bool Database::Bind(sqlite3_stmt* stmt, const QVariantList& params, Error* error) {
@@ -380,7 +443,7 @@ QVariant Database::Scalar(const QString& sql, const QVariantList& params, Error*
 bool Database::IntegerColumn(const QString& sql, const QVariantList& params,
                              std::vector<qint64>* out, Error* error) {
     out->clear();
-    sqlite3_stmt* stmt = Prepare(sql, params, error);
+    sqlite3_stmt* stmt = PrepareCached(sql, params, error);
     if (!stmt) {
         return false;
     }
@@ -394,7 +457,7 @@ bool Database::IntegerColumn(const QString& sql, const QVariantList& params,
         }
         out->clear();
     }
-    sqlite3_finalize(stmt);
+    Release(stmt);
     return rc == SQLITE_DONE;
 }
 

@@ -64,9 +64,21 @@ public:
     // reset).
     static bool Bind(sqlite3_stmt* stmt, const QVariantList& params, Error* error);
     static QVariant ColumnValue(sqlite3_stmt* stmt, int column);
+    // As Prepare, but the statement is kept for the next use of the same text: hand it back
+    // with Release instead of finalizing it.
+    sqlite3_stmt* PrepareCached(const QString& sql, const QVariantList& params, Error* error);
+    void Release(sqlite3_stmt* stmt);
 
 private:
+    struct CachedStatement {
+        QString sql;
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    void ClearStatementCache();
+
     sqlite3* db_ = nullptr;
+    std::vector<CachedStatement> statements_;
     QString path_;
 };
 

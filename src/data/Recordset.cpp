@@ -76,12 +76,12 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
                QStringLiteral(", ") + sql.mid(m.capturedEnd());
     }
 
-    sqlite3_stmt* stmt = db.Prepare(text, params, error);
+    sqlite3_stmt* stmt = db.PrepareCached(text, params, error);
     if (!stmt) {
         return false;
     }
     if (!sqlite3_stmt_readonly(stmt)) {
-        sqlite3_finalize(stmt);
+        db.Release(stmt);
         SetError(error, Error(ErrorNumber::InvalidOperation,
                               QStringLiteral("A record set can only be opened on a query.")));
         return false;
@@ -119,9 +119,9 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
         }
         rows_.push_back(std::move(row));
     }
-    sqlite3_finalize(stmt);
+    const Error e = rc == SQLITE_DONE ? Error() : db.LastError(rc);
+    db.Release(stmt);
     if (rc != SQLITE_DONE) {
-        const Error e = db.LastError(rc);
         Close();
         SetError(error, e);
         return false;
