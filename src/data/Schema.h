@@ -12,7 +12,7 @@ class Database;
 namespace Schema {
 
 // The schema version this program writes into user_version.
-inline constexpr int Version = 1;
+inline constexpr int Version = 2;
 
 QString Script();
 QStringList PermanentTables();

@@ -168,7 +168,10 @@ CREATE TABLE IF NOT EXISTS TempDayPlannerBusinessBatch (
     Letters TEXT COLLATE NOCASE
 );
 
--- Indexes for the searches, letter ranges, months and the dependents of a person.
+-- Indexes for the record indexes (only the IDs, so reading them does not read every row), the
+-- searches, letter ranges, months and the dependents of a person.
+CREATE INDEX IF NOT EXISTS idxPersonID ON Person (ID);
+CREATE INDEX IF NOT EXISTS idxBusinessID ON Business (BusinessID);
 CREATE INDEX IF NOT EXISTS idxPersonLastName ON Person (LastName);
 CREATE INDEX IF NOT EXISTS idxPersonFirstName ON Person (FirstName);
 CREATE INDEX IF NOT EXISTS idxPersonCompany ON Person (Company);

@@ -565,7 +565,7 @@ void TestData::olderBookIsUpgradedNewerRefused() {
     Error e;
     QVERIFY(db.Open(path, &e));
     QVERIFY2(Schema::CheckAndUpgrade(db, &e), qPrintable(e.Description));
-    for (const QString& t : Schema::WorkTables()) {
+    for (const QString& t : Schema::WorkTables() + QStringList{"idxPersonID", "idxBusinessID"}) {
         QCOMPARE(
             db.Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = ?"), {t}, &e)
                 .toInt(),
