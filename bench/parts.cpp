@@ -2,6 +2,7 @@
 // scratch copy: Add and Delete write to it). Each benchmark runs its steps once and reports
 // their median and slowest step as counters, in milliseconds.
 #include "BenchBook.h"
+#include "app/CachedStyle.h"
 #include "data/Database.h"
 #include "main/frmMain.h"
 #include "reports/WorkTables.h"
@@ -191,6 +192,7 @@ BENCHMARK(BM_FillMemoData)->Iterations(1)->UseManualTime()->Unit(benchmark::kMil
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    zuk::UseCachedStyle(); // as the program does
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 //   zuk-bench-run labels DIR CSV     every person's label printed; the label rows into CSV
 // Each prints "key value" lines: ms, jobs, rss_mib, peak_mib.
 #include "BenchBook.h"
+#include "app/CachedStyle.h"
 #include "engine/PrintEngine.h"
 #include "main/frmMain.h"
 #include "print/PrintRules.h"
@@ -117,6 +118,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     QApplication app(argc, argv);
+    zuk::UseCachedStyle(); // as the program does
     const QString what = QString::fromLocal8Bit(argv[1]);
     BenchBook book(QString::fromLocal8Bit(argv[2]));
     if (what == QLatin1String("startup")) {

@@ -1,5 +1,6 @@
 #include "app/AppFrame.h"
 #include "app/BookLocation.h"
+#include "app/CachedStyle.h"
 #include "app/CommandLine.h"
 #include "app/HelpOpener.h"
 #include "app/Prompter.h"
@@ -138,6 +139,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("quorvane"));
     QApplication::setApplicationDisplayName(zuk::ProductTitle);
     QApplication::setApplicationVersion(zuk::ProductVersion);
+    zuk::UseCachedStyle();
 
     zuk::SettingsStore settings;
     zuk::MessageBoxPrompter prompter;
