@@ -1,6 +1,7 @@
 // A process that saves in a loop is killed with SIGKILL at random moments; after every kill the
 // book passes the integrity check and holds every save that had returned.
 #include "common/BookFixture.h"
+#include "common/Reliability.h"
 #include "common/Seed.h"
 #include "data/Database.h"
 #include "data/Recordset.h"
@@ -24,20 +25,6 @@ int EnvInt(const char* name, int fallback) {
     bool ok = false;
     const int v = qEnvironmentVariableIntValue(name, &ok);
     return ok && v > 0 ? v : fallback;
-}
-
-// One row of the reliability table: fault, where injected, runs, rows lost, integrity failures
-// and the test, separated by tabs.
-void WriteReliability(const QString& file, const QString& line) {
-    const QString dir = qEnvironmentVariable("ZUK_RELIABILITY_DIR");
-    if (dir.isEmpty()) {
-        return;
-    }
-    QDir().mkpath(dir);
-    QFile out(QDir(dir).filePath(file));
-    if (out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        out.write(line.toUtf8() + '\n');
-    }
 }
 
 } // namespace
@@ -130,11 +117,10 @@ void tst_Crash::killedWhileSavingLosesNothing() {
     }
     qInfo("%d kills, %lld saves returned, %d lost, %d integrity failures, %lld ms", killed, next,
           lost, damaged, qint64(clock.elapsed()));
-    WriteReliability(QStringLiteral("tst_crash.reliability"),
-                     QStringLiteral("SIGKILL\tduring record saves in a loop\t%1\t%2\t%3\ttst_crash")
-                         .arg(killed)
-                         .arg(lost)
-                         .arg(damaged));
+    QVERIFY(WriteReliability(
+        QStringLiteral("tst_crash.reliability"),
+        {{QStringLiteral("SIGKILL"), QStringLiteral("during record saves in a loop"), killed, lost,
+          damaged, QStringLiteral("tst_crash")}}));
     QCOMPARE(damaged, 0);
     QCOMPARE(lost, 0);
     QVERIFY(returned.size() == size_t(Rows));

@@ -2,6 +2,7 @@
 // each command that writes, unusable book files at start, and a book locked by another process.
 #include "common/BookFixture.h"
 #include "common/FaultVfs.h"
+#include "common/Reliability.h"
 #include "common/Seed.h"
 #include "common/Unprivileged.h"
 #include "data/Database.h"
@@ -312,16 +313,6 @@ QList<Command> Commands() {
     return commands;
 }
 
-// One line of the reliability table.
-struct Tally {
-    QString fault;
-    QString where;
-    int runs = 0;
-    int lost = 0;
-    int integrity = 0;
-    QString test;
-};
-
 } // namespace
 
 class tst_Faults : public QObject {
@@ -341,7 +332,7 @@ private slots:
     void refusalsNamedAsTheyWere();
 
 private:
-    QList<Tally> tallies;
+    QList<ReliabilityRow> tallies;
 };
 
 void tst_Faults::initTestCase() {
@@ -351,21 +342,7 @@ void tst_Faults::initTestCase() {
 
 void tst_Faults::cleanupTestCase() {
     zuk::Database::SetVfsForTests(nullptr);
-    const QString dir = qEnvironmentVariable("ZUK_RELIABILITY_DIR");
-    if (dir.isEmpty()) {
-        return;
-    }
-    QFile out(QDir(dir).filePath(QStringLiteral("tst_faults.reliability")));
-    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-    for (const Tally& t : tallies) {
-        out.write(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                      .arg(t.fault, t.where)
-                      .arg(t.runs)
-                      .arg(t.lost)
-                      .arg(t.integrity)
-                      .arg(t.test)
-                      .toUtf8());
-    }
+    QVERIFY(WriteReliability(QStringLiteral("tst_faults.reliability"), tallies));
 }
 
 void tst_Faults::faultAtEveryWritePoint_data() {
@@ -426,8 +403,8 @@ void tst_Faults::faultAtEveryWritePoint() {
         QVERIFY2(before != after, "the command changes its rows");
     }
 
-    Tally tally{QString::fromLatin1(FaultVfs::FaultName(fault)),    QString(), 0, 0, 0,
-                QStringLiteral("tst_faults faultAtEveryWritePoint")};
+    ReliabilityRow tally{QString::fromLatin1(FaultVfs::FaultName(fault)),    QString(), 0, 0, 0,
+                         QStringLiteral("tst_faults faultAtEveryWritePoint")};
     QStringList places;
     const int wanted = fault == FaultVfs::Fault::DiskFull ? DiskFull : DiskError;
     for (int n = 1;; ++n) {
@@ -568,12 +545,12 @@ void tst_Faults::unusableBookAtStart() {
     QCOMPARE(result, 0);
     QCOMPARE(FileHash(path), hash);
     QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
-    tallies << Tally{QTest::currentDataTag(),
-                     QStringLiteral("program start"),
-                     1,
-                     0,
-                     0,
-                     QStringLiteral("tst_faults unusableBookAtStart")};
+    tallies << ReliabilityRow{QTest::currentDataTag(),
+                              QStringLiteral("program start"),
+                              1,
+                              0,
+                              0,
+                              QStringLiteral("tst_faults unusableBookAtStart")};
 }
 
 void tst_Faults::bookLockedByAnotherProcess_data() {
@@ -669,8 +646,9 @@ void tst_Faults::bookLockedByAnotherProcess() {
     QVERIFY(Rows(run.book->DbPath(), cmd.rows) != before);
     QCOMPARE(Fresh(run.book->DbPath()).Text(QStringLiteral("PRAGMA integrity_check")),
              QStringLiteral("ok"));
-    tallies << Tally{QStringLiteral("write lock held by another process"),   cmd.name, 1, 0, 0,
-                     QStringLiteral("tst_faults bookLockedByAnotherProcess")};
+    tallies << ReliabilityRow{
+        QStringLiteral("write lock held by another process"),   cmd.name, 1, 0, 0,
+        QStringLiteral("tst_faults bookLockedByAnotherProcess")};
 }
 
 void tst_Faults::refusalsNamedAsTheyWere_data() {
