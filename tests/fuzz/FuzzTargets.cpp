@@ -506,20 +506,45 @@ void SettingsNames(const std::uint8_t* data, std::size_t size) {
     }
 }
 
-Target TargetNamed(const QByteArray& name) {
-    if (name == "input")
-        return InputRules;
-    if (name == "details")
-        return DetailRules;
-    if (name == "rounding")
-        return Rounding;
-    if (name == "like")
-        return LikePattern;
-    if (name == "template")
-        return Template;
-    if (name == "settings")
-        return SettingsNames;
+namespace {
+
+struct Named {
+    const char* name;
+    Target target;
+    const char* rule;
+};
+
+const Named Targets[] = {
+    {"input", InputRules,
+     "main screen input rules of the text and phone boxes: limits, capitals, numbers, "
+     "punctuation"},
+    {"details", DetailRules,
+     "detail screen box rules: day, year, SSN, name, capitals and length limits"},
+    {"rounding", Rounding, "rounding to hundredths"},
+    {"like", LikePattern, "search wildcards as LIKE patterns, against a reference matcher"},
+    {"template", Template, "report templates: parsing mutated templates and laying them out"},
+    {"settings", SettingsNames, "settings names: encoding, writing and reading back"},
+};
+
+const Named* Find(const QByteArray& name) {
+    for (const Named& named : Targets) {
+        if (name == named.name) {
+            return &named;
+        }
+    }
     return nullptr;
+}
+
+} // namespace
+
+Target TargetNamed(const QByteArray& name) {
+    const Named* named = Find(name);
+    return named ? named->target : nullptr;
+}
+
+QString RuleNamed(const QByteArray& name) {
+    const Named* named = Find(name);
+    return named ? QString::fromLatin1(named->rule) : QString();
 }
 
 } // namespace fuzz

@@ -24,6 +24,8 @@ extern long long Accepted;
 
 // The target of a name, or nullptr.
 Target TargetNamed(const QByteArray& name);
+// What the target of a name puts to the test, for the reliability table; empty for no target.
+QString RuleNamed(const QByteArray& name);
 
 // The reference reading of an encoded settings name, for the round trip.
 QString DecodeName(const QString& encoded);

@@ -1,6 +1,7 @@
 // A bounded random driver for the fuzz targets: a fixed seed, at most --runs inputs and at most
 // --seconds of time. Template inputs are mutations of the shipped templates.
 #include "FuzzTargets.h"
+#include "common/Reliability.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -151,6 +152,14 @@ int main(int argc, char** argv) {
                 qint64(clock.elapsed()));
     if (name == "template") {
         std::printf("%lld mutated templates accepted and laid out\n", fuzz::Accepted);
+    }
+    // Every input ran through the target's checks: none broke a rule, and no file is checked.
+    const QString test = QStringLiteral("fuzz_") + QString::fromUtf8(name);
+    if (!WriteReliability(test + QStringLiteral(".reliability"),
+                          {{QStringLiteral("fuzzed input: ") + QString::fromUtf8(name),
+                            fuzz::RuleNamed(name), done, 0, 0, test}})) {
+        std::fprintf(stderr, "the reliability row could not be written\n");
+        return 1;
     }
     return 0;
 }
