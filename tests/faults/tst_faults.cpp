@@ -50,6 +50,7 @@ struct Run {
     std::unique_ptr<zuk::AppFrame> app;
     std::unique_ptr<frmMain> main;
     std::unique_ptr<frmPMemo> memo;
+    std::unique_ptr<frmBMemo> businessMemo;
     std::unique_ptr<frmDependent> dependent;
     std::unique_ptr<frmPrint> print;
     bool done = true; // what a fill answered
@@ -57,6 +58,7 @@ struct Run {
     void Close() {
         print.reset();
         dependent.reset();
+        businessMemo.reset();
         memo.reset();
         main.reset();
         app.reset();
@@ -176,6 +178,13 @@ void StartMain(Run& run) {
     QVERIFY(run.main->Load());
 }
 
+// The main screen on business records, the first business shown.
+void StartBusinessMain(Run& run) {
+    StartMain(run);
+    run.main->mnuBusiness->trigger();
+    QCOMPARE(run.main->txtBusinessName->text(), QStringLiteral("Acme Works"));
+}
+
 void OpenPrint(Run& run, int type) {
     OpenFrame(run);
     run.print = std::make_unique<frmPrint>(*run.app);
@@ -221,6 +230,12 @@ bool LoadLabels(Run& run) {
 bool ShowsFirstPerson(Run& run) {
     return run.main->txtID->text() == QLatin1String("1") &&
            run.main->txtLastName->text() == QLatin1String("Abbot");
+}
+
+// After a failed Add or Delete the first business is still the one shown.
+bool ShowsFirstBusiness(Run& run) {
+    return run.main->txtBusinessID->text() == QLatin1String("1") &&
+           run.main->txtBusinessName->text() == QLatin1String("Acme Works");
 }
 
 QList<Command> Commands() {
@@ -283,6 +298,52 @@ QList<Command> Commands() {
                                    run.memo->txtPMemo->toPlainText() == QLatin1String("new memo");
                         },
                         {QStringLiteral("SELECT * FROM Person ORDER BY ID")},
+                        true};
+
+    const QString businesses = QStringLiteral("SELECT * FROM Business ORDER BY BusinessID");
+    commands << Command{QStringLiteral("main screen Save of a business"),
+                        [](Run& run) {
+                            StartBusinessMain(run);
+                            run.main->txtBusinessName->setText(QStringLiteral("Edited Works"));
+                            run.main->txtCity->setText(QStringLiteral("Oslo"));
+                        },
+                        [](Run& run) { run.main->mnuSave->trigger(); },
+                        [](Run& run) {
+                            return run.main->BusinessChanged &&
+                                   run.main->txtBusinessName->text() ==
+                                       QLatin1String("Edited Works") &&
+                                   run.main->txtCity->text() == QLatin1String("Oslo");
+                        },
+                        {businesses}};
+    commands << Command{QStringLiteral("main screen Add of a business"),
+                        StartBusinessMain,
+                        [](Run& run) { run.main->mnuAdd->trigger(); },
+                        ShowsFirstBusiness,
+                        {businesses}};
+    commands << Command{QStringLiteral("main screen Delete of a business"),
+                        StartBusinessMain,
+                        [](Run& run) { run.main->mnuDelete->trigger(); },
+                        ShowsFirstBusiness,
+                        {businesses},
+                        true};
+    commands << Command{QStringLiteral("business other-information Save (on Close)"),
+                        [](Run& run) {
+                            OpenFrame(run);
+                            run.businessMemo =
+                                std::make_unique<frmBMemo>(*run.app, QStringLiteral("1"));
+                            run.businessMemo->Load();
+                            run.businessMemo->show();
+                            run.businessMemo->txtEmail->setText(QStringLiteral("info@acme.test"));
+                            run.businessMemo->txtBMemo->setPlainText(QStringLiteral("new b memo"));
+                        },
+                        [](Run& run) { run.businessMemo->cmdClose->click(); },
+                        [](Run& run) {
+                            const frmBMemo& memo = *run.businessMemo;
+                            return memo.isVisible() && memo.InfoChanged &&
+                                   memo.txtEmail->text() == QLatin1String("info@acme.test") &&
+                                   memo.txtBMemo->toPlainText() == QLatin1String("new b memo");
+                        },
+                        {businesses},
                         true};
 
     auto fill = [](QString name, std::function<void(Run&)> open, std::function<bool(Run&)> fill) {
