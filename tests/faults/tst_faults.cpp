@@ -374,6 +374,60 @@ QList<Command> Commands() {
     return commands;
 }
 
+// A run of a command on a fresh copy of the seeded book, ready to be acted on: prepared, each
+// commit copied into the book file when checkpoint is set, and the prompter reset with Yes
+// queued when the command asks first. The caller checks QTest::currentTestFailed().
+void Prepare(Run& run, const std::function<void(Run&)>& prepare, bool checkpoint, bool asks) {
+    run.book = std::make_unique<BookFixture>();
+    run.book->Name(BookName);
+    Seed(*run.book, BookRows);
+    prepare(run);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    zuk::Error error;
+    QVERIFY2(!checkpoint ||
+                 run.app->Db.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1"), &error),
+             qPrintable(error.Description));
+    run.book->prompter.Reset();
+    if (asks) {
+        run.book->prompter.QueueAnswer(Answer::Yes);
+    }
+}
+
+// What acting with the nth write point failed did: whether the fault was injected, where it
+// was first, and the error boxes shown.
+struct Faulted {
+    bool fired = false;
+    QString place;
+    QList<PromptCall> errors;
+};
+
+Faulted ActWithFault(Run& run, const std::function<void(Run&)>& act, FaultVfs::Fault fault, int n) {
+    FaultVfs::Arm(fault, n);
+    act(run);
+    Faulted result;
+    result.fired = FaultVfs::Fired();
+    result.place = QStringLiteral("%1 of the %2")
+                       .arg(QString::fromLatin1(FaultVfs::FirstRefusedOperation()),
+                            QString::fromLatin1(FaultVfs::FirstRefusedFile()));
+    FaultVfs::Disarm();
+    for (const PromptCall& box : run.book->prompter.Boxes()) {
+        if (box.icon == zuk::Icon::Critical) {
+            result.errors << box;
+        }
+    }
+    return result;
+}
+
+// The reliability row's place: the command and each of its write points.
+QString EveryPoint(const QString& name, bool checkpoint, qint64 runs, const QStringList& places) {
+    return QStringLiteral("%1%2: each of its %3 write/sync/truncate points (%4)")
+        .arg(name, checkpoint ? QStringLiteral(", checkpoint after each commit") : QString())
+        .arg(runs)
+        .arg(places.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 class tst_Faults : public QObject {
@@ -430,30 +484,17 @@ void tst_Faults::faultAtEveryWritePoint() {
     QFETCH(FaultVfs::Fault, fault);
     QFETCH(bool, checkpoint);
     const Command cmd = Commands().at(command);
-    auto checkpointEachCommit = [checkpoint](Run& run) {
-        zuk::Error error;
-        QVERIFY(!checkpoint ||
-                run.app->Db.Execute(QStringLiteral("PRAGMA wal_autocheckpoint = 1"), &error));
-    };
 
     // Before and after, without a fault.
     QString before;
     QString after;
     {
         Run run;
-        run.book = std::make_unique<BookFixture>();
-        run.book->Name(BookName);
-        Seed(*run.book, BookRows);
-        cmd.prepare(run);
+        Prepare(run, cmd.prepare, checkpoint, cmd.asks);
         if (QTest::currentTestFailed()) {
             return;
         }
         before = Rows(run.book->DbPath(), cmd.rows);
-        checkpointEachCommit(run);
-        run.book->prompter.Reset();
-        if (cmd.asks) {
-            run.book->prompter.QueueAnswer(Answer::Yes);
-        }
         cmd.act(run);
         QVERIFY2(run.book->prompter.Boxes().size() <= 1, "no error box without a fault");
         for (const PromptCall& box : run.book->prompter.Boxes()) {
@@ -471,39 +512,20 @@ void tst_Faults::faultAtEveryWritePoint() {
     for (int n = 1;; ++n) {
         QVERIFY2(n < 500, "the command never ran without a fault");
         Run run;
-        run.book = std::make_unique<BookFixture>();
-        run.book->Name(BookName);
-        Seed(*run.book, BookRows);
-        cmd.prepare(run);
+        Prepare(run, cmd.prepare, checkpoint, cmd.asks);
         if (QTest::currentTestFailed()) {
             return;
         }
-        checkpointEachCommit(run);
-        run.book->prompter.Reset();
-        if (cmd.asks) {
-            run.book->prompter.QueueAnswer(Answer::Yes);
-        }
-        FaultVfs::Arm(fault, n);
-        cmd.act(run);
-        const bool fired = FaultVfs::Fired();
-        const QString place = QStringLiteral("%1 of the %2")
-                                  .arg(QString::fromLatin1(FaultVfs::FirstRefusedOperation()),
-                                       QString::fromLatin1(FaultVfs::FirstRefusedFile()));
-        FaultVfs::Disarm();
-
-        QList<PromptCall> errors;
-        for (const PromptCall& box : run.book->prompter.Boxes()) {
-            if (box.icon == zuk::Icon::Critical) {
-                errors << box;
-            }
-        }
+        const Faulted faulted = ActWithFault(run, cmd.act, fault, n);
+        const QList<PromptCall>& errors = faulted.errors;
+        const QString& place = faulted.place;
         const bool kept = cmd.kept(run);
         run.Close();
         const QString stored = Rows(run.book->DbPath(), cmd.rows);
         const QString integrity =
             Fresh(run.book->DbPath()).Text(QStringLiteral("PRAGMA integrity_check"));
 
-        if (!fired) {
+        if (!faulted.fired) {
             // Past the last write point: the command went through untouched.
             QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).text));
             QCOMPARE(stored, after);
@@ -533,11 +555,7 @@ void tst_Faults::faultAtEveryWritePoint() {
         QVERIFY2(errors.size() <= 1, where + ": more than one error box");
     }
     QVERIFY2(tally.runs > 0, "no write point was reached");
-    tally.where = QStringLiteral("%1%2: each of its %3 write/sync/truncate points (%4)")
-                      .arg(cmd.name, checkpoint ? QStringLiteral(", checkpoint after each commit")
-                                                : QString())
-                      .arg(tally.runs)
-                      .arg(places.join(QStringLiteral(", ")));
+    tally.where = EveryPoint(cmd.name, checkpoint, tally.runs, places);
     tallies << tally;
 }
 
