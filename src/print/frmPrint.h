@@ -159,12 +159,15 @@ public:
     // The label selection screen between LoadLabelRecords and its OK or Cancel, else null.
     frmLabels* LabelScreen() const { return labelScreen_; }
     // Every letter group or month, cut into pages and printed in passes with refeed prompts.
-    void PrintAllPages(bool toPrinter);
+    // False when not every page went to its job: cancelled at a refeed, or stopped by an error
+    // (already shown).
+    bool PrintAllPages(bool toPrinter);
     // One group's records (or its stand-alone row) into the batch table; clear empties it
     // first. key is the letter group, or the month index as text; month the month name.
     void AddBatchGroupRows(zuk::Recordset& first, zuk::Recordset& second, bool clear,
                            const QString& key, const QString& month);
-    void PrintBatchPages(bool toPrinter);
+    // The batch table's pages through their jobs; false as for PrintAllPages.
+    bool PrintBatchPages(bool toPrinter);
 
     // Procedures
     void FillPrintList();

@@ -77,7 +77,7 @@ bool ReadBatchRows(AppFrame& app, bool birthdays, bool persons, BatchRows* rows)
 
 } // namespace
 
-void frmPrint::PrintAllPages(bool toPrinter) {
+bool frmPrint::PrintAllPages(bool toPrinter) {
     const bool birthdays = SelectedReportType() == Birthdays;
     const bool persons = PrintTable() == PersonKind;
     const QStringList& groups = birthdays ? MonthNames() : LetterGroups();
@@ -86,7 +86,7 @@ void frmPrint::PrintAllPages(bool toPrinter) {
     FillScope scope(app_.Db);
     if (!scope.Begin(&error)) {
         app_.ShowError(error);
-        return;
+        return false;
     }
     // The table is emptied by the first group collected, so a group that cannot be read
     // never leaves the rows of an earlier batch in this one.
@@ -130,9 +130,9 @@ void frmPrint::PrintAllPages(bool toPrinter) {
     }
     if (!scope.Commit(&error)) {
         app_.ShowError(error); // nothing was collected: nothing is printed
-        return;
+        return false;
     }
-    PrintBatchPages(toPrinter);
+    return PrintBatchPages(toPrinter);
 }
 
 void frmPrint::AddBatchGroupRows(Recordset& first, Recordset& second, bool clear,
@@ -196,7 +196,7 @@ void frmPrint::AddBatchGroupRows(Recordset& first, Recordset& second, bool clear
     }
 }
 
-void frmPrint::PrintBatchPages(bool toPrinter) {
+bool frmPrint::PrintBatchPages(bool toPrinter) {
     const int cycle = BatchCycleLength(SelectedPlanner());
     const bool birthdays = SelectedReportType() == Birthdays;
     const bool persons = birthdays || PrintTable() == PersonKind;
@@ -234,7 +234,7 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
             app_.ShowError(error);
         }
         ending();
-        return;
+        return false;
     }
 
     const std::vector<BatchPage> pages = CutBatchPages(rows.keys, limit);
@@ -242,13 +242,14 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
     const int firstCount = passes.front().PagesCounted;
     const int planner = SelectedPlanner();
 
-    // One page into the page table, its rows out of the batch table, as one unit.
+    // One page into the page table, its rows out of the batch table, as one unit. False, after
+    // the error box, when the page table does not hold the page.
     auto fillPage = [&](const BatchPage& page, const QString& side) {
         Error e;
         FillScope scope(app_.Db);
         if (!scope.Begin(&e)) {
             app_.ShowError(e);
-            return;
+            return false;
         }
         const QString key = rows.keys.at(page.FirstRow);
         Recordset source;
@@ -260,7 +261,7 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
         if (birthdays) {
             if (!birthdayRows.Prepare(&e)) {
                 app_.ShowError(e);
-                return;
+                return false;
             }
         } else {
             QVariantList ids;
@@ -274,7 +275,7 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
             if (!app_.OpenRecordSet(source, sql, ids, SnapshotMode, PrintKind) ||
                 !app_.OpenRecordSet(pageRows, QStringLiteral("Select * from ") + pageTable,
                                     QStringLiteral("Dynaset"), PrintKind)) {
-                return;
+                return false;
             }
         }
         for (int r = page.FirstRow; r < page.FirstRow + page.RowCount; ++r) {
@@ -296,18 +297,20 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
                                           key, &spouses);
             }
             if (!added) {
-                return; // the page goes out empty; its rows stay in the batch table
+                return false; // its rows stay in the batch table
             }
             AppFrame::DoEvents();
             if (!app_.Db.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(batchTable),
                                  {rows.rowids[size_t(r)]}, &e)) {
                 app_.ShowError(e);
-                return;
+                return false;
             }
         }
         if (!scope.Commit(&e)) {
             app_.ShowError(e);
+            return false;
         }
+        return true;
     };
 
     for (const BatchPass& pass : passes) {
@@ -328,7 +331,7 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
                 QStringLiteral("Refeed Pages"), Buttons::OkCancel, Icon::Information);
             if (answer != Answer::Ok) {
                 ending();
-                return;
+                return false;
             }
             app_.BusyCursor();
         }
@@ -343,14 +346,19 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
             SelectReportTemplate(true, false);
             break;
         }
+        // A page that cannot be filled, or a page table that cannot be emptied after its job,
+        // stops the batch: every later job would print other rows than its page's. The rows
+        // of the pages not printed stay in the batch table, as after a Cancel.
         for (int job : pass.Jobs) {
-            if (job > 0) {
-                fillPage(pages[size_t(job - 1)], side);
+            if (job > 0 && !fillPage(pages[size_t(job - 1)], side)) {
+                ending();
+                return false;
             }
             RunPrintJob(toPrinter, side);
             if (!EmptyWorkTable(app_.Db, pageTable, &error)) {
                 app_.ShowError(error);
-                error.Clear();
+                ending();
+                return false;
             }
         }
     }
@@ -358,4 +366,5 @@ void frmPrint::PrintBatchPages(bool toPrinter) {
         app_.NormalCursor();
     }
     ending();
+    return true;
 }

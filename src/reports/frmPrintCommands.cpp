@@ -47,9 +47,12 @@ void frmPrint::PrintOrPreview(bool toPrinter) {
             return;
         }
         app_.BusyCursor();
-        PrintAllPages(toPrinter);
+        const bool printed = PrintAllPages(toPrinter);
         if (!toPrinter) {
             app_.NormalCursor();
+            if (!printed) {
+                return;
+            }
             app_.Prompts.Ask(QStringLiteral("All pages have been printed for this report."),
                              QStringLiteral("Printing has finished"), Buttons::Ok,
                              Icon::Information);

@@ -9,6 +9,8 @@
 #include "data/Recordset.h"
 #include "details/frmDependent.h"
 #include "details/frmMemo.h"
+#include "engine/PreviewWindow.h"
+#include "engine/PrintEngine.h"
 #include "main/frmMain.h"
 #include "print/PrintRules.h"
 #include "print/frmPrint.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -428,6 +432,90 @@ QString EveryPoint(const QString& name, bool checkpoint, qint64 runs, const QStr
         .arg(places.join(QStringLiteral(", ")));
 }
 
+// The batch of address pages previewed over the Compact planner's four passes, a person to a
+// page: the three persons of A/B and the eleven empty groups make 14 pages and 16 jobs.
+void StartBatch(Run& run) {
+    OpenPrint(run, zuk::Addresses);
+    run.print->optPlannerType[2]->setChecked(true);
+    run.print->chkBatchReport->setChecked(true);
+    run.print->txtNumberOfAddressRecords->setText(QStringLiteral("1"));
+}
+
+void PreviewBatch(Run& run) {
+    run.print->cmdPreview->click();
+}
+
+// What each preview job of the batch showed: the letter groups and last names on its sheet
+// ("A/B Abbot", "C/D"), the empty text for a job without rows.
+QStringList JobsShown(Run& run) {
+    QStringList shown;
+    for (qint16 job : run.print->OpenJobs) {
+        const zuk::engine::PreviewWindow* window = zuk::engine::PEPreviewWindow(job);
+        if (!window || window->PageCount() != 1) {
+            shown << QStringLiteral("<%1 sheets>").arg(window ? window->PageCount() : 0);
+            continue;
+        }
+        QString text;
+        for (const auto& item : window->Pages().front().items) {
+            text += item.text + QLatin1Char(' ');
+        }
+        QStringList found;
+        for (const QString& group : zuk::LetterGroups()) {
+            if (text.contains(group)) {
+                found << group;
+            }
+        }
+        for (const QString& name :
+             {QStringLiteral("Abbot"), QStringLiteral("Adams"), QStringLiteral("Baker")}) {
+            if (text.contains(name)) {
+                found << name;
+            }
+        }
+        shown << found.join(QLatin1Char(' '));
+    }
+    return shown;
+}
+
+// The batch rows waiting to be printed, named as JobsShown names their pages.
+QStringList BatchRowsLeft(const QString& path) {
+    const QString rows =
+        Fresh(path).Text(QStringLiteral("SELECT Letters || coalesce(' ' || LastName, '') FROM "
+                                        "TempDayPlannerPersonBatch ORDER BY 1"));
+    return rows.isEmpty() ? QStringList() : rows.split(QLatin1Char('\n'));
+}
+
+// The write points passed by the time each preview window was shown, while it lives.
+class PointsWhenShown : public QObject {
+public:
+    PointsWhenShown() { qApp->installEventFilter(this); }
+    ~PointsWhenShown() override { qApp->removeEventFilter(this); }
+    std::vector<int> points;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<zuk::engine::PreviewWindow*>(watched)) {
+            points.push_back(FaultVfs::Points());
+        }
+        return false;
+    }
+};
+
+const QString BatchFinished = QStringLiteral("All pages have been printed for this report.");
+
+// Whether a box with that text was shown.
+bool Told(Run& run, const QString& text) {
+    for (const PromptCall& box : run.book->prompter.Boxes()) {
+        if (box.text == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const QStringList BookTables{QStringLiteral("SELECT * FROM Person ORDER BY ID"),
+                             QStringLiteral("SELECT * FROM Dependent ORDER BY DependentID"),
+                             QStringLiteral("SELECT * FROM Business ORDER BY BusinessID")};
+
 } // namespace
 
 class tst_Faults : public QObject {
@@ -439,6 +527,8 @@ private slots:
 
     void faultAtEveryWritePoint_data();
     void faultAtEveryWritePoint();
+    void faultWhileBatchPrinting_data();
+    void faultWhileBatchPrinting();
     void unusableBookAtStart_data();
     void unusableBookAtStart();
     void bookLockedByAnotherProcess_data();
@@ -556,6 +646,145 @@ void tst_Faults::faultAtEveryWritePoint() {
     }
     QVERIFY2(tally.runs > 0, "no write point was reached");
     tally.where = EveryPoint(cmd.name, checkpoint, tally.runs, places);
+    tallies << tally;
+}
+
+void tst_Faults::faultWhileBatchPrinting_data() {
+    QTest::addColumn<FaultVfs::Fault>("fault");
+    QTest::addColumn<bool>("checkpoint");
+    QTest::addColumn<int>("job"); // the points from the job before it was shown up to its own
+    QTest::addColumn<QString>("where");
+    const QList<std::pair<int, QString>> windows{
+        {1,
+         QStringLiteral("the groups collected, the page table emptied and the first page's fill")},
+        {5, QStringLiteral("the emptying after job 4 and the fill of page 2 (A/B Adams) for job "
+                           "5, the first of the second pass")}};
+    for (const auto& [job, where] : windows) {
+        for (FaultVfs::Fault fault : {FaultVfs::Fault::DiskFull, FaultVfs::Fault::IoError}) {
+            for (bool checkpoint : {false, true}) {
+                QTest::addRow("job %d, %s%s", job, FaultVfs::FaultName(fault),
+                              checkpoint ? ", with checkpoint" : "")
+                    << fault << checkpoint << job << where;
+            }
+        }
+    }
+}
+
+// Fails in turn each write point that a batch preview passes between showing the job before
+// the given one and showing that job: the page table emptied after the one, the page of the
+// other filled (and for the first job the groups collected). After each run: the file is
+// sound and the book as it was; the jobs shown are the first jobs of the batch, each with its
+// whole page; the batch table holds exactly the rows of the pages not shown (or nothing, when
+// the groups were never collected); a batch that stopped said why once and did not report
+// itself finished.
+void tst_Faults::faultWhileBatchPrinting() {
+    QFETCH(FaultVfs::Fault, fault);
+    QFETCH(bool, checkpoint);
+    QFETCH(int, job);
+    QFETCH(QString, where);
+
+    // Without a fault: the jobs, and the points passed when each was shown.
+    QString book;
+    QStringList jobs;
+    std::vector<int> shownAt;
+    {
+        Run run;
+        Prepare(run, StartBatch, checkpoint, true);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        book = Rows(run.book->DbPath(), BookTables);
+        {
+            PointsWhenShown counter;
+            FaultVfs::Arm(fault, std::numeric_limits<int>::max());
+            PreviewBatch(run);
+            FaultVfs::Disarm();
+            shownAt = counter.points;
+        }
+        jobs = JobsShown(run);
+        QVERIFY(Told(run, BatchFinished));
+        QCOMPARE(run.book->prompter.Boxes().size(), 2);
+        run.Close();
+        QCOMPARE(jobs.size(), 16);
+        QCOMPARE(shownAt.size(), size_t(16));
+        QCOMPARE(jobs.first(), QStringLiteral("A/B Abbot"));
+        QCOMPARE(jobs.at(4), QStringLiteral("A/B Adams"));
+        QCOMPARE(jobs.count(QString()), 2);
+        QCOMPARE(BatchRowsLeft(run.book->DbPath()), QStringList());
+    }
+    // The rows left when the batch stops after its first k jobs.
+    auto leftAfter = [&jobs](qsizetype k) {
+        QStringList left = jobs.mid(k);
+        left.removeAll(QString());
+        left.sort();
+        return left;
+    };
+
+    ReliabilityRow tally{QString::fromLatin1(FaultVfs::FaultName(fault)),     QString(), 0, 0, 0,
+                         QStringLiteral("tst_faults faultWhileBatchPrinting")};
+    QStringList places;
+    const int wanted = fault == FaultVfs::Fault::DiskFull ? DiskFull : DiskError;
+    const int first = job > 1 ? shownAt[size_t(job - 2)] + 1 : 1;
+    const int last = shownAt[size_t(job - 1)];
+    QVERIFY2(first <= last, "no write point before the job");
+    for (int n = first; n <= last; ++n) {
+        Run run;
+        Prepare(run, StartBatch, checkpoint, true);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const Faulted faulted = ActWithFault(run, PreviewBatch, fault, n);
+        const QList<PromptCall>& errors = faulted.errors;
+        const QStringList shown = JobsShown(run);
+        const bool finished = Told(run, BatchFinished);
+        const bool normalCursor = QGuiApplication::overrideCursor() == nullptr;
+        run.Close();
+        const QString stored = Rows(run.book->DbPath(), BookTables);
+        const QStringList left = BatchRowsLeft(run.book->DbPath());
+        const QString integrity =
+            Fresh(run.book->DbPath()).Text(QStringLiteral("PRAGMA integrity_check"));
+        const QByteArray at = QStringLiteral("%1 at point %2 (%3)")
+                                  .arg(tally.fault)
+                                  .arg(n)
+                                  .arg(faulted.place)
+                                  .toUtf8();
+        QVERIFY2(faulted.fired, at + ": the batch wrote less than without a fault");
+        ++tally.runs;
+        if (!places.contains(faulted.place)) {
+            places << faulted.place;
+        }
+
+        // What went wrong with the batch, if anything.
+        QString wrong;
+        if (stored != book) {
+            wrong = QStringLiteral("the book changed");
+        } else if (shown != jobs.mid(0, shown.size())) {
+            wrong = QStringLiteral("jobs shown: ") + shown.join(QStringLiteral(", "));
+        } else if (left != leftAfter(shown.size()) && !(shown.isEmpty() && left.isEmpty())) {
+            wrong = QStringLiteral("after %1 jobs the batch table holds: %2")
+                        .arg(shown.size())
+                        .arg(left.join(QStringLiteral(", ")));
+        } else if (errors.size() > 1) {
+            wrong = QStringLiteral("%1 error boxes").arg(errors.size());
+        } else if (shown.size() < jobs.size() && errors.isEmpty()) {
+            wrong = QStringLiteral("stopped after %1 jobs, and nothing said").arg(shown.size());
+        } else if (finished != errors.isEmpty()) {
+            wrong = finished ? QStringLiteral("reported finished after an error")
+                             : QStringLiteral("not reported finished");
+        }
+        tally.lost += wrong.isEmpty() ? 0 : 1;
+        tally.integrity += integrity == QLatin1String("ok") ? 0 : 1;
+        QVERIFY2(integrity == QLatin1String("ok"), at + ": " + integrity.toUtf8());
+        QVERIFY2(wrong.isEmpty(), at + ": " + wrong.toUtf8());
+        if (!errors.isEmpty()) {
+            QVERIFY2(errors.last().text.startsWith(QStringLiteral("Error %1:").arg(wanted)),
+                     at + ": " + errors.last().text.toUtf8());
+        }
+        QVERIFY2(normalCursor, at + ": the busy cursor is still on");
+    }
+    tally.where =
+        EveryPoint(QStringLiteral("batch preview of 14 address pages in 16 jobs, ") + where,
+                   checkpoint, tally.runs, places);
     tallies << tally;
 }
 
