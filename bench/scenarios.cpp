@@ -3,9 +3,14 @@
 //   zuk-bench-run report DIR         one address group (R/S) printed to the PDF folder
 //   zuk-bench-run batch DIR          every address page of the book previewed
 //   zuk-bench-run labels DIR CSV     every person's label printed; the label rows into CSV
+//   zuk-bench-run memo DIR SHAPE     a 1 MB memo (line, lines or words) loaded, emptied,
+//                                    typed into, pasted, scrolled and saved on each detail
+//                                    screen (the book is changed: run it on a copy)
 // Each prints "key value" lines: ms, jobs, rss_mib, peak_mib.
 #include "BenchBook.h"
 #include "app/CachedStyle.h"
+#include "details/frmDependent.h"
+#include "details/frmMemo.h"
 #include "engine/PrintEngine.h"
 #include "main/frmMain.h"
 #include "print/PrintRules.h"
@@ -13,14 +18,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -110,11 +120,136 @@ int Print(BenchBook& book, const QString& what, const QString& csv) {
     return 0;
 }
 
+// 1 MiB of text: one unbroken line, short lines, or words on one line.
+QString MemoOfShape(const QString& shape) {
+    const int size = 1 << 20;
+    QString text;
+    text.reserve(size);
+    int i = 0;
+    while (text.size() < size) {
+        const QChar c = QLatin1Char(char('a' + i % 26));
+        ++i;
+        if (shape == QLatin1String("lines") && i % 40 == 0) {
+            text += QLatin1Char('\n');
+        } else if (shape == QLatin1String("words") && i % 7 == 0) {
+            text += QLatin1Char(' ');
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Milliseconds of `step` and the painting after it.
+double Timed(QWidget* screen, const std::function<void()>& step) {
+    QElapsedTimer t;
+    t.start();
+    step();
+    QCoreApplication::processEvents();
+    screen->repaint();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void Key(QWidget* box, int key, Qt::KeyboardModifiers modifiers = {}, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(box, &press);
+    QApplication::sendEvent(box, &release);
+}
+
+// Load (with the first paint), the memo emptied, a letter typed and the memo pasted after it, a
+// key typed at the end and at the start, the caret to the end, and the save; each as
+// "<screen>_<step>_ms".
+void MemoSteps(const char* name, QDialog* screen, QPlainTextEdit* memo,
+               const std::function<void()>& load, const std::function<void()>& save,
+               const QString& text) {
+    const auto report = [name](const char* step, double ms) {
+        std::printf("%s_%s_ms %.3f\n", name, step, ms);
+        std::fflush(stdout);
+    };
+    report("load", Timed(screen, [&] {
+               load();
+               screen->show();
+           }));
+    memo->setFocus();
+    report("clear", Timed(screen, [&] {
+               memo->selectAll();
+               Key(memo, Qt::Key_Delete);
+           }));
+    // A memo of one letter: pasting into it is the step where the box changes wrap mode.
+    report("type_empty", Timed(screen, [&] { Key(memo, Qt::Key_C, {}, QStringLiteral("c")); }));
+    QApplication::clipboard()->setText(text);
+    report("paste", Timed(screen, [&] { memo->paste(); }));
+    report("type_end", Timed(screen, [&] {
+               memo->moveCursor(QTextCursor::End);
+               Key(memo, Qt::Key_A, {}, QStringLiteral("a"));
+           }));
+    report("type_start", Timed(screen, [&] {
+               memo->moveCursor(QTextCursor::Start);
+               Key(memo, Qt::Key_B, {}, QStringLiteral("b"));
+           }));
+    report("scroll_end", Timed(screen, [&] { Key(memo, Qt::Key_End, Qt::ControlModifier); }));
+    report("save", Timed(screen, save));
+}
+
+int Memo(BenchBook& book, const QString& shape) {
+    auto app = book.MakeFrame();
+    app->AppName = BenchBookName;
+    if (!app->OpenAppDatabase()) {
+        return 1;
+    }
+    const QString text = MemoOfShape(shape);
+    zuk::Error error;
+    const QString person =
+        app->Db.Scalar(QStringLiteral("SELECT MIN(PersonID) FROM Dependent"), {}, &error)
+            .toString();
+    const QString business =
+        app->Db.Scalar(QStringLiteral("SELECT MIN(BusinessID) FROM Business"), {}, &error)
+            .toString();
+    if (person.isEmpty() || business.isEmpty() ||
+        !app->Db.Execute(QStringLiteral("UPDATE Person SET Memo = ? WHERE ID = ?"), {text, person},
+                         &error) ||
+        !app->Db.Execute(QStringLiteral("UPDATE Business SET Memo = ? WHERE BusinessID = ?"),
+                         {text, business}, &error) ||
+        !app->Db.Execute(QStringLiteral("UPDATE Dependent SET Memo = ? WHERE PersonID = ?"),
+                         {text, person}, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.Description));
+        return 1;
+    }
+    {
+        frmPMemo screen(*app, person);
+        MemoSteps(
+            "person", &screen, screen.txtPMemo, [&] { screen.Load(); },
+            [&] { screen.cmdClose->click(); }, text);
+    }
+    {
+        frmBMemo screen(*app, business);
+        MemoSteps(
+            "business", &screen, screen.txtBMemo, [&] { screen.Load(); },
+            [&] { screen.cmdClose->click(); }, text);
+    }
+    {
+        frmDependent screen(*app, person, QStringLiteral("A"), QStringLiteral("B"));
+        MemoSteps(
+            "dependent", &screen, screen.txtMemo, [&] { screen.Load(); },
+            [&] { screen.cmdSave->click(); }, text);
+    }
+    const bool stored = app->Db
+                            .Scalar(QStringLiteral("SELECT length(Memo) FROM Person WHERE ID = ?"),
+                                    {person}, &error)
+                            .toLongLong() == text.size() + 3;
+    Report("boxes", book.prompter.Boxes);
+    Report("stored", stored ? 1 : 0);
+    Report("peak_mib", PeakResidentMiB());
+    return stored ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: zuk-bench-run startup|report|batch|labels DIR [CSV]\n");
+        std::fprintf(stderr,
+                     "usage: zuk-bench-run startup|report|batch|labels|memo DIR [CSV|SHAPE]\n");
         return 2;
     }
     QApplication app(argc, argv);
@@ -123,6 +258,9 @@ int main(int argc, char* argv[]) {
     BenchBook book(QString::fromLocal8Bit(argv[2]));
     if (what == QLatin1String("startup")) {
         return Startup(book);
+    }
+    if (what == QLatin1String("memo")) {
+        return Memo(book, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("line"));
     }
     return Print(book, what, argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
 }

@@ -92,6 +92,13 @@ lab = r("labels_ms")
 row("all person labels to PDF ({} sheets)".format(int(r("labels_pages") or 0)),
     lab / 1000 if lab else None, "s", (10, "< 10 s"), fmt="{:.2f}")
 row("  peak memory", r("labels_peak_mib"), "MB", (300, "< 300 MB"), fmt="{:.0f}")
+steps = ("load", "clear", "type_empty", "paste", "type_end", "type_start", "scroll_end", "save")
+for shape, what in (("line", "one line"), ("lines", "short lines"), ("words", "words, no breaks")):
+    times = [r("memo_{}_{}_{}_ms".format(shape, screen, step))
+             for screen in ("person", "business", "dependent") for step in steps]
+    slowest = None if None in times or not times else max(times)
+    row("1 MB memo, {}: slowest step of 3 screens".format(what), slowest, "ms", (1000, "< 1 s"),
+        fmt="{:.0f}")
 for what in ("vCard import", "vCard export", "CSV import", "CSV export"):
     rows.append((what + ", whole book", "not built yet",
                  "< 1 s" if "import" in what else "< 0.5 s", "abook: not run", ""))
