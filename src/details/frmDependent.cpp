@@ -4,6 +4,7 @@
 #include "data/Recordset.h"
 #include "details/DetailRules.h"
 #include "details/GuardedBoxes.h"
+#include "details/MemoBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +104,7 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     txtMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtMemo->setTabChangesFocus(true);
     txtMemo->setMinimumHeight(txtMemo->fontMetrics().lineSpacing() * 4);
+    FollowWrapMode(txtMemo);
     lblMemo = new QLabel(QStringLiteral("M&iscellaneous Information:"), fraOtherInfo);
     lblMemo->setObjectName(QStringLiteral("lblMemo"));
     lblMemo->setBuddy(txtMemo);
@@ -255,7 +257,7 @@ void frmDependent::ShowSelectedDependent() {
             birthday_.ShowFrom(rs, app_);
             QString memo = rs.Text(QStringLiteral("Memo"));
             memo.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-            txtMemo->setPlainText(memo);
+            ShowMemo(txtMemo, memo);
             rs.Close();
             birthday_.ShowAge(app_);
         }

@@ -3,6 +3,7 @@
 #include "app/AppFrame.h"
 #include "data/Recordset.h"
 #include "details/GuardedBoxes.h"
+#include "details/MemoBox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -87,6 +88,7 @@ QPlainTextEdit* frmMemoScreen::NewMemoBox(const char* name, QWidget* parent) {
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setTabChangesFocus(true);
     memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * 6);
+    FollowWrapMode(memo);
     connect(memo, &QPlainTextEdit::textChanged, this, [this] { MarkChanged(); });
     return memo;
 }
@@ -250,7 +252,7 @@ void frmPMemo::ShowFields(const Recordset& rs) {
     txtEmail->setText(rs.Text(QStringLiteral("Email")));
     txtInternet->setText(rs.Text(QStringLiteral("Internet")));
     txtPlannerNotes->setText(rs.Text(QStringLiteral("PlannerNotes")));
-    txtPMemo->setPlainText(MemoText(rs));
+    ShowMemo(txtPMemo, MemoText(rs));
 }
 
 bool frmPMemo::WriteFields(Recordset& rs, Error* error) const {
@@ -286,7 +288,7 @@ void frmBMemo::ShowFields(const Recordset& rs) {
     txtEmail->setText(rs.Text(QStringLiteral("Email")));
     txtInternet->setText(rs.Text(QStringLiteral("Internet")));
     txtPlannerNotes->setText(rs.Text(QStringLiteral("PlannerNotes")));
-    txtBMemo->setPlainText(MemoText(rs));
+    ShowMemo(txtBMemo, MemoText(rs));
 }
 
 bool frmBMemo::WriteFields(Recordset& rs, Error* error) const {
