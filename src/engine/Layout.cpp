@@ -1,5 +1,7 @@
 #include "engine/Layout.h"
 
+#include "engine/TextWrap.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -54,7 +56,7 @@ Wrapped WrapText(const Item& item, const QString& text) {
     flat.replace(QLatin1Char('\r'), QChar::LineSeparator);
     QTextLayout layout(flat, font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(WrapModeFor(flat));
     layout.setTextOption(option);
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {

@@ -7,6 +7,7 @@
 #include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
 #include "engine/Template.h"
+#include "engine/TextWrap.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -198,6 +199,9 @@ private slots:
     void layoutGroupsAndGrows();
     void layoutFillsLabelCells();
     void longMemoFlowsOntoPages();
+    void wrapModeFor_data();
+    void wrapModeFor();
+    void unbrokenMemoPrintsWhole();
     void lettersOnlyRowPrintsItsTab();
     void labelRowsInCellOrder_data();
     void labelRowsInCellOrder();
@@ -573,6 +577,63 @@ void tst_Engine::longMemoFlowsOntoPages() {
         QCOMPARE(Texts(pages.front()).count(QStringLiteral("Lee, Ann")), 1);
         QVERIFY(Texts(pages.back()).contains(QStringLiteral("Moe, Bo")));
     }
+}
+
+void tst_Engine::wrapModeFor_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("anywhere");
+    const QString word(LongestWrappedRun, QLatin1Char('x'));
+    QTest::newRow("words") << QStringLiteral("word ").repeated(1000) << false;
+    QTest::newRow("a word at the limit")
+        << QStringLiteral("a ") + word + QStringLiteral(" b") << false;
+    QTest::newRow("a word past the limit")
+        << QStringLiteral("a ") + word + QStringLiteral("x b") << true;
+    QTest::newRow("lines at the limit") << (word + QLatin1Char('\n')).repeated(3) << false;
+    QTest::newRow("line separators") << (word + QChar::LineSeparator).repeated(3) << false;
+    QTest::newRow("no-break spaces join") << word + QChar::Nbsp + word << true;
+    // Qt breaks at a blank even where the line-breaking rules do not, as before a bracket.
+    QTest::newRow("blanks before brackets") << QStringLiteral("a )").repeated(1000) << false;
+    QTest::newRow("combining marks") << QStringLiteral("e\u0301").repeated(600) << true;
+    QTest::newRow("right-to-left letters") << QStringLiteral("\u05d0").repeated(1001) << true;
+    // Ideographs and emoji may break between any two.
+    QTest::newRow("ideographs") << QStringLiteral("\u6f22\u5b57").repeated(1000) << false;
+    QTest::newRow("emoji") << QStringLiteral("\U0001F600").repeated(1000) << false;
+}
+
+void tst_Engine::wrapModeFor() {
+    QFETCH(QString, text);
+    QFETCH(bool, anywhere);
+    QCOMPARE(WrapModeFor(text),
+             anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// A memo of one unbroken megabyte is broken anywhere, from the first line on, and printed whole.
+void tst_Engine::unbrokenMemoPrintsWhole() {
+    const Template notes = Load(13);
+    QString run;
+    for (int i = 0; i < (1 << 20); ++i) {
+        run += QLatin1Char(char('a' + i % 26));
+    }
+    const QString memo = QStringLiteral("Note: ") + run;
+    const std::vector<Page> pages =
+        LayOut(notes, {MakeRow({{"Name", "Lee, Ann"}, {"Memo", memo + QStringLiteral("\nEnd.")}}),
+                       MakeRow({{"Name", "Moe, Bo"}, {"Memo", "After."}})});
+    QString printed;
+    for (const Page& page : pages) {
+        for (const DrawItem& item : page.items) {
+            QVERIFY(item.rect.bottom() <= notes.content.height() + 0.5);
+            const bool letters = std::all_of(item.text.begin(), item.text.end(),
+                                             [](QChar c) { return c >= u'a' && c <= u'z'; });
+            if (item.text.startsWith(QLatin1String("Note: ")) ||
+                (letters && !item.text.isEmpty())) {
+                printed += item.text;
+            }
+        }
+    }
+    QCOMPARE(printed.size(), memo.size());
+    QVERIFY(printed == memo);
+    QVERIFY(Texts(pages.back()).contains(QStringLiteral("End.")));
+    QVERIFY(Texts(pages.back()).contains(QStringLiteral("Moe, Bo")));
 }
 
 // A letter group without records prints a page with nothing but its tab and title.
