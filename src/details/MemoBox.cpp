@@ -40,4 +40,10 @@ void ShowMemo(QPlainTextEdit* memo, const QString& text) {
     memo->setPlainText(text);
 }
 
+QString MemoBoxText(const QPlainTextEdit* memo) {
+    QString text = memo->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 } // namespace zuk

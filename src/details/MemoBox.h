@@ -14,4 +14,8 @@ void FollowWrapMode(QPlainTextEdit* memo);
 // would lay the text out twice.
 void ShowMemo(QPlainTextEdit* memo, const QString& text);
 
+// The box's text as it is stored: each line break "\n", every other character as it stands
+// (toPlainText gives non-breaking spaces as spaces and line separators as line breaks).
+QString MemoBoxText(const QPlainTextEdit* memo);
+
 } // namespace zuk

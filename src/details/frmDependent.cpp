@@ -317,7 +317,7 @@ bool frmDependent::SaveDependent() {
         rs.SetValue(QStringLiteral("LastName"), txtLastName->text(), &error) &&
         rs.SetValue(QStringLiteral("Spouse"), qint16(chkSpouse->isChecked() ? 1 : 0), &error) &&
         birthday_.WriteTo(rs, &error) &&
-        rs.SetValue(QStringLiteral("Memo"), txtMemo->toPlainText(), &error) && rs.Update(&error);
+        rs.SetValue(QStringLiteral("Memo"), MemoBoxText(txtMemo), &error) && rs.Update(&error);
     if (!stored) {
         rs.CancelUpdate();
         app_.ShowError(error);

@@ -261,7 +261,7 @@ bool frmPMemo::WriteFields(Recordset& rs, Error* error) const {
            rs.SetValue(QStringLiteral("Email"), txtEmail->text(), error) &&
            rs.SetValue(QStringLiteral("Internet"), txtInternet->text(), error) &&
            rs.SetValue(QStringLiteral("PlannerNotes"), txtPlannerNotes->text(), error) &&
-           rs.SetValue(QStringLiteral("Memo"), txtPMemo->toPlainText(), error);
+           rs.SetValue(QStringLiteral("Memo"), MemoBoxText(txtPMemo), error);
 }
 
 frmBMemo::frmBMemo(AppFrame& app, const QString& businessIdText, QWidget* parent)
@@ -294,6 +294,6 @@ void frmBMemo::ShowFields(const Recordset& rs) {
 bool frmBMemo::WriteFields(Recordset& rs, Error* error) const {
     return rs.SetValue(QStringLiteral("Email"), txtEmail->text(), error) &&
            rs.SetValue(QStringLiteral("Internet"), txtInternet->text(), error) &&
-           rs.SetValue(QStringLiteral("Memo"), txtBMemo->toPlainText(), error) &&
+           rs.SetValue(QStringLiteral("Memo"), MemoBoxText(txtBMemo), error) &&
            rs.SetValue(QStringLiteral("PlannerNotes"), txtPlannerNotes->text(), error);
 }

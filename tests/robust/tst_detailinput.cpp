@@ -250,6 +250,15 @@ void tst_DetailInput::pastedTextIsStoredAndShownBack_data() {
          emoji.repeated(2000) + QStringLiteral("\U0001F469\u200D\U0001F467"));
     kept("memo of combining marks", "dependent", "txtMemo", "Memo",
          QStringLiteral("e\u0301\u0302").repeated(2000));
+    // No-break spaces and line separators stay what they are; a paragraph separator is a line
+    // break.
+    for (const auto& [screen, box] :
+         {std::pair{"person", "txtPMemo"}, std::pair{"business", "txtBMemo"},
+          std::pair{"dependent", "txtMemo"}}) {
+        QTest::addRow("%s memo, no-break spaces and separators", screen)
+            << screen << box << "Memo" << QStringLiteral("10\u00a0km\u2028Ann\u202fLee\u2029end")
+            << QStringLiteral("10\u00a0km\u2028Ann\u202fLee\nend");
+    }
     QTest::newRow("memo's line breaks as one")
         << "person"
         << "txtPMemo"
