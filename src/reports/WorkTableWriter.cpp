@@ -39,12 +39,19 @@ bool RowWriter::Prepare(Error* error) {
     return stmt_ != nullptr;
 }
 
+bool RowWriter::CheckPrepared(Error* error) const {
+    if (stmt_) {
+        return true;
+    }
+    if (error) {
+        *error = Error(ErrorNumber::InvalidOperation,
+                       QStringLiteral("The rows of %1 cannot be written.").arg(table_));
+    }
+    return false;
+}
+
 bool RowWriter::Insert(const QVariantList& values, Error* error) {
-    if (!stmt_) {
-        if (error) {
-            *error = Error(ErrorNumber::InvalidOperation,
-                           QStringLiteral("The rows of %1 cannot be written.").arg(table_));
-        }
+    if (!CheckPrepared(error)) {
         return false;
     }
     if (values.size() != fields_.size()) {
@@ -59,7 +66,59 @@ bool RowWriter::Insert(const QVariantList& values, Error* error) {
     }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    bindResult_ = SQLITE_OK;
     if (!Database::Bind(stmt_, values, error)) {
+        sqlite3_clear_bindings(stmt_);
+        return false;
+    }
+    return InsertBound(error);
+}
+
+void RowWriter::NoteBindResult(int rc) {
+    if (bindResult_ == SQLITE_OK) {
+        bindResult_ = rc;
+    }
+}
+
+void RowWriter::BindCopy(int field, const RowReader& source, int column) {
+    if (!stmt_) {
+        return;
+    }
+    if (source.Type(column) == SQLITE_TEXT) {
+        // Text that would read back as other bytes (a leading byte-order mark, bytes that are
+        // not UTF-8) is written as read.
+        const QByteArrayView text = source.Bytes(column);
+        if (text.startsWith("\xEF\xBB\xBF") || !text.isValidUtf8()) {
+            BindText(field, QString::fromUtf8(text));
+            return;
+        }
+    }
+    NoteBindResult(
+        sqlite3_bind_value(stmt_, field + 1, sqlite3_column_value(source.stmt_, column)));
+}
+
+void RowWriter::BindText(int field, const QString& text) {
+    if (stmt_) {
+        const QByteArray t = text.toUtf8();
+        NoteBindResult(
+            sqlite3_bind_text(stmt_, field + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+    }
+}
+
+bool RowWriter::InsertBound(Error* error) {
+    if (!CheckPrepared(error)) {
+        return false;
+    }
+    auto ready = [this] {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        bindResult_ = SQLITE_OK;
+    };
+    if (bindResult_ != SQLITE_OK) {
+        if (error) {
+            *error = Error(ErrorNumber::Generic, QString::fromUtf8(sqlite3_errstr(bindResult_)));
+        }
+        ready();
         return false;
     }
     const int rc = sqlite3_step(stmt_);
@@ -67,10 +126,99 @@ bool RowWriter::Insert(const QVariantList& values, Error* error) {
         if (error) {
             *error = db_.LastError(rc);
         }
-        sqlite3_reset(stmt_);
+        ready();
         return false;
     }
+    ready();
     return true;
+}
+
+RowReader::~RowReader() {
+    Close();
+}
+
+bool RowReader::Open(const QString& sql, const QVariantList& params, Error* error) {
+    Close();
+    stmt_ = db_.Prepare(sql, params, error);
+    return stmt_ != nullptr;
+}
+
+void RowReader::Close() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    rc_ = SQLITE_OK;
+}
+
+bool RowReader::Next() {
+    if (!stmt_) {
+        rc_ = SQLITE_MISUSE;
+        return false;
+    }
+    rc_ = sqlite3_step(stmt_);
+    return rc_ == SQLITE_ROW;
+}
+
+bool RowReader::Done(Error* error) const {
+    if (rc_ == SQLITE_DONE || rc_ == SQLITE_ROW || rc_ == SQLITE_OK) {
+        return true;
+    }
+    if (error) {
+        *error = db_.LastError(rc_);
+    }
+    return false;
+}
+
+int RowReader::Column(const QString& field, Error* error) const {
+    int found = -1;
+    const QString wanted = field.toLower();
+    const int count = stmt_ ? sqlite3_column_count(stmt_) : 0;
+    for (int c = 0; c < count; ++c) {
+        if (QString::fromUtf8(sqlite3_column_name(stmt_, c)).toLower() == wanted) {
+            found = c; // the last of equal names, as a record set keeps it
+        }
+    }
+    if (found < 0 && error) {
+        *error = Error(ErrorNumber::ItemNotFound,
+                       QStringLiteral("Item not found in this collection: %1.").arg(field));
+    }
+    return found;
+}
+
+bool RowReader::IsNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QVariant RowReader::Value(int column) const {
+    return Database::ColumnValue(stmt_, column);
+}
+
+QString RowReader::Text(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                                 sqlite3_column_bytes(stmt_, column));
+    default:
+        return Value(column).toString();
+    }
+}
+
+int RowReader::Type(int column) const {
+    return sqlite3_column_type(stmt_, column);
+}
+
+QByteArrayView RowReader::Bytes(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_TEXT:
+        return {reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column)),
+                sqlite3_column_bytes(stmt_, column)};
+    case SQLITE_BLOB:
+        return {static_cast<const char*>(sqlite3_column_blob(stmt_, column)),
+                sqlite3_column_bytes(stmt_, column)};
+    default:
+        return {};
+    }
 }
 
 namespace {

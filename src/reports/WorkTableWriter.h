@@ -2,6 +2,7 @@
 
 #include "data/Error.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -11,6 +12,7 @@ struct sqlite3_stmt;
 namespace zuk {
 
 class Database;
+class RowReader;
 
 // One INSERT into a work table, prepared once and run for each row with its values bound.
 class RowWriter {
@@ -24,11 +26,58 @@ public:
     // The values in the order of the fields.
     bool Insert(const QVariantList& values, Error* error);
 
+    // A row bound field by field (fields by their position), then written by InsertBound. A
+    // field left unbound is written as Null.
+    // A column of the reader's current row, as a record set would read it and write it back.
+    void BindCopy(int field, const RowReader& source, int column);
+    void BindText(int field, const QString& text);
+    bool InsertBound(Error* error);
+
 private:
+    bool CheckPrepared(Error* error) const;
+    void NoteBindResult(int rc);
+
     Database& db_;
     QString table_;
     QStringList fields_;
     sqlite3_stmt* stmt_ = nullptr;
+    int bindResult_ = 0; // the first failed bind of the row being bound
+};
+
+// The rows of one query, read where they lie: one row at a time, without a copy of the rows.
+class RowReader {
+public:
+    explicit RowReader(Database& db) : db_(db) {}
+    ~RowReader();
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
+
+    bool Open(const QString& sql, const QVariantList& params, Error* error);
+    // Steps to the next row; false at the end or on a failure, which Done tells apart.
+    bool Next();
+    // True when the rows ran out without a failure; otherwise the error.
+    bool Done(Error* error) const;
+    void Close();
+
+    // The column of a field, without regard to case; -1 and the record sets' error when the
+    // query has no such field.
+    int Column(const QString& field, Error* error) const;
+
+    // The current row's values, as a record set gives them: Null as a null QVariant, and as
+    // an empty text.
+    bool IsNull(int column) const;
+    QVariant Value(int column) const;
+    QString Text(int column) const;
+    // The storage class (SQLITE_TEXT ...) and, for text and blobs, the stored bytes.
+    int Type(int column) const;
+    QByteArrayView Bytes(int column) const;
+
+private:
+    friend class RowWriter;
+
+    Database& db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = 0;
 };
 
 // Deletes every row of a work table.
