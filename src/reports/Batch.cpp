@@ -228,7 +228,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
     SpouseLookup spouses;
     Error error;
     if (!ReadBatchRows(app_, birthdays, persons, &rows) ||
-        (!birthdays && persons && !LoadSpouses(app_, PrintKind, &spouses)) ||
+        (!birthdays && persons && !LoadSpouses(app_, &spouses)) ||
         !EmptyWorkTable(app_.Db, pageTable, &error)) {
         if (error.IsSet()) {
             app_.ShowError(error);

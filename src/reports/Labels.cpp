@@ -92,7 +92,7 @@ void frmPrint::LoadLabelRecords(bool all, bool& found) {
         return;
     }
     SpouseLookup spouses;
-    if (persons && !LoadSpouses(app_, QStringLiteral("DayPlanner"), &spouses)) {
+    if (persons && !LoadSpouses(app_, &spouses)) {
         return;
     }
 

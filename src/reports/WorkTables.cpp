@@ -4,7 +4,9 @@
 #include "reports/Compositions.h"
 #include "reports/WorkTableWriter.h"
 
+#include <array>
 #include <cmath>
+#include <sqlite3.h>
 
 namespace zuk {
 
@@ -13,7 +15,9 @@ namespace {
 const QString PersonKind = QStringLiteral("Person");
 const QString BusinessKind = QStringLiteral("Business");
 const QString NoRecordsKind = QStringLiteral("NoRecords");
-const QString SpouseSql = QStringLiteral("Select * from Dependent where Spouse = 1");
+// In the order of the index on (Spouse, PersonID): a person's spouse rows by DependentID.
+const QString SpouseSql = QStringLiteral(
+    "Select PersonID, FirstName from Dependent where Spouse = 1 ORDER BY PersonID, DependentID");
 const QString LLetters = QStringLiteral("LLetters");
 const QString RLetters = QStringLiteral("RLetters");
 const QString PersonPage = QStringLiteral("TempDayPlannerPerson");
@@ -29,7 +33,7 @@ Error UnknownKind(const QString& kind) {
                  QStringLiteral("There are no address pages for '%1'.").arg(kind));
 }
 
-// The fields of an address row, in the order AddressRowValues gives them; the side letters
+// The fields of an address row, in the order ComposeAddressRow gives them; the side letters
 // come after them.
 QStringList AddressRowFields(const QString& kind) {
     QStringList fields;
@@ -53,47 +57,149 @@ QStringList AddressRowFields(const QString& kind) {
     return fields;
 }
 
-// The address row of the source's current record. Copied fields keep their Null.
+// The stored fields an address row is made of.
+enum AddressSource {
+    IdField,
+    FirstNameField,
+    LastNameField,
+    CompanyField,
+    SsnField,
+    InternetField,
+    BusinessNameField,
+    AccountNumberField,
+    ContactPersonField,
+    EmailField,
+    AddressOneField,
+    AddressTwoField,
+    CityField,
+    StateField,
+    ZipCodeField,
+    CountryField,
+    PlannerNotesField,
+    PhoneNumberField, // six of them
+    PhoneTypeField = PhoneNumberField + 6,
+    AddressSourceCount = PhoneTypeField + 6
+};
+
+const QString& SourceName(int source) {
+    static const std::array<QString, AddressSourceCount> names = [] {
+        std::array<QString, AddressSourceCount> n;
+        n[IdField] = QStringLiteral("ID");
+        n[FirstNameField] = QStringLiteral("FirstName");
+        n[LastNameField] = QStringLiteral("LastName");
+        n[CompanyField] = QStringLiteral("Company");
+        n[SsnField] = QStringLiteral("SSN");
+        n[InternetField] = QStringLiteral("Internet");
+        n[BusinessNameField] = QStringLiteral("BusinessName");
+        n[AccountNumberField] = QStringLiteral("AccountNumber");
+        n[ContactPersonField] = QStringLiteral("ContactPerson");
+        n[EmailField] = QStringLiteral("Email");
+        n[AddressOneField] = QStringLiteral("AddressOne");
+        n[AddressTwoField] = QStringLiteral("AddressTwo");
+        n[CityField] = QStringLiteral("City");
+        n[StateField] = QStringLiteral("State");
+        n[ZipCodeField] = QStringLiteral("ZipCode");
+        n[CountryField] = QStringLiteral("Country");
+        n[PlannerNotesField] = QStringLiteral("PlannerNotes");
+        for (int i = 0; i < 6; ++i) {
+            n[size_t(PhoneNumberField + i)] = QStringLiteral("PhoneNumber%1").arg(i + 1);
+            n[size_t(PhoneTypeField + i)] = QStringLiteral("PhoneType%1").arg(i + 1);
+        }
+        return n;
+    }();
+    return names[size_t(source)];
+}
+
+// The stored fields the address row of a kind reads.
+std::vector<int> AddressSources(bool person) {
+    std::vector<int> sources;
+    if (person) {
+        sources = {IdField, FirstNameField, LastNameField, CompanyField, SsnField, InternetField};
+    } else {
+        sources = {BusinessNameField, AccountNumberField, ContactPersonField};
+    }
+    for (int f = EmailField; f < AddressSourceCount; ++f) {
+        sources.push_back(f);
+    }
+    return sources;
+}
+
+// The address row of the current record, field by field in the order of AddressRowFields:
+// row.Copy(source) for a field copied as stored (Null stays Null), row.Put(text) for a
+// composed one; row.Text(source) reads a stored field as text.
+template <typename Row>
+void ComposeAddressRow(Row& row, bool person, const std::optional<QString>& spouse) {
+    if (person) {
+        const AddressNames names =
+            AddressRowNames(row.Text(FirstNameField), row.Text(LastNameField), spouse);
+        row.Put(names.FirstName);
+        row.Put(names.SpouseName);
+        row.Put(names.LastName);
+        row.Copy(CompanyField);
+        row.Copy(SsnField);
+        row.Copy(InternetField);
+    } else {
+        row.Copy(BusinessNameField);
+        row.Copy(AccountNumberField);
+        row.Copy(ContactPersonField);
+    }
+    row.Copy(EmailField);
+    row.Copy(AddressOneField);
+    row.Copy(AddressTwoField);
+    row.Put(CityStateZipCountry(row.Text(CityField), row.Text(StateField), row.Text(ZipCodeField),
+                                row.Text(CountryField)));
+    row.Copy(PlannerNotesField);
+    for (int n = 0; n < 6; ++n) {
+        row.Copy(PhoneNumberField + n);
+    }
+    for (int n = 0; n < 6; ++n) {
+        row.Put(PhoneTypeTag(row.Text(PhoneTypeField + n)));
+    }
+}
+
+// An address row read from a record set into a list of values.
+struct RecordsetRow {
+    const Recordset& source;
+    QVariantList values;
+    Error error;
+
+    QString Text(int field) { return source.Text(SourceName(field), &error); }
+    void Copy(int field) { values << source.Value(SourceName(field), &error); }
+    void Put(const QString& text) { values << text; }
+};
+
+// The address row of the source's current record.
 bool AddressRowValues(const Recordset& source, const QString& kind, const SpouseLookup& spouses,
                       QVariantList* values, Error* error) {
-    Error e;
-    auto copy = [&](const QString& field) { return source.Value(field, &e); };
-    auto text = [&](const QString& field) { return source.Text(field, &e); };
-
-    QVariantList row;
-    if (kind == PersonKind) {
-        const QVariant id = copy(QStringLiteral("ID"));
-        const std::optional<QString> spouse =
-            id.isNull() ? std::nullopt : spouses.Find(id.toLongLong());
-        const AddressNames names = AddressRowNames(text(QStringLiteral("FirstName")),
-                                                   text(QStringLiteral("LastName")), spouse);
-        row << names.FirstName << names.SpouseName << names.LastName
-            << copy(QStringLiteral("Company")) << copy(QStringLiteral("SSN"))
-            << copy(QStringLiteral("Internet"));
-    } else {
-        row << copy(QStringLiteral("BusinessName")) << copy(QStringLiteral("AccountNumber"))
-            << copy(QStringLiteral("ContactPerson"));
+    RecordsetRow row{source, {}, {}};
+    const bool person = kind == PersonKind;
+    std::optional<QString> spouse;
+    if (person) {
+        const QVariant id = source.Value(SourceName(IdField), &row.error);
+        spouse = id.isNull() ? std::nullopt : spouses.Find(id.toLongLong());
     }
-    row << copy(QStringLiteral("Email")) << copy(QStringLiteral("AddressOne"))
-        << copy(QStringLiteral("AddressTwo"))
-        << CityStateZipCountry(text(QStringLiteral("City")), text(QStringLiteral("State")),
-                               text(QStringLiteral("ZipCode")), text(QStringLiteral("Country")))
-        << copy(QStringLiteral("PlannerNotes"));
-    for (int n = 1; n <= 6; ++n) {
-        row << copy(QStringLiteral("PhoneNumber%1").arg(n));
-    }
-    for (int n = 1; n <= 6; ++n) {
-        row << PhoneTypeTag(text(QStringLiteral("PhoneType%1").arg(n)));
-    }
-    if (e.IsSet()) {
+    ComposeAddressRow(row, person, spouse);
+    if (row.error.IsSet()) {
         if (error) {
-            *error = e;
+            *error = row.error;
         }
         return false;
     }
-    *values = std::move(row);
+    *values = std::move(row.values);
     return true;
 }
+
+// An address row read from a query's current row and bound straight to the page's INSERT.
+struct ReaderRow {
+    const RowReader& source;
+    const std::array<int, AddressSourceCount>& columns;
+    RowWriter& writer;
+    int field = 0;
+
+    QString Text(int f) const { return source.Text(columns[size_t(f)]); }
+    void Copy(int f) { writer.BindCopy(field++, source, columns[size_t(f)]); }
+    void Put(const QString& text) { writer.BindText(field++, text); }
+};
 
 // Shows the error box and answers false, so a writer can give up in one statement.
 bool Fail(AppFrame& app, const Error& error) {
@@ -107,18 +213,22 @@ bool IsMemoGiven(const QVariant& memo) {
 
 } // namespace
 
-bool LoadSpouses(AppFrame& app, const QString& recordKind, SpouseLookup* spouses) {
-    Recordset rs;
-    if (!app.OpenRecordSet(rs, SpouseSql, QStringLiteral("Snapshot"), recordKind)) {
-        return false;
+bool LoadSpouses(AppFrame& app, SpouseLookup* spouses) {
+    Error error;
+    RowReader rs(app.Db);
+    if (!rs.Open(SpouseSql, {}, &error)) {
+        return Fail(app, error);
     }
-    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+    while (rs.Next()) {
         // The same person as a find by "PersonID = " + ID would match; Null matches none.
         bool isNumber = false;
-        const double personId = rs.Value(QStringLiteral("PersonID")).toDouble(&isNumber);
+        const double personId = rs.Value(0).toDouble(&isNumber);
         if (isNumber && std::isfinite(personId) && personId == std::floor(personId)) {
-            spouses->Add(qint64(personId), rs.Text(QStringLiteral("FirstName")));
+            spouses->Add(qint64(personId), rs.Text(1));
         }
+    }
+    if (!rs.Done(&error)) {
+        return Fail(app, error);
     }
     return true;
 }
@@ -136,43 +246,25 @@ bool FillAddressData(AppFrame& app, const QString& group, const QString& printTa
     } else {
         return false;
     }
-
-    Error error;
-    FillScope scope(app.Db);
-    if (!scope.Begin(&error)) {
-        return Fail(app, error);
-    }
-    Recordset source;
-    if (!app.OpenRecordSet(source, sql, {bounds.Lower, bounds.Upper}, QStringLiteral("Snapshot"),
-                           QStringLiteral("Print"))) {
-        return false;
-    }
-    if (!WriteAddressRows(app, source, printTable, group, leftSide)) {
-        return false;
-    }
-    source.Close();
-    if (!scope.Commit(&error)) {
-        return Fail(app, error);
-    }
-    return true;
-}
-
-bool WriteAddressRows(AppFrame& app, Recordset& source, const QString& printTable,
-                      const QString& letters, bool leftSide) {
-    app.BusyCursor();
-    if (!IsAddressKind(printTable)) {
-        return Fail(app, UnknownKind(printTable));
-    }
+    const bool person = printTable == PersonKind;
     const QString page = QStringLiteral("TempDayPlanner") + printTable;
-    const SideLetters side = SideLettersFor(letters, leftSide);
+    const SideLetters side = SideLettersFor(group, leftSide);
 
     Error error;
     FillScope scope(app.Db);
-    if (!scope.Begin(&error) || !EmptyWorkTable(app.Db, page, &error)) {
+    RowReader source(app.Db);
+    if (!scope.Begin(&error) || !source.Open(sql, {bounds.Lower, bounds.Upper}, &error)) {
+        return Fail(app, error);
+    }
+    app.BusyCursor();
+    if (!EmptyWorkTable(app.Db, page, &error)) {
         return Fail(app, error);
     }
 
-    if (source.RecordCount() == 0) {
+    if (!source.Next()) {
+        if (!source.Done(&error)) {
+            return Fail(app, error);
+        }
         RowWriter lettersOnly(app.Db, page, {LLetters, RLetters});
         if (!lettersOnly.Prepare(&error) ||
             !lettersOnly.Insert({side.LLetters, side.RLetters}, &error) || !scope.Commit(&error)) {
@@ -182,25 +274,40 @@ bool WriteAddressRows(AppFrame& app, Recordset& source, const QString& printTabl
     }
 
     SpouseLookup spouses;
-    if (printTable == PersonKind && !LoadSpouses(app, QStringLiteral("DayPlanner"), &spouses)) {
+    if (person && !LoadSpouses(app, &spouses)) {
         return false;
     }
+    std::array<int, AddressSourceCount> columns{};
+    for (const int f : AddressSources(person)) {
+        columns[size_t(f)] = source.Column(SourceName(f), &error);
+        if (columns[size_t(f)] < 0) {
+            return Fail(app, error);
+        }
+    }
     QStringList fields = AddressRowFields(printTable);
+    const int letterField = int(fields.size());
     fields << LLetters << RLetters;
     RowWriter writer(app.Db, page, fields);
     if (!writer.Prepare(&error)) {
         return Fail(app, error);
     }
-    QVariantList values;
-    for (source.MoveFirst(); !source.IsEOF(); source.MoveNext()) {
-        if (!AddressRowValues(source, printTable, spouses, &values, &error)) {
+    do {
+        std::optional<QString> spouse;
+        if (person && !source.IsNull(columns[IdField])) {
+            spouse = spouses.Find(source.Value(columns[IdField]).toLongLong());
+        }
+        ReaderRow row{source, columns, writer};
+        ComposeAddressRow(row, person, spouse);
+        writer.BindText(letterField, side.LLetters);
+        writer.BindText(letterField + 1, side.RLetters);
+        if (!writer.InsertBound(&error)) {
             return Fail(app, error);
         }
-        values << side.LLetters << side.RLetters;
-        if (!writer.Insert(values, &error)) {
-            return Fail(app, error);
-        }
+    } while (source.Next());
+    if (!source.Done(&error)) {
+        return Fail(app, error);
     }
+    source.Close();
     if (!scope.Commit(&error)) {
         return Fail(app, error);
     }
@@ -236,7 +343,7 @@ bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const 
     }
     SpouseLookup ownSpouses;
     if (kind == PersonKind && !spouses) {
-        if (!LoadSpouses(app, QStringLiteral("Print"), &ownSpouses)) {
+        if (!LoadSpouses(app, &ownSpouses)) {
             return false;
         }
         spouses = &ownSpouses;

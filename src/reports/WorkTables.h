@@ -16,10 +16,6 @@ class SpouseLookup;
 // AddressList is 1, into TempDayPlannerPerson or TempDayPlannerBusiness. True when the page
 // table holds the group's rows and the report may run.
 bool FillAddressData(AppFrame& app, const QString& group, const QString& printTable, bool leftSide);
-// Empties the page table of printTable and writes one address row per source row, or the
-// letters-only row of an empty group. Leaves the source open.
-bool WriteAddressRows(AppFrame& app, Recordset& source, const QString& printTable,
-                      const QString& letters, bool leftSide);
 // Appends one address row to the open page table: the source's current record ("Person" or
 // "Business"), or for "NoRecords" the letters alone. side is "Left" or "Right". Without a
 // spouse lookup it reads the spouse rows itself.
@@ -27,9 +23,9 @@ bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const 
                        const QString& side, const QString& letters,
                        const SpouseLookup* spouses = nullptr);
 
-// Reads every person's first spouse row, for AddAddressPageRow; recordKind is the record-kind
-// argument of the open ("Print", "DayPlanner"). Shows the error box when it fails.
-bool LoadSpouses(AppFrame& app, const QString& recordKind, SpouseLookup* spouses);
+// Reads every person's first spouse row, for AddAddressPageRow. Shows the error box when it
+// fails.
+bool LoadSpouses(AppFrame& app, SpouseLookup* spouses);
 
 // The persons and then the dependents born in the month ("January" ...), into
 // TempDayPlannerPerson.

@@ -166,7 +166,7 @@ void frmLabels::WriteLabelRows() {
         return fail();
     }
     SpouseLookup spouses;
-    if (persons && !LoadSpouses(app_, QStringLiteral("DayPlanner"), &spouses)) {
+    if (persons && !LoadSpouses(app_, &spouses)) {
         return;
     }
     RowWriter writer(app_.Db, table, LabelRowFields(printTable));
