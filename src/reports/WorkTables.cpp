@@ -207,8 +207,18 @@ bool Fail(AppFrame& app, const Error& error) {
     return false;
 }
 
-bool IsMemoGiven(const QVariant& memo) {
-    return !memo.isNull() && !memo.toString().isEmpty();
+// A memo that is not Null and does not read as an empty text. Text of four bytes or more
+// always reads as some text.
+bool IsMemoGiven(const RowReader& source, int column) {
+    switch (source.Type(column)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return source.Bytes(column).size() >= 4 || !source.Text(column).isEmpty();
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -433,92 +443,61 @@ bool FillMemoData(AppFrame& app) {
     if (!scope.Begin(&error)) {
         return Fail(app, error);
     }
-    Recordset persons;
-    Recordset businesses;
-    Recordset dependents;
-    const QString snapshot = QStringLiteral("Snapshot");
-    const QString print = QStringLiteral("Print");
-    if (!app.OpenRecordSet(persons, QStringLiteral("Select FirstName, LastName, Memo from Person"),
-                           snapshot, print) ||
-        !app.OpenRecordSet(businesses, QStringLiteral("Select BusinessName, Memo from Business"),
-                           snapshot, print) ||
-        !app.OpenRecordSet(dependents,
-                           QStringLiteral("Select FirstName, LastName, Memo from Dependent"),
-                           snapshot, print)) {
-        return false;
-    }
-    if (!WriteMemoRows(app, persons, businesses, dependents)) {
-        return false;
-    }
-    dependents.Close();
-    businesses.Close();
-    persons.Close();
-    if (!scope.Commit(&error)) {
-        return Fail(app, error);
-    }
-    return true;
-}
-
-bool WriteMemoRows(AppFrame& app, Recordset& persons, Recordset& businesses,
-                   Recordset& dependents) {
     app.BusyCursor();
-    Error error;
-    FillScope scope(app.Db);
-    if (!scope.Begin(&error) || !EmptyWorkTable(app.Db, BusinessPage, &error)) {
+    if (!EmptyWorkTable(app.Db, BusinessPage, &error)) {
         return Fail(app, error);
     }
-
     RowWriter scratch(app.Db, BusinessPage,
                       {QStringLiteral("BusinessName"), QStringLiteral("Memo")});
     if (!scratch.Prepare(&error)) {
         return Fail(app, error);
     }
-    const QString memoField = QStringLiteral("Memo");
-    auto gather = [&](Recordset& source, bool isBusiness) {
-        for (source.MoveFirst(); !source.IsEOF(); source.MoveNext()) {
-            const QVariant memo = source.Value(memoField, &error);
-            if (error.IsSet()) {
-                return false;
-            }
-            if (!IsMemoGiven(memo)) {
+    // The entries with a memo, in the order read: the name as sorted, then the memo.
+    auto gather = [&](const QString& sql, bool isBusiness) {
+        RowReader source(app.Db);
+        if (!source.Open(sql, {}, &error)) {
+            return false;
+        }
+        const int memo = isBusiness ? 1 : 2;
+        while (source.Next()) {
+            if (!IsMemoGiven(source, memo)) {
                 continue;
             }
-            const QVariant name =
-                isBusiness ? source.Value(QStringLiteral("BusinessName"), &error)
-                           : QVariant(SortedName(source.Text(QStringLiteral("FirstName"), &error),
-                                                 source.Text(QStringLiteral("LastName"), &error)));
-            if (error.IsSet() || !scratch.Insert({name, memo}, &error)) {
+            if (isBusiness) {
+                scratch.BindCopy(0, source, 0);
+            } else {
+                scratch.BindText(0, SortedName(source.Text(0), source.Text(1)));
+            }
+            scratch.BindCopy(1, source, memo);
+            if (!scratch.InsertBound(&error)) {
                 return false;
             }
         }
-        return true;
+        return source.Done(&error);
     };
-    if (!gather(persons, false) || !gather(businesses, true) || !gather(dependents, false)) {
-        return Fail(app, error);
-    }
-
-    Recordset sorted;
-    if (!app.OpenRecordSet(
-            sorted,
-            QStringLiteral(
-                "Select BusinessName, Memo from TempDayPlannerBusiness ORDER BY BusinessName"),
-            QStringLiteral("Snapshot"), QStringLiteral("DayPlanner"))) {
-        return false;
-    }
-    if (!EmptyWorkTable(app.Db, NotesTable, &error)) {
-        return Fail(app, error);
-    }
-    RowWriter notes(app.Db, NotesTable, {QStringLiteral("Name"), memoField});
-    if (!notes.Prepare(&error)) {
-        return Fail(app, error);
-    }
-    for (sorted.MoveFirst(); !sorted.IsEOF(); sorted.MoveNext()) {
-        if (!notes.Insert({sorted.Value(QStringLiteral("BusinessName")), sorted.Value(memoField)},
-                          &error)) {
-            return Fail(app, error);
+    // Then the entries sorted by name into the notes.
+    auto copySorted = [&] {
+        RowReader sorted(app.Db);
+        RowWriter notes(app.Db, NotesTable, {QStringLiteral("Name"), QStringLiteral("Memo")});
+        if (!sorted.Open(QStringLiteral("Select BusinessName, Memo from TempDayPlannerBusiness "
+                                        "ORDER BY BusinessName"),
+                         {}, &error) ||
+            !EmptyWorkTable(app.Db, NotesTable, &error) || !notes.Prepare(&error)) {
+            return false;
         }
-    }
-    if (!scope.Commit(&error)) {
+        while (sorted.Next()) {
+            notes.BindCopy(0, sorted, 0);
+            notes.BindCopy(1, sorted, 1);
+            if (!notes.InsertBound(&error)) {
+                return false;
+            }
+        }
+        return sorted.Done(&error);
+    };
+    if (!gather(QStringLiteral("Select FirstName, LastName, Memo from Person"), false) ||
+        !gather(QStringLiteral("Select BusinessName, Memo from Business"), true) ||
+        !gather(QStringLiteral("Select FirstName, LastName, Memo from Dependent"), false) ||
+        !copySorted() || !scope.Commit(&error)) {
         return Fail(app, error);
     }
     return true;

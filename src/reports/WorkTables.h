@@ -36,6 +36,5 @@ bool WriteBirthdayRows(AppFrame& app, Recordset& persons, Recordset& dependents,
 // Every memo of a person, business or dependent, sorted by name into TempDayPlannerNotes,
 // gathered through TempDayPlannerBusiness.
 bool FillMemoData(AppFrame& app);
-bool WriteMemoRows(AppFrame& app, Recordset& persons, Recordset& businesses, Recordset& dependents);
 
 } // namespace zuk
