@@ -1,7 +1,6 @@
 #include "search/ResultGrid.h"
 
 #include "app/AppFrame.h"
-#include "data/Recordset.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +8,7 @@
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace zuk {
 
@@ -148,6 +148,36 @@ void DataControl::MoveTo(int row) {
     grid_->scrollTo(grid_->currentIndex());
 }
 
+bool DataControl::ReadRows(std::vector<QVariantList>* rows, Error* error) {
+    sqlite3_stmt* stmt = db_.Prepare(RecordSource, Parameters, error);
+    if (!stmt) {
+        return false;
+    }
+    if (!sqlite3_stmt_readonly(stmt)) {
+        sqlite3_finalize(stmt);
+        *error = Error(ErrorNumber::InvalidOperation,
+                       QStringLiteral("A record set can only be opened on a query."));
+        return false;
+    }
+    const int count = sqlite3_column_count(stmt);
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList values;
+        values.reserve(count);
+        for (int c = 0; c < count; ++c) {
+            values.append(Database::ColumnValue(stmt, c));
+        }
+        rows->push_back(std::move(values));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        *error = db_.LastError(rc);
+        rows->clear();
+        return false;
+    }
+    return true;
+}
+
 bool DataControl::Refresh() {
     Error error;
     bool ok = true;
@@ -161,21 +191,7 @@ bool DataControl::Refresh() {
     }
     std::vector<QVariantList> rows;
     if (ok) {
-        Recordset rs;
-        ok = rs.Open(db_, RecordSource, Parameters, Recordset::Mode::Snapshot, &error);
-        if (ok) {
-            const QStringList fields = rs.FieldNames();
-            rows.reserve(size_t(rs.RecordCount()));
-            for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-                QVariantList values;
-                values.reserve(fields.size());
-                for (const QString& field : fields) {
-                    values.append(rs.Value(field));
-                }
-                rows.push_back(std::move(values));
-            }
-            rs.Close();
-        }
+        ok = ReadRows(&rows, &error);
     }
     // A list that could not be read shows no rows rather than the previous search's hits.
     model_->SetRows(std::move(rows));

@@ -64,6 +64,8 @@ public:
     QLabel* lblCaption = nullptr;
 
 private:
+    // Every row of the record source, each with the values of its columns.
+    bool ReadRows(std::vector<QVariantList>* rows, Error* error);
     void MoveTo(int row);
     int CurrentRow() const;
 
