@@ -143,6 +143,19 @@ bool RowReader::Open(const QString& sql, const QVariantList& params, Error* erro
     return stmt_ != nullptr;
 }
 
+bool RowReader::Rerun(const QVariantList& params, Error* error) {
+    if (!stmt_) {
+        if (error) {
+            *error = Error(ErrorNumber::InvalidOperation, QStringLiteral("The query is not open."));
+        }
+        return false;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    rc_ = SQLITE_OK;
+    return Database::Bind(stmt_, params, error);
+}
+
 void RowReader::Close() {
     sqlite3_finalize(stmt_);
     stmt_ = nullptr;

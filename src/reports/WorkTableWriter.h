@@ -53,11 +53,14 @@ public:
     RowReader& operator=(const RowReader&) = delete;
 
     bool Open(const QString& sql, const QVariantList& params, Error* error);
+    // Runs the open query again from its first row, with other values.
+    bool Rerun(const QVariantList& params, Error* error);
     // Steps to the next row; false at the end or on a failure, which Done tells apart.
     bool Next();
     // True when the rows ran out without a failure; otherwise the error.
     bool Done(Error* error) const;
     void Close();
+    bool IsOpen() const { return stmt_ != nullptr; }
 
     // The column of a field, without regard to case; -1 and the record sets' error when the
     // query has no such field.

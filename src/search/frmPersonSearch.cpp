@@ -2,6 +2,7 @@
 
 #include "app/AppFrame.h"
 #include "main/frmMain.h"
+#include "reports/WorkTableWriter.h"
 #include "search/SearchRules.h"
 #include "search/frmPersonLookup.h"
 
@@ -78,11 +79,17 @@ void frmPersonSearch::Search() {
     // The field comes from the fixed option table; the pattern is a bound value.
     const QString condition = field + QStringLiteral(" like ? escape '\\'");
     const QVariantList params{LikePattern(pattern)};
-    const QString personSql = QStringLiteral("Select * from Person where ") + condition;
+    // Only the fields the list and the single hits use.
+    const QString personSql =
+        QStringLiteral("Select ID, FirstName, LastName, Company, City, State, ZipCode from Person "
+                       "where ") +
+        condition;
     // A company search looks at persons only: its dependent query finds no row.
+    const QString dependentColumns =
+        QStringLiteral("Select PersonID, FirstName, LastName from Dependent where ");
     const QString dependentSql = field == QLatin1String("Company")
-                                     ? QStringLiteral("Select * from Dependent where 0")
-                                     : QStringLiteral("Select * from Dependent where ") + condition;
+                                     ? dependentColumns + QStringLiteral("0")
+                                     : dependentColumns + condition;
     const QVariantList dependentParams =
         field == QLatin1String("Company") ? QVariantList{} : params;
 
@@ -141,53 +148,76 @@ bool frmPersonSearch::FillSearchResults(Recordset& persons, Recordset& dependent
         !db.Execute(QStringLiteral("DELETE FROM TempDayPlannerPerson"), &error)) {
         return fail();
     }
-    const QString insert =
-        QStringLiteral("INSERT INTO TempDayPlannerPerson (ID, FirstName, LastName, Company, City, "
-                       "State, ZipCode) VALUES (?, ?, ?, ?, ?, ?, ?)");
-
+    RowWriter rows(db, QStringLiteral("TempDayPlannerPerson"),
+                   {QStringLiteral("ID"), QStringLiteral("FirstName"), QStringLiteral("LastName"),
+                    QStringLiteral("Company"), QStringLiteral("City"), QStringLiteral("State"),
+                    QStringLiteral("ZipCode")});
+    if (!rows.Prepare(&error)) {
+        return fail();
+    }
+    const QStringList personFields{QStringLiteral("ID"),       QStringLiteral("FirstName"),
+                                   QStringLiteral("LastName"), QStringLiteral("Company"),
+                                   QStringLiteral("City"),     QStringLiteral("State"),
+                                   QStringLiteral("ZipCode")};
+    QVariantList row;
     for (persons.MoveFirst(); !persons.IsEOF(); persons.MoveNext()) {
-        const QVariantList row{
-            persons.Value(QStringLiteral("ID")),       persons.Value(QStringLiteral("FirstName")),
-            persons.Value(QStringLiteral("LastName")), persons.Value(QStringLiteral("Company")),
-            persons.Value(QStringLiteral("City")),     persons.Value(QStringLiteral("State")),
-            persons.Value(QStringLiteral("ZipCode"))};
-        if (!db.Execute(insert, row, &error)) {
+        row.clear();
+        for (const QString& f : personFields) {
+            row.append(persons.Value(f));
+        }
+        if (!rows.Insert(row, &error)) {
             return fail();
         }
     }
 
     if (dependents.IsOpen() && dependents.RecordCount() > 0) {
-        Recordset people;
-        if (!app_.OpenRecordSet(people,
-                                QStringLiteral("Select ID, City, State, ZipCode from Person"),
-                                QStringLiteral("Snapshot"), QStringLiteral("DayPlanner"))) {
-            app_.NormalCursor();
-            return false;
-        }
+        // The place of each dependent's person, read once per person.
+        RowReader place(db);
         struct Place {
             QVariant city, state, zipCode;
         };
         QHash<qint64, Place> places;
-        places.reserve(people.RecordCount());
-        for (people.MoveFirst(); !people.IsEOF(); people.MoveNext()) {
-            places.insert(people.Value(QStringLiteral("ID")).toLongLong(),
-                          Place{people.Value(QStringLiteral("City")),
-                                people.Value(QStringLiteral("State")),
-                                people.Value(QStringLiteral("ZipCode"))});
-        }
-        people.Close();
+        auto placeOf = [&](qint64 id, Place* found) {
+            const auto it = places.constFind(id);
+            if (it != places.constEnd()) {
+                *found = it.value();
+                return true;
+            }
+            const bool ready =
+                place.IsOpen()
+                    ? place.Rerun({id}, &error)
+                    : place.Open(
+                          QStringLiteral("Select City, State, ZipCode from Person where ID = ?"),
+                          {id}, &error);
+            if (!ready) {
+                return false;
+            }
+            // A dependent without its person keeps its person's ID and no place of another.
+            Place p;
+            if (place.Next()) {
+                p = Place{place.Value(0), place.Value(1), place.Value(2)};
+            }
+            if (!place.Done(&error)) {
+                return false;
+            }
+            places.insert(id, p);
+            *found = p;
+            return true;
+        };
         for (dependents.MoveFirst(); !dependents.IsEOF(); dependents.MoveNext()) {
             const QVariant personId = dependents.Value(QStringLiteral("PersonID"));
-            // A dependent without its person keeps its person's ID and no place of another.
-            const Place place = places.value(personId.toLongLong());
-            const QVariantList row{personId,
-                                   dependents.Value(QStringLiteral("FirstName")),
-                                   dependents.Value(QStringLiteral("LastName")),
-                                   DependentMarker,
-                                   place.city,
-                                   place.state,
-                                   place.zipCode};
-            if (!db.Execute(insert, row, &error)) {
+            Place p;
+            if (!placeOf(personId.toLongLong(), &p)) {
+                return fail();
+            }
+            row = {personId,
+                   dependents.Value(QStringLiteral("FirstName")),
+                   dependents.Value(QStringLiteral("LastName")),
+                   DependentMarker,
+                   p.city,
+                   p.state,
+                   p.zipCode};
+            if (!rows.Insert(row, &error)) {
                 return fail();
             }
         }
