@@ -18,6 +18,9 @@ const QString NoRecordsKind = QStringLiteral("NoRecords");
 // In the order of the index on (Spouse, PersonID): a person's spouse rows by DependentID.
 const QString SpouseSql = QStringLiteral(
     "Select PersonID, FirstName from Dependent where Spouse = 1 ORDER BY PersonID, DependentID");
+// The same rows from the index alone.
+const QString SpouseRowsSql = QStringLiteral(
+    "Select PersonID, DependentID from Dependent where Spouse = 1 ORDER BY PersonID, DependentID");
 const QString LLetters = QStringLiteral("LLetters");
 const QString RLetters = QStringLiteral("RLetters");
 const QString PersonPage = QStringLiteral("TempDayPlannerPerson");
@@ -221,6 +224,65 @@ bool IsMemoGiven(const RowReader& source, int column) {
     }
 }
 
+// The person a spouse row belongs to: the same person as a find by "PersonID = " + ID would
+// match; Null matches none.
+std::optional<qint64> SpousePerson(const RowReader& rs, int column) {
+    bool isNumber = false;
+    const double personId = rs.Value(column).toDouble(&isNumber);
+    if (isNumber && std::isfinite(personId) && personId == std::floor(personId)) {
+        return qint64(personId);
+    }
+    return std::nullopt;
+}
+
+// The first spouse row of each person, as LoadSpouses finds it, with the spouse's first name
+// read only for the persons asked about.
+class SpouseRows {
+public:
+    explicit SpouseRows(Database& db) : db_(db), names_(db) {}
+
+    bool Load(Error* error) {
+        RowReader rs(db_);
+        if (!rs.Open(SpouseRowsSql, {}, error)) {
+            return false;
+        }
+        while (rs.Next()) {
+            const std::optional<qint64> person = SpousePerson(rs, 0);
+            if (person && !rows_.contains(*person)) {
+                rows_.insert(*person, rs.Value(1).toLongLong());
+            }
+        }
+        return rs.Done(error);
+    }
+
+    // The spouse's first name, or nullopt when the person has no spouse row.
+    bool Find(qint64 personId, std::optional<QString>* spouse, Error* error) {
+        spouse->reset();
+        const auto it = rows_.constFind(personId);
+        if (it == rows_.constEnd()) {
+            return true;
+        }
+        const bool ready = names_.IsOpen()
+                               ? names_.Rerun({it.value()}, error)
+                               : names_.Open(QStringLiteral("Select FirstName from Dependent where "
+                                                            "DependentID = ?"),
+                                             {it.value()}, error);
+        if (!ready) {
+            return false;
+        }
+        if (names_.Next()) {
+            const QString name = names_.Text(0);
+            *spouse = name.isNull() ? QStringLiteral("") : name;
+        }
+        return names_.Done(error);
+    }
+
+private:
+    Database& db_;
+    QHash<qint64, qint64> rows_; // person -> DependentID
+    RowReader names_;
+};
+
 } // namespace
 
 bool LoadSpouses(AppFrame& app, SpouseLookup* spouses) {
@@ -230,11 +292,8 @@ bool LoadSpouses(AppFrame& app, SpouseLookup* spouses) {
         return Fail(app, error);
     }
     while (rs.Next()) {
-        // The same person as a find by "PersonID = " + ID would match; Null matches none.
-        bool isNumber = false;
-        const double personId = rs.Value(0).toDouble(&isNumber);
-        if (isNumber && std::isfinite(personId) && personId == std::floor(personId)) {
-            spouses->Add(qint64(personId), rs.Text(1));
+        if (const std::optional<qint64> person = SpousePerson(rs, 0)) {
+            spouses->Add(*person, rs.Text(1));
         }
     }
     if (!rs.Done(&error)) {
@@ -283,9 +342,9 @@ bool FillAddressData(AppFrame& app, const QString& group, const QString& printTa
         return true;
     }
 
-    SpouseLookup spouses;
-    if (person && !LoadSpouses(app, &spouses)) {
-        return false;
+    SpouseRows spouses(app.Db);
+    if (person && !spouses.Load(&error)) {
+        return Fail(app, error);
     }
     std::array<int, AddressSourceCount> columns{};
     for (const int f : AddressSources(person)) {
@@ -303,8 +362,9 @@ bool FillAddressData(AppFrame& app, const QString& group, const QString& printTa
     }
     do {
         std::optional<QString> spouse;
-        if (person && !source.IsNull(columns[IdField])) {
-            spouse = spouses.Find(source.Value(columns[IdField]).toLongLong());
+        if (person && !source.IsNull(columns[IdField]) &&
+            !spouses.Find(source.Value(columns[IdField]).toLongLong(), &spouse, &error)) {
+            return Fail(app, error);
         }
         ReaderRow row{source, columns, writer};
         ComposeAddressRow(row, person, spouse);
