@@ -554,9 +554,12 @@ bool FillMemoData(AppFrame& app) {
         }
         return sorted.Done(&error);
     };
-    if (!gather(QStringLiteral("Select FirstName, LastName, Memo from Person"), false) ||
-        !gather(QStringLiteral("Select BusinessName, Memo from Business"), true) ||
-        !gather(QStringLiteral("Select FirstName, LastName, Memo from Dependent"), false) ||
+    // Null and the empty text are never a memo: the queries pass over them.
+    if (!gather(QStringLiteral("Select FirstName, LastName, Memo from Person where Memo <> ''"),
+                false) ||
+        !gather(QStringLiteral("Select BusinessName, Memo from Business where Memo <> ''"), true) ||
+        !gather(QStringLiteral("Select FirstName, LastName, Memo from Dependent where Memo <> ''"),
+                false) ||
         !copySorted() || !scope.Commit(&error)) {
         return Fail(app, error);
     }
