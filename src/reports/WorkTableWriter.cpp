@@ -245,6 +245,34 @@ FillScope::~FillScope() {
         db_.Execute(QStringLiteral("ROLLBACK TO ") + SavepointName, nullptr);
         db_.Execute(QStringLiteral("RELEASE ") + SavepointName, nullptr);
     }
+    RestoreCache();
+}
+
+void FillScope::RaiseCache() {
+    // cache_size is pages when positive, KiB when negative.
+    const QVariant size = db_.Scalar(QStringLiteral("PRAGMA cache_size"), {}, nullptr);
+    bool isNumber = false;
+    const qint64 value = size.toLongLong(&isNumber);
+    if (!isNumber) {
+        return;
+    }
+    qint64 kib = -value;
+    if (value >= 0) {
+        kib =
+            value * db_.Scalar(QStringLiteral("PRAGMA page_size"), {}, nullptr).toLongLong() / 1024;
+    }
+    if (kib < CacheKiB &&
+        db_.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(-CacheKiB), nullptr)) {
+        cacheBefore_ = value;
+    }
+}
+
+void FillScope::RestoreCache() {
+    if (!cacheBefore_.isNull()) {
+        db_.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheBefore_.toLongLong()),
+                    nullptr);
+        cacheBefore_.clear();
+    }
 }
 
 bool FillScope::Begin(Error* error) {
@@ -253,12 +281,13 @@ bool FillScope::Begin(Error* error) {
             return false;
         }
         state_ = State::Savepoint;
-        return true;
+    } else {
+        if (!db_.BeginTransaction(error)) {
+            return false;
+        }
+        state_ = State::OwnTransaction;
     }
-    if (!db_.BeginTransaction(error)) {
-        return false;
-    }
-    state_ = State::OwnTransaction;
+    RaiseCache();
     return true;
 }
 
@@ -277,6 +306,7 @@ bool FillScope::Commit(Error* error) {
         return false; // the destructor undoes the writes
     }
     state_ = State::Idle;
+    RestoreCache();
     return true;
 }
 

@@ -87,7 +87,8 @@ private:
 bool EmptyWorkTable(Database& db, const QString& table, Error* error);
 
 // Everything a fill writes, as one unit: its own transaction, or a savepoint inside the
-// caller's. Undone unless committed.
+// caller's. Undone unless committed. While it is open the page cache holds a whole fill, so
+// its rows and its sorts stay in memory until the commit.
 class FillScope {
 public:
     explicit FillScope(Database& db) : db_(db) {}
@@ -98,10 +99,17 @@ public:
     bool Begin(Error* error);
     bool Commit(Error* error);
 
+    // The page cache of an open fill, in KiB.
+    static constexpr int CacheKiB = 16 * 1024;
+
 private:
     enum class State { Idle, OwnTransaction, Savepoint };
+    void RaiseCache();
+    void RestoreCache();
+
     Database& db_;
     State state_ = State::Idle;
+    QVariant cacheBefore_; // the cache_size to go back to; null while it is unchanged
 };
 
 } // namespace zuk
