@@ -76,6 +76,7 @@ private slots:
     // Miscellaneous information
     void memoRows();
     void noMemoAnywhere();
+    void copiedTextIsWrittenAsItReads();
 
     // Writing as one unit
     void fillIsCommittedAndReplacesOldRows();
@@ -87,6 +88,9 @@ private slots:
     void screenChoicesReachTheFills();
 
 private:
+    QVariant CacheSize() {
+        return app->Db.Scalar(QStringLiteral("PRAGMA cache_size"), {}, nullptr);
+    }
     void OpenBook(const QStringList& seed) {
         Seed(*book, seed);
         app = book->MakeFrame();
@@ -671,12 +675,33 @@ void tst_Reports::noMemoAnywhere() {
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerBusiness")), QStringList());
 }
 
+void tst_Reports::copiedTextIsWrittenAsItReads() {
+    // As a record set copies it: a leading byte-order mark is read away, bytes that are not
+    // UTF-8 read as U+FFFD. A memo that reads as empty is no entry.
+    OpenBook({QStringLiteral(
+        "INSERT INTO Person (ID, FirstName, LastName, AddressList, Company, SSN, Internet, Email, "
+        "Memo) VALUES (1, 'Ann', 'Roe', 1, CAST(X'EFBBBF41' AS TEXT), CAST(X'FF31' AS TEXT), "
+        "CAST(X'EFBBBFEFBBBF42' AS TEXT), 'plain', CAST(X'EFBBBF' AS TEXT)), (2, 'Bo', 'Rye', "
+        "0, NULL, NULL, NULL, NULL, CAST(X'EFBBBFEFBBBF6D' AS TEXT))")});
+    QVERIFY(zuk::FillAddressData(*app, QStringLiteral("R/S"), QStringLiteral("Person"), true));
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerPerson"),
+                  QStringLiteral("hex(Company), hex(SSN), hex(Internet), Email")),
+             QStringList{"41|EFBFBD31|EFBBBF42|plain"});
+    QVERIFY(zuk::FillMemoData(*app));
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerBusiness"), QStringLiteral("hex(Memo)")),
+             QStringList{"EFBBBF6D"});
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerNotes"), QStringLiteral("Name, hex(Memo)")),
+             QStringList{"Rye, Bo|6D"});
+}
+
 void tst_Reports::fillIsCommittedAndReplacesOldRows() {
     OpenBook({GroupPersons.first(),
               QStringLiteral("INSERT INTO TempDayPlannerPerson (FirstName) VALUES ('old 1'), "
                              "('old 2')")});
+    const QVariant cacheSize = CacheSize();
     QVERIFY(zuk::FillAddressData(*app, QStringLiteral("O/P/Q"), QStringLiteral("Person"), true));
     QVERIFY(!app->Db.InTransaction());
+    QCOMPARE(CacheSize(), cacheSize); // the fill's page cache is given back
     // Another connection, as the report engine's, reads the new rows at once.
     zuk::Database reader;
     zuk::Error error;
@@ -727,6 +752,7 @@ void tst_Reports::failedFillLeavesTablesAsTheyWere() {
               QStringLiteral("INSERT INTO TempDayPlannerNotes (Name, Memo) VALUES ('Old', "
                              "'old'), ('Older', 'older')")});
     const QStringList before = WorkTableRows();
+    const QVariant cacheSize = CacheSize();
     FailInsertsInto(failingTable, afterRows);
 
     const QString argument = fill.section(QLatin1Char(' '), 1);
@@ -743,6 +769,7 @@ void tst_Reports::failedFillLeavesTablesAsTheyWere() {
     QVERIFY(!ok);
     QVERIFY(!app->Db.InTransaction());
     QCOMPARE(WorkTableRows(), before);
+    QCOMPARE(CacheSize(), cacheSize);
     VerifyOneErrorBox(QStringLiteral("disk trouble"));
 }
 
