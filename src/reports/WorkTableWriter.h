@@ -26,9 +26,9 @@ public:
     // The values in the order of the fields.
     bool Insert(const QVariantList& values, Error* error);
 
-    // A row bound field by field (fields by their position), then written by InsertBound. A
-    // field left unbound is written as Null.
-    // A column of the reader's current row, as a record set would read it and write it back.
+    // A row bound field by field (fields by their position), then written by InsertBound; a
+    // field left unbound is written as Null. BindCopy takes a column of the reader's current
+    // row as a record set would read it and write it back.
     void BindCopy(int field, const RowReader& source, int column);
     void BindText(int field, const QString& text);
     bool InsertBound(Error* error);
