@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
+#include <vector>
 
 namespace zuk {
 
