@@ -67,6 +67,7 @@ bool RowWriter::Insert(const QVariantList& values, Error* error) {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     bindResult_ = SQLITE_OK;
+    readsBack_ = false; // not looked at
     if (!Database::Bind(stmt_, values, error)) {
         sqlite3_clear_bindings(stmt_);
         return false;
@@ -98,6 +99,9 @@ void RowWriter::BindCopy(int field, const RowReader& source, int column) {
 }
 
 void RowWriter::BindText(int field, const QString& text) {
+    if (text.startsWith(QChar(0xFEFF))) {
+        readsBack_ = false;
+    }
     if (stmt_) {
         const QByteArray t = text.toUtf8();
         NoteBindResult(

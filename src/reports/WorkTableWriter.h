@@ -33,6 +33,10 @@ public:
     void BindText(int field, const QString& text);
     bool InsertBound(Error* error);
 
+    // True while every text bound field by field reads back as the same text: it is UTF-8
+    // and none begins with a byte-order mark.
+    bool TextReadsBackUnchanged() const { return readsBack_; }
+
 private:
     bool CheckPrepared(Error* error) const;
     void NoteBindResult(int rc);
@@ -42,6 +46,7 @@ private:
     QStringList fields_;
     sqlite3_stmt* stmt_ = nullptr;
     int bindResult_ = 0; // the first failed bind of the row being bound
+    bool readsBack_ = true;
 };
 
 // The rows of one query, read where they lie: one row at a time, without a copy of the rows.

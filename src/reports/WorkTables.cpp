@@ -537,14 +537,22 @@ bool FillMemoData(AppFrame& app) {
         }
         return source.Done(&error);
     };
-    // Then the entries sorted by name into the notes.
+    // Then the entries sorted by name into the notes, read back as they were written; when
+    // every text reads back unchanged, SQLite copies them itself.
     auto copySorted = [&] {
+        const QString sortedSql = QStringLiteral(
+            "Select BusinessName, Memo from TempDayPlannerBusiness ORDER BY BusinessName");
+        if (!EmptyWorkTable(app.Db, NotesTable, &error)) {
+            return false;
+        }
+        if (scratch.TextReadsBackUnchanged()) {
+            return app.Db.Execute(QStringLiteral("INSERT INTO TempDayPlannerNotes (Name, Memo) ") +
+                                      sortedSql,
+                                  &error);
+        }
         RowReader sorted(app.Db);
         RowWriter notes(app.Db, NotesTable, {QStringLiteral("Name"), QStringLiteral("Memo")});
-        if (!sorted.Open(QStringLiteral("Select BusinessName, Memo from TempDayPlannerBusiness "
-                                        "ORDER BY BusinessName"),
-                         {}, &error) ||
-            !EmptyWorkTable(app.Db, NotesTable, &error) || !notes.Prepare(&error)) {
+        if (!sorted.Open(sortedSql, {}, &error) || !notes.Prepare(&error)) {
             return false;
         }
         while (sorted.Next()) {
