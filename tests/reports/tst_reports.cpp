@@ -682,16 +682,17 @@ void tst_Reports::copiedTextIsWrittenAsItReads() {
         "INSERT INTO Person (ID, FirstName, LastName, AddressList, Company, SSN, Internet, Email, "
         "Memo) VALUES (1, 'Ann', 'Roe', 1, CAST(X'EFBBBF41' AS TEXT), CAST(X'FF31' AS TEXT), "
         "CAST(X'EFBBBFEFBBBF42' AS TEXT), 'plain', CAST(X'EFBBBF' AS TEXT)), (2, 'Bo', 'Rye', "
-        "0, NULL, NULL, NULL, NULL, CAST(X'EFBBBFEFBBBF6D' AS TEXT))")});
+        "0, NULL, NULL, NULL, NULL, CAST(X'EFBBBFEFBBBF6D' AS TEXT)), (3, 'Al', 'Ash', 0, NULL, "
+        "NULL, NULL, NULL, 'a')")});
     QVERIFY(zuk::FillAddressData(*app, QStringLiteral("R/S"), QStringLiteral("Person"), true));
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerPerson"),
                   QStringLiteral("hex(Company), hex(SSN), hex(Internet), Email")),
              QStringList{"41|EFBFBD31|EFBBBF42|plain"});
     QVERIFY(zuk::FillMemoData(*app));
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerBusiness"), QStringLiteral("hex(Memo)")),
-             QStringList{"EFBBBF6D"});
+             QStringList({"EFBBBF6D", "61"}));
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerNotes"), QStringLiteral("Name, hex(Memo)")),
-             QStringList{"Rye, Bo|6D"});
+             QStringList({"Ash, Al|61", "Rye, Bo|6D"}));
 }
 
 void tst_Reports::fillIsCommittedAndReplacesOldRows() {
