@@ -6,12 +6,16 @@
 //   zuk-bench-run memo DIR SHAPE     a 1 MB memo (line, lines or words) loaded, emptied,
 //                                    typed into, pasted, scrolled and saved on each detail
 //                                    screen (the book is changed: run it on a copy)
-// Each prints "key value" lines: ms, jobs, rss_mib, peak_mib.
+//   zuk-bench-run import DIR FILE    a .vcf or .csv file imported into the book
+//   zuk-bench-run export DIR FILE    the whole book exported to a .vcf or .csv file
+// Each prints "key value" lines: ms, jobs, rss_mib, peak_mib (import/export: ms, the counts,
+// peak_mib).
 #include "BenchBook.h"
 #include "app/CachedStyle.h"
 #include "details/frmDependent.h"
 #include "details/frmMemo.h"
 #include "engine/PrintEngine.h"
+#include "exchange/BookExchange.h"
 #include "main/frmMain.h"
 #include "print/PrintRules.h"
 #include "print/frmPrint.h"
@@ -20,6 +24,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -242,6 +248,36 @@ int Memo(BenchBook& book, const QString& shape) {
     Report("stored", stored ? 1 : 0);
     Report("peak_mib", PeakResidentMiB());
     return stored ? 0 : 1;
+QString BookFile(const QString& dir) {
+    return QDir(dir).filePath(QStringLiteral("ZUK.mdb"));
+}
+
+// The import and export commands' own calls, without the summary box.
+int Exchange(const QString& what, const QString& dir, const QString& file) {
+    QElapsedTimer t;
+    t.start();
+    if (what == QLatin1String("import")) {
+        zuk::exchange::ImportReport report;
+        QString error;
+        if (!zuk::exchange::ImportFile(BookFile(dir), file, &report, &error)) {
+            std::fprintf(stderr, "zuk-bench-run: %s\n", qPrintable(error));
+            return 1;
+        }
+        Report("ms", double(t.nsecsElapsed()) / 1e6);
+        Report("persons", report.personsAdded);
+        Report("businesses", report.businessesAdded);
+        Report("dependents", report.dependentsAdded);
+        Report("skipped", report.skipped);
+    } else {
+        QString message;
+        if (!zuk::exchange::ExportFile(BookFile(dir), file, &message)) {
+            std::fprintf(stderr, "zuk-bench-run: %s\n", qPrintable(message));
+            return 1;
+        }
+        Report("ms", double(t.nsecsElapsed()) / 1e6);
+    }
+    Report("peak_mib", PeakResidentMiB());
+    return 0;
 }
 
 } // namespace
@@ -249,8 +285,18 @@ int Memo(BenchBook& book, const QString& shape) {
 int main(int argc, char* argv[]) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: zuk-bench-run startup|report|batch|labels|memo DIR [CSV|SHAPE]\n");
+                     "usage: zuk-bench-run startup|report|batch|labels|memo DIR [CSV|SHAPE]\n"
+                     "       zuk-bench-run import|export DIR FILE\n");
         return 2;
+    }
+    const QString first = QString::fromLocal8Bit(argv[1]);
+    if (first == QLatin1String("import") || first == QLatin1String("export")) {
+        if (argc < 4) {
+            return 2;
+        }
+        // as the command line runs them: no widgets
+        QCoreApplication core(argc, argv);
+        return Exchange(first, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QApplication app(argc, argv);
     zuk::UseCachedStyle(); // as the program does
