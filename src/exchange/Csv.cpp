@@ -1,5 +1,7 @@
 #include "exchange/Csv.h"
 
+#include "exchange/Utf8Out.h"
+
 #include <QDate>
 #include <QHash>
 #include <QRegularExpression>
@@ -314,9 +316,33 @@ std::vector<QStringList> ParseCsvRows(const QString& text) {
     return rows;
 }
 
+namespace {
+
+// A quote, comma or line break anywhere, or white space first or last.
+bool NeedsQuotes(QStringView value) {
+    if (value.isEmpty()) {
+        return false;
+    }
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"') || c == QLatin1Char(',') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n')) {
+            return true;
+        }
+    }
+    const char16_t first = value.front().unicode(), last = value.back().unicode();
+    if (first >= 0x80 || last >= 0x80) {
+        // Unicode white space as the pattern knows it
+        static const QRegularExpression space(QStringLiteral("^\\s|\\s$"));
+        return space.match(value.toString()).hasMatch();
+    }
+    auto isSpace = [](char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    return isSpace(first) || isSpace(last);
+}
+
+} // namespace
+
 QString CsvField(const QString& value) {
-    static const QRegularExpression special(QStringLiteral("[\",\\r\\n]|^\\s|\\s$"));
-    if (!value.contains(special)) {
+    if (!NeedsQuotes(value)) {
         return value;
     }
     QString quoted = value;
@@ -595,86 +621,115 @@ QStringList Header() {
     return h;
 }
 
-void AppendRow(QByteArray& out, const QStringList& cells) {
-    QStringList quoted;
-    quoted.reserve(cells.size());
-    for (const QString& cell : cells) {
-        quoted << CsvField(cell);
+// Rows of fields written as UTF-8, quoted where CsvField quotes them.
+class RowWriter {
+public:
+    explicit RowWriter(qsizetype reserve) { out.reserve(reserve); }
+    void Cell(QStringView value) {
+        if (!first_) {
+            out.append(',');
+        }
+        first_ = false;
+        if (!NeedsQuotes(value)) {
+            AppendUtf8(out, value);
+            return;
+        }
+        out.append('"');
+        AppendUtf8(out, value, [](char* p, char c) {
+            if (c == '"') {
+                *p++ = '"';
+            }
+            *p = c;
+            return p + 1;
+        });
+        out.append('"');
     }
-    out.append(quoted.join(QLatin1Char(',')).toUtf8());
-    out.append("\r\n");
-}
-
-QString Day(int day) {
-    return day > 0 ? QString::number(day) : QString();
-}
-QString Flag(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void AppendPhones(QStringList& cells, const std::array<Phone, PhoneCount>& phones) {
-    for (const Phone& phone : phones) {
-        cells << phone.number << phone.type;
+    void Cells(std::initializer_list<QStringView> values) {
+        for (const QStringView value : values) {
+            Cell(value);
+        }
     }
-}
+    void Empty(int count) {
+        for (int i = 0; i < count; ++i) {
+            Cell({});
+        }
+    }
+    void Day(int day) {
+        Cell({});
+        if (day > 0) {
+            AppendNumber(out, day);
+        }
+    }
+    void Flag(bool on) { Cell(on ? u"1" : u"0"); }
+    void Phones(const std::array<Phone, PhoneCount>& phones) {
+        for (const Phone& phone : phones) {
+            Cell(phone.number);
+            Cell(phone.type);
+        }
+    }
+    void EndRow() {
+        out.append("\r\n");
+        first_ = true;
+    }
+
+    QByteArray out;
+
+private:
+    bool first_ = true;
+};
 
 } // namespace
 
 QByteArray WriteCsv(const AddressBook& book) {
-    QByteArray out;
-    AppendRow(out, Header());
+    size_t dependents = 0;
     for (const PersonRecord& p : book.persons) {
-        QStringList cells = {QStringLiteral("Person"),
-                             p.firstName,
-                             p.middleName,
-                             p.lastName,
-                             p.company,
-                             QString(),
-                             QString(),
-                             QString(),
-                             p.addressOne,
-                             p.addressTwo,
-                             p.city,
-                             p.state,
-                             p.zipCode,
-                             p.country,
-                             Flag(p.addressList)};
-        AppendPhones(cells, p.phones);
-        cells << p.email << p.internet << p.birthMonth << Day(p.birthDate) << p.birthYear << p.ssn
-              << p.plannerNotes << QString() << p.memo;
-        AppendRow(out, cells);
+        dependents += p.dependents.size();
+    }
+    RowWriter w(static_cast<qsizetype>(book.persons.size() * 250 + dependents * 80 +
+                                       book.businesses.size() * 250));
+    for (const QString& name : Header()) {
+        w.Cell(name);
+    }
+    w.EndRow();
+    for (const PersonRecord& p : book.persons) {
+        w.Cells({u"Person", p.firstName, p.middleName, p.lastName, p.company});
+        w.Empty(3);
+        w.Cells({p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country});
+        w.Flag(p.addressList);
+        w.Phones(p.phones);
+        w.Cells({p.email, p.internet, p.birthMonth});
+        w.Day(p.birthDate);
+        w.Cells({p.birthYear, p.ssn, p.plannerNotes});
+        w.Empty(1);
+        w.Cell(p.memo);
+        w.EndRow();
         for (const DependentRecord& d : p.dependents) {
-            QStringList dc = {QStringLiteral("Dependent"), d.firstName, d.middleName, d.lastName};
-            for (int i = 0; i < 11 + 2 * PhoneCount + 2; ++i) {
-                dc << QString();
-            }
-            dc << d.birthMonth << Day(d.birthDate) << d.birthYear << d.ssn << QString()
-               << Flag(d.spouse) << d.memo;
-            AppendRow(out, dc);
+            w.Cells({u"Dependent", d.firstName, d.middleName, d.lastName});
+            w.Empty(11 + 2 * PhoneCount + 2);
+            w.Cell(d.birthMonth);
+            w.Day(d.birthDate);
+            w.Cells({d.birthYear, d.ssn});
+            w.Empty(1);
+            w.Flag(d.spouse);
+            w.Cell(d.memo);
+            w.EndRow();
         }
     }
     for (const BusinessRecord& b : book.businesses) {
-        QStringList cells = {QStringLiteral("Business"),
-                             QString(),
-                             QString(),
-                             QString(),
-                             QString(),
-                             b.businessName,
-                             b.contactPerson,
-                             b.accountNumber,
-                             b.addressOne,
-                             b.addressTwo,
-                             b.city,
-                             b.state,
-                             b.zipCode,
-                             b.country,
-                             Flag(b.addressList)};
-        AppendPhones(cells, b.phones);
-        cells << b.email << b.internet << QString() << QString() << QString() << QString()
-              << b.plannerNotes << QString() << b.memo;
-        AppendRow(out, cells);
+        w.Cell(u"Business");
+        w.Empty(4);
+        w.Cells({b.businessName, b.contactPerson, b.accountNumber, b.addressOne, b.addressTwo,
+                 b.city, b.state, b.zipCode, b.country});
+        w.Flag(b.addressList);
+        w.Phones(b.phones);
+        w.Cells({b.email, b.internet});
+        w.Empty(4);
+        w.Cell(b.plannerNotes);
+        w.Empty(1);
+        w.Cell(b.memo);
+        w.EndRow();
     }
-    return out;
+    return w.out;
 }
 
 } // namespace zuk::exchange

@@ -1,5 +1,7 @@
 #include "exchange/VCard.h"
 
+#include "exchange/Utf8Out.h"
+
 #include <QDate>
 #include <QHash>
 #include <QStringDecoder>
@@ -74,32 +76,6 @@ QString Unescape(const QString& value) {
         return value;
     }
     return SplitValue(value, QChar(0)).join(QString());
-}
-
-QString Escape(const QString& value) {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case ',':
-            out += QLatin1String("\\,");
-            break;
-        case ';':
-            out += QLatin1String("\\;");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 // The unfolded logical lines, as raw bytes.
@@ -290,17 +266,6 @@ QString PhoneType(const QStringList& types) {
         }
     }
     return {};
-}
-
-QString PhoneTypeParameter(const QString& type) {
-    static const QHash<QString, QString> map = {
-        {QStringLiteral("Home"), QStringLiteral("HOME")},
-        {QStringLiteral("Work"), QStringLiteral("WORK")},
-        {QStringLiteral("Fax"), QStringLiteral("FAX")},
-        {QStringLiteral("Pager"), QStringLiteral("PAGER")},
-        {QStringLiteral("Modem"), QStringLiteral("MODEM")},
-        {QStringLiteral("Cellular"), QStringLiteral("CELL")}};
-    return map.value(type);
 }
 
 // What one card holds, before it is sorted into a person, business or dependent.
@@ -594,144 +559,281 @@ ReadResult ReadVCards(const QByteArray& data) {
 
 namespace {
 
-// Folds a content line at 75 octets without splitting a UTF-8 sequence.
-void AppendLine(QByteArray& out, const QString& line) {
-    const QByteArray bytes = line.toUtf8();
-    int start = 0;
-    int width = 75;
-    while (bytes.size() - start > width) {
-        int cut = start + width;
-        while (cut > start && (static_cast<unsigned char>(bytes.at(cut)) & 0xC0) == 0x80) {
-            --cut;
+// One card file being written as UTF-8: a content line at a time, folded at 75 octets.
+class CardWriter {
+public:
+    explicit CardWriter(qsizetype reserve) { out.reserve(reserve); }
+
+    // Starts a content line with its name; parameters may follow.
+    void Open(std::string_view name) {
+        start_ = out.size();
+        AppendAscii(out, name);
+    }
+    // Starts a content line with its name (and parameters) and the colon.
+    void Start(std::string_view name) {
+        Open(name);
+        out.append(':');
+    }
+    void Start(std::string_view name, std::string_view key) {
+        Open(name);
+        AppendAscii(out, key);
+        out.append(':');
+    }
+    // Escaped: backslash, comma, semicolon and line breaks.
+    void Value(QStringView value) {
+        AppendUtf8(out, value, [](char* p, char c) {
+            switch (c) {
+            case '\\':
+            case ',':
+            case ';':
+                p[0] = '\\';
+                p[1] = c;
+                return p + 2;
+            case '\n':
+                p[0] = '\\';
+                p[1] = 'n';
+                return p + 2;
+            case '\r':
+                return p;
+            default:
+                *p = c;
+                return p + 1;
+            }
+        });
+    }
+    void Plain(QStringView text) { AppendUtf8(out, text); }
+    void Ascii(std::string_view text) { AppendAscii(out, text); }
+    void Number(long long n) { AppendNumber(out, n); }
+    void TwoDigits(int n) {
+        out.append(static_cast<char>('0' + n / 10));
+        out.append(static_cast<char>('0' + n % 10));
+    }
+    // Ends the line, folding it without splitting a UTF-8 sequence.
+    void End() {
+        if (out.size() - start_ > 75) {
+            const QByteArray line = out.mid(start_);
+            out.truncate(start_);
+            qsizetype begin = 0;
+            qsizetype width = 75;
+            while (line.size() - begin > width) {
+                qsizetype cut = begin + width;
+                while (cut > begin && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+                    --cut;
+                }
+                out.append(line.constData() + begin, cut - begin);
+                out.append("\r\n ");
+                begin = cut;
+                width = 74;
+            }
+            out.append(line.constData() + begin, line.size() - begin);
         }
-        out.append(bytes.constData() + start, cut - start);
-        out.append("\r\n ");
-        start = cut;
-        width = 74;
+        out.append("\r\n");
     }
-    out.append(bytes.constData() + start, bytes.size() - start);
-    out.append("\r\n");
-}
 
-void Text(QByteArray& out, const char* name, const QString& value) {
+    QByteArray out;
+
+private:
+    qsizetype start_ = 0;
+};
+
+void Text(CardWriter& w, std::string_view name, const QString& value) {
     if (!value.isEmpty()) {
-        AppendLine(out, QLatin1String(name) + QLatin1Char(':') + Escape(value));
+        w.Start(name);
+        w.Value(value);
+        w.End();
     }
 }
 
-QString Components(const QStringList& parts) {
-    QStringList escaped;
-    for (const QString& part : parts) {
-        escaped << Escape(part);
+void X(CardWriter& w, std::string_view key, const QString& value) {
+    if (!value.isEmpty()) {
+        w.Start("X-QUORVANE-", key);
+        w.Value(value);
+        w.End();
     }
-    return escaped.join(QLatin1Char(';'));
 }
 
-void Address(QByteArray& out, const QString& one, const QString& two, const QString& city,
+void Flag(CardWriter& w, std::string_view key, bool on) {
+    w.Start("X-QUORVANE-", key);
+    w.Ascii(on ? "1" : "0");
+    w.End();
+}
+
+// N: family;given;additional;;
+void Name(CardWriter& w, const QString& first, const QString& middle, const QString& last) {
+    w.Start("N");
+    w.Value(last);
+    w.Ascii(";");
+    w.Value(first);
+    w.Ascii(";");
+    w.Value(middle);
+    w.Ascii(";;");
+    w.End();
+}
+
+// FN: the name parts that are not empty, separated by spaces.
+void FullName(CardWriter& w, const QString& first, const QString& middle, const QString& last) {
+    w.Start("FN");
+    bool any = false;
+    for (const QString* part : {&first, &middle, &last}) {
+        if (!part->isEmpty()) {
+            if (any) {
+                w.Ascii(" ");
+            }
+            w.Value(*part);
+            any = true;
+        }
+    }
+    w.End();
+}
+
+void Address(CardWriter& w, const QString& one, const QString& two, const QString& city,
              const QString& state, const QString& zip, const QString& country) {
-    if ((one + two + city + state + zip + country).isEmpty()) {
+    if (one.isEmpty() && two.isEmpty() && city.isEmpty() && state.isEmpty() && zip.isEmpty() &&
+        country.isEmpty()) {
         return;
     }
-    const QString street = two.isEmpty() ? one : one + QLatin1Char('\n') + two;
-    AppendLine(out, QStringLiteral("ADR:") +
-                        Components({QString(), QString(), street, city, state, zip, country}));
+    w.Start("ADR");
+    w.Ascii(";;");
+    w.Value(one);
+    if (!two.isEmpty()) {
+        w.Ascii("\\n");
+        w.Value(two);
+    }
+    for (const QString* part : {&city, &state, &zip, &country}) {
+        w.Ascii(";");
+        w.Value(*part);
+    }
+    w.End();
 }
 
-void Phones(QByteArray& out, const std::array<Phone, PhoneCount>& phones) {
+// The TYPE parameter of one of the six phone types, or empty.
+std::string_view PhoneTypeParameter(const QString& type) {
+    static constexpr std::string_view params[] = {"HOME", "WORK", "FAX", "PAGER", "MODEM", "CELL"};
+    const qsizetype i = PhoneTypes.indexOf(type);
+    return i < 0 ? std::string_view() : params[i];
+}
+
+void Phones(CardWriter& w, const std::array<Phone, PhoneCount>& phones) {
     for (int i = 0; i < PhoneCount; ++i) {
         const Phone& phone = phones[static_cast<size_t>(i)];
         if (phone.number.isEmpty() && phone.type.isEmpty()) {
             continue;
         }
-        const QString type = PhoneTypeParameter(phone.type);
-        AppendLine(out, QStringLiteral("TEL") +
-                            (type.isEmpty() ? QString() : QStringLiteral(";TYPE=") + type) +
-                            QLatin1Char(';') + Prefix + QStringLiteral("SLOT=%1:").arg(i + 1) +
-                            Escape(phone.number));
+        const std::string_view type = PhoneTypeParameter(phone.type);
+        w.Open("TEL");
+        if (!type.empty()) {
+            w.Ascii(";TYPE=");
+            w.Ascii(type);
+        }
+        w.Ascii(";X-QUORVANE-SLOT=");
+        w.Number(i + 1);
+        w.Ascii(":");
+        w.Value(phone.number);
+        w.End();
     }
 }
 
-void Birth(QByteArray& out, const QString& month, int day, const QString& year) {
+void Birth(CardWriter& w, const QString& month, int day, const QString& year) {
     const int m = MonthNumber(month);
     bool yearOk = false;
     const int y = year.toInt(&yearOk);
     if (yearOk && year.size() == 4 && QDate(y, m, day).isValid()) {
-        AppendLine(out, QStringLiteral("BDAY:%1-%2-%3")
-                            .arg(year)
-                            .arg(m, 2, 10, QLatin1Char('0'))
-                            .arg(day, 2, 10, QLatin1Char('0')));
+        w.Start("BDAY");
+        w.Plain(year);
+        w.Ascii("-");
+        w.TwoDigits(m);
+        w.Ascii("-");
+        w.TwoDigits(day);
+        w.End();
     } else if (!month.isEmpty() || day > 0 || !year.isEmpty()) {
-        AppendLine(out, Prefix + QStringLiteral("BIRTHDAY:") +
-                            Components({month, day > 0 ? QString::number(day) : QString(), year}));
-    }
-}
-
-void X(QByteArray& out, const char* key, const QString& value) {
-    if (!value.isEmpty()) {
-        AppendLine(out, Prefix + QLatin1String(key) + QLatin1Char(':') + Escape(value));
+        w.Start("X-QUORVANE-BIRTHDAY");
+        w.Value(month);
+        w.Ascii(";");
+        if (day > 0) {
+            w.Number(day);
+        }
+        w.Ascii(";");
+        w.Value(year);
+        w.End();
     }
 }
 
 } // namespace
 
 QByteArray WriteVCards(const AddressBook& book) {
-    QByteArray out;
-    out.reserve(static_cast<qsizetype>(book.persons.size() + book.businesses.size()) * 400);
+    size_t dependents = 0;
+    for (const PersonRecord& p : book.persons) {
+        dependents += p.dependents.size();
+    }
+    CardWriter w(static_cast<qsizetype>(book.persons.size() * 450 + dependents * 250 +
+                                        book.businesses.size() * 400));
     int personNumber = 0;
     for (const PersonRecord& p : book.persons) {
-        const QString uid = QStringLiteral("quorvane-person-%1").arg(++personNumber);
-        out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-        AppendLine(out, QStringLiteral("N:") + Components({p.lastName, p.firstName, p.middleName,
-                                                           QString(), QString()}));
-        AppendLine(out, QStringLiteral("FN:") +
-                            Escape(DisplayName(p.firstName, p.middleName, p.lastName)));
-        Text(out, "ORG", p.company);
-        Address(out, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
-        Phones(out, p.phones);
-        Text(out, "EMAIL;TYPE=INTERNET", p.email);
-        Text(out, "URL", p.internet);
-        Birth(out, p.birthMonth, p.birthDate, p.birthYear);
-        Text(out, "NOTE", p.memo);
-        X(out, "SSN", p.ssn);
-        X(out, "PLANNERNOTES", p.plannerNotes);
-        X(out, "ADDRESSLIST", p.addressList ? QStringLiteral("1") : QStringLiteral("0"));
-        AppendLine(out, QStringLiteral("UID:") + uid);
-        out.append("END:VCARD\r\n");
+        const int uid = ++personNumber;
+        w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        Name(w, p.firstName, p.middleName, p.lastName);
+        FullName(w, p.firstName, p.middleName, p.lastName);
+        Text(w, "ORG", p.company);
+        Address(w, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
+        Phones(w, p.phones);
+        Text(w, "EMAIL;TYPE=INTERNET", p.email);
+        Text(w, "URL", p.internet);
+        Birth(w, p.birthMonth, p.birthDate, p.birthYear);
+        Text(w, "NOTE", p.memo);
+        X(w, "SSN", p.ssn);
+        X(w, "PLANNERNOTES", p.plannerNotes);
+        Flag(w, "ADDRESSLIST", p.addressList);
+        w.Start("UID");
+        w.Ascii("quorvane-person-");
+        w.Number(uid);
+        w.End();
+        w.Ascii("END:VCARD\r\n");
         int depNumber = 0;
         for (const DependentRecord& d : p.dependents) {
-            out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-            AppendLine(
-                out, QStringLiteral("N:") +
-                         Components({d.lastName, d.firstName, d.middleName, QString(), QString()}));
-            AppendLine(out, QStringLiteral("FN:") +
-                                Escape(DisplayName(d.firstName, d.middleName, d.lastName)));
-            Birth(out, d.birthMonth, d.birthDate, d.birthYear);
-            Text(out, "NOTE", d.memo);
-            X(out, "SSN", d.ssn);
-            X(out, "SPOUSE", d.spouse ? QStringLiteral("1") : QStringLiteral("0"));
-            X(out, "DEPENDENT-OF", uid);
-            AppendLine(out, QStringLiteral("UID:%1-dependent-%2").arg(uid).arg(++depNumber));
-            out.append("END:VCARD\r\n");
+            w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+            Name(w, d.firstName, d.middleName, d.lastName);
+            FullName(w, d.firstName, d.middleName, d.lastName);
+            Birth(w, d.birthMonth, d.birthDate, d.birthYear);
+            Text(w, "NOTE", d.memo);
+            X(w, "SSN", d.ssn);
+            Flag(w, "SPOUSE", d.spouse);
+            w.Start("X-QUORVANE-DEPENDENT-OF");
+            w.Ascii("quorvane-person-");
+            w.Number(uid);
+            w.End();
+            w.Start("UID");
+            w.Ascii("quorvane-person-");
+            w.Number(uid);
+            w.Ascii("-dependent-");
+            w.Number(++depNumber);
+            w.End();
+            w.Ascii("END:VCARD\r\n");
         }
     }
     for (const BusinessRecord& b : book.businesses) {
-        out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-        out.append("N:;;;;\r\n");
-        AppendLine(out, QStringLiteral("FN:") + Escape(b.businessName));
-        AppendLine(out, QStringLiteral("ORG:") + Escape(b.businessName));
-        X(out, "KIND", QStringLiteral("org"));
-        Address(out, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
-        Phones(out, b.phones);
-        Text(out, "EMAIL;TYPE=INTERNET", b.email);
-        Text(out, "URL", b.internet);
-        Text(out, "NOTE", b.memo);
-        X(out, "CONTACT", b.contactPerson);
-        X(out, "ACCOUNT", b.accountNumber);
-        X(out, "PLANNERNOTES", b.plannerNotes);
-        X(out, "ADDRESSLIST", b.addressList ? QStringLiteral("1") : QStringLiteral("0"));
-        out.append("END:VCARD\r\n");
+        w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        w.Ascii("N:;;;;\r\n");
+        w.Start("FN");
+        w.Value(b.businessName);
+        w.End();
+        w.Start("ORG");
+        w.Value(b.businessName);
+        w.End();
+        w.Start("X-QUORVANE-KIND");
+        w.Ascii("org");
+        w.End();
+        Address(w, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
+        Phones(w, b.phones);
+        Text(w, "EMAIL;TYPE=INTERNET", b.email);
+        Text(w, "URL", b.internet);
+        Text(w, "NOTE", b.memo);
+        X(w, "CONTACT", b.contactPerson);
+        X(w, "ACCOUNT", b.accountNumber);
+        X(w, "PLANNERNOTES", b.plannerNotes);
+        Flag(w, "ADDRESSLIST", b.addressList);
+        w.Ascii("END:VCARD\r\n");
     }
-    return out;
+    return w.out;
 }
 
 } // namespace zuk::exchange
