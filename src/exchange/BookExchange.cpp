@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <sqlite3.h>
+#include <utility>
 
 namespace zuk::exchange {
 
@@ -151,45 +153,163 @@ void AppendPhones(QVariantList& values, const std::array<Phone, PhoneCount>& pho
     }
 }
 
-// Reads rows of a query into records; `fill` takes a statement positioned on a row.
-template <class Fill> bool ForEachRow(Database& db, const QString& sql, Error* error, Fill fill) {
-    sqlite3_stmt* stmt = db.Prepare(sql, {}, error);
-    if (!stmt) {
-        return false;
+// Sets text to a column's value (NULL reads as empty), reusing text's buffer for ASCII.
+void SetText(QString& text, sqlite3_stmt* stmt, int column) {
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int n = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+    text.resize(n);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    for (int i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80) {
+            text = QString::fromUtf8(bytes, n);
+            return;
+        }
+        out[i] = c;
     }
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        fill(stmt);
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) {
-        *error = db.LastError(rc);
-        return false;
-    }
-    return true;
-}
-
-QString TextAt(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
 }
 
 template <class R, size_t N>
 int ReadTexts(sqlite3_stmt* stmt, int column, R& record,
               const std::array<TextField<R>, N>& fields) {
     for (const auto& field : fields) {
-        record.*field.member = TextAt(stmt, column++);
+        SetText(record.*field.member, stmt, column++);
     }
     return column;
 }
 
 int ReadPhones(sqlite3_stmt* stmt, int column, std::array<Phone, PhoneCount>& phones) {
     for (Phone& phone : phones) {
-        phone.number = TextAt(stmt, column++);
-        phone.type = TextAt(stmt, column++);
+        SetText(phone.number, stmt, column++);
+        SetText(phone.type, stmt, column++);
     }
     return column;
 }
+
+// A book's rows in ID order: each person with its dependents (in DependentID order), then
+// the businesses, read one at a time into the caller's records.
+class BookRows {
+public:
+    explicit BookRows(Database& db) : db_(db) {}
+    ~BookRows() {
+        sqlite3_finalize(persons_);
+        sqlite3_finalize(businesses_);
+    }
+    BookRows(const BookRows&) = delete;
+    BookRows& operator=(const BookRows&) = delete;
+
+    // Prepares the queries and reads the dependents.
+    bool Start(Error* error) {
+        const QStringList dependentColumns =
+            Columns(DependentTextFields, {QStringLiteral("PersonID")}) +
+            QStringList{QStringLiteral("BirthDate"), QStringLiteral("Spouse")};
+        sqlite3_stmt* stmt =
+            db_.Prepare(QStringLiteral("SELECT %1 FROM Dependent ORDER BY DependentID")
+                            .arg(dependentColumns.join(QLatin1Char(','))),
+                        {}, error);
+        if (!stmt) {
+            return false;
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            DependentRecord d;
+            int column = ReadTexts(stmt, 1, d, DependentTextFields);
+            d.birthDate = sqlite3_column_int(stmt, column++);
+            d.spouse = sqlite3_column_int(stmt, column++) == 1;
+            dependents_.emplace_back(sqlite3_column_int64(stmt, 0), std::move(d));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            *error = db_.LastError(rc);
+            return false;
+        }
+        std::stable_sort(dependents_.begin(), dependents_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+
+        const QStringList personColumns =
+            Columns(PersonTextFields, {QStringLiteral("ID")}) + PhoneColumns() +
+            QStringList{QStringLiteral("BirthDate"), QStringLiteral("AddressList")};
+        persons_ = db_.Prepare(QStringLiteral("SELECT %1 FROM Person ORDER BY ID")
+                                   .arg(personColumns.join(QLatin1Char(','))),
+                               {}, error);
+        const QStringList businessColumns = Columns(BusinessTextFields, {}) + PhoneColumns() +
+                                            QStringList{QStringLiteral("AddressList")};
+        businesses_ =
+            persons_ ? db_.Prepare(QStringLiteral("SELECT %1 FROM Business ORDER BY BusinessID")
+                                       .arg(businessColumns.join(QLatin1Char(','))),
+                                   {}, error)
+                     : nullptr;
+        return businesses_ != nullptr;
+    }
+
+    // The next person and its dependents into p; false after the last or on an error.
+    bool NextPerson(PersonRecord& p) {
+        if (!Step(persons_, personsEnded_)) {
+            return false;
+        }
+        int column = ReadTexts(persons_, 1, p, PersonTextFields);
+        column = ReadPhones(persons_, column, p.phones);
+        p.birthDate = sqlite3_column_int(persons_, column++);
+        p.addressList = sqlite3_column_int(persons_, column++) == 1;
+        const qint64 id = sqlite3_column_int64(persons_, 0);
+        p.dependents.clear();
+        while (nextDependent_ < dependents_.size() && dependents_[nextDependent_].first < id) {
+            ++nextDependent_; // a dependent without its person
+        }
+        while (nextDependent_ < dependents_.size() && dependents_[nextDependent_].first == id) {
+            p.dependents.push_back(dependents_[nextDependent_++].second);
+        }
+        return true;
+    }
+
+    // The next business into b, after the persons; false after the last or on an error.
+    bool NextBusiness(BusinessRecord& b) {
+        if (!Step(businesses_, businessesEnded_)) {
+            return false;
+        }
+        int column = ReadTexts(businesses_, 0, b, BusinessTextFields);
+        column = ReadPhones(businesses_, column, b.phones);
+        b.addressList = sqlite3_column_int(businesses_, column) == 1;
+        return true;
+    }
+
+    // After the rows: false with the reason when a query stopped on an error.
+    bool Finish(Error* error) const {
+        if (failed_) {
+            *error = error_;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    // Steps stmt once it has a row; after its last row, or any error, it is not stepped again.
+    bool Step(sqlite3_stmt* stmt, bool& ended) {
+        if (ended || failed_) {
+            return false;
+        }
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            return true;
+        }
+        ended = true;
+        if (rc != SQLITE_DONE) {
+            failed_ = true;
+            error_ = db_.LastError(rc);
+        }
+        return false;
+    }
+
+    Database& db_;
+    sqlite3_stmt* persons_ = nullptr;
+    sqlite3_stmt* businesses_ = nullptr;
+    bool personsEnded_ = false;
+    bool businessesEnded_ = false;
+    bool failed_ = false;
+    Error error_;
+    std::vector<std::pair<qint64, DependentRecord>> dependents_;
+    size_t nextDependent_ = 0;
+};
 
 QString CountText(int n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
@@ -251,53 +371,17 @@ FileFormat FormatOf(const QString& path) {
 }
 
 bool ReadBook(Database& db, AddressBook* book, Error* error) {
-    const QStringList personColumns =
-        Columns(PersonTextFields, {QStringLiteral("ID")}) + PhoneColumns() +
-        QStringList{QStringLiteral("BirthDate"), QStringLiteral("AddressList")};
-    QHash<qint64, size_t> personIndex;
-    bool ok =
-        ForEachRow(db,
-                   QStringLiteral("SELECT %1 FROM Person ORDER BY ID")
-                       .arg(personColumns.join(QLatin1Char(','))),
-                   error, [&](sqlite3_stmt* stmt) {
-                       PersonRecord p;
-                       int column = ReadTexts(stmt, 1, p, PersonTextFields);
-                       column = ReadPhones(stmt, column, p.phones);
-                       p.birthDate = sqlite3_column_int(stmt, column++);
-                       p.addressList = sqlite3_column_int(stmt, column++) == 1;
-                       personIndex.insert(sqlite3_column_int64(stmt, 0), book->persons.size());
-                       book->persons.push_back(std::move(p));
-                   });
-    const QStringList dependentColumns =
-        Columns(DependentTextFields, {QStringLiteral("PersonID")}) +
-        QStringList{QStringLiteral("BirthDate"), QStringLiteral("Spouse")};
-    ok = ok && ForEachRow(db,
-                          QStringLiteral("SELECT %1 FROM Dependent ORDER BY DependentID")
-                              .arg(dependentColumns.join(QLatin1Char(','))),
-                          error, [&](sqlite3_stmt* stmt) {
-                              const auto it = personIndex.constFind(sqlite3_column_int64(stmt, 0));
-                              if (it == personIndex.constEnd()) {
-                                  return; // a dependent without its person
-                              }
-                              DependentRecord d;
-                              int column = ReadTexts(stmt, 1, d, DependentTextFields);
-                              d.birthDate = sqlite3_column_int(stmt, column++);
-                              d.spouse = sqlite3_column_int(stmt, column++) == 1;
-                              book->persons[*it].dependents.push_back(std::move(d));
-                          });
-    const QStringList businessColumns = Columns(BusinessTextFields, {}) + PhoneColumns() +
-                                        QStringList{QStringLiteral("AddressList")};
-    ok = ok && ForEachRow(db,
-                          QStringLiteral("SELECT %1 FROM Business ORDER BY BusinessID")
-                              .arg(businessColumns.join(QLatin1Char(','))),
-                          error, [&](sqlite3_stmt* stmt) {
-                              BusinessRecord b;
-                              int column = ReadTexts(stmt, 0, b, BusinessTextFields);
-                              column = ReadPhones(stmt, column, b.phones);
-                              b.addressList = sqlite3_column_int(stmt, column) == 1;
-                              book->businesses.push_back(std::move(b));
-                          });
-    return ok;
+    BookRows rows(db);
+    if (!rows.Start(error)) {
+        return false;
+    }
+    for (PersonRecord p; rows.NextPerson(p); p = PersonRecord()) {
+        book->persons.push_back(std::move(p));
+    }
+    for (BusinessRecord b; rows.NextBusiness(b); b = BusinessRecord()) {
+        book->businesses.push_back(std::move(b));
+    }
+    return rows.Finish(error);
 }
 
 bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error* error) {
@@ -432,6 +516,50 @@ bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report
     return true;
 }
 
+namespace {
+
+struct ExportCounts {
+    int persons = 0;
+    int businesses = 0;
+    int dependents = 0;
+};
+
+// Writes the book's records into out through writer, a chunk at a time; false when a write
+// failed.
+template <class Writer>
+bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* counts) {
+    constexpr qsizetype Chunk = 1 << 20;
+    Utf8Sink& sink = writer.Out();
+    auto flush = [&](qsizetype least) {
+        if (sink.Size() < least) {
+            return true;
+        }
+        const bool ok = out.write(sink.Data(), sink.Size()) == sink.Size();
+        sink.Truncate(0);
+        return ok;
+    };
+    PersonRecord p;
+    while (rows.NextPerson(p)) {
+        writer.Person(p);
+        ++counts->persons;
+        counts->dependents += static_cast<int>(p.dependents.size());
+        if (!flush(Chunk)) {
+            return false;
+        }
+    }
+    BusinessRecord b;
+    while (rows.NextBusiness(b)) {
+        writer.Business(b);
+        ++counts->businesses;
+        if (!flush(Chunk)) {
+            return false;
+        }
+    }
+    return flush(1);
+}
+
+} // namespace
+
 bool ExportFile(const QString& dbPath, const QString& file, QString* message) {
     const FileFormat format = FormatOf(file);
     if (format == FileFormat::Unknown) {
@@ -440,28 +568,34 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message) {
     }
     Database db;
     Error dbError;
-    AddressBook book;
-    if (!db.OpenForReading(dbPath, &dbError) || !ReadBook(db, &book, &dbError)) {
+    BookRows rows(db);
+    if (!db.OpenForReading(dbPath, &dbError) || !rows.Start(&dbError)) {
         *message = QStringLiteral("Error %1: %2").arg(dbError.Message, dbError.Description);
         return false;
     }
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) ||
-        out.write(format == FileFormat::VCard ? WriteVCards(book) : WriteCsv(book)) < 0 ||
-        !out.commit()) {
+    ExportCounts counts;
+    bool written = out.open(QIODevice::WriteOnly);
+    if (written && format == FileFormat::VCard) {
+        VCardWriter writer(2 << 20);
+        written = WriteRecords(rows, writer, out, &counts);
+    } else if (written) {
+        CsvWriter writer(2 << 20);
+        written = WriteRecords(rows, writer, out, &counts);
+    }
+    if (written && !rows.Finish(&dbError)) {
+        out.cancelWriting();
+        *message = QStringLiteral("Error %1: %2").arg(dbError.Message, dbError.Description);
+        return false;
+    }
+    if (!written || !out.commit()) {
         *message = QStringLiteral("%1: %2").arg(file, out.errorString());
         return false;
     }
-    int dependents = 0;
-    for (const PersonRecord& p : book.persons) {
-        dependents += static_cast<int>(p.dependents.size());
-    }
-    *message =
-        QStringLiteral("Exported to %1:\n%2, %3 and %4.")
-            .arg(QFileInfo(file).fileName(),
-                 CountText(static_cast<int>(book.persons.size()), "person", "persons"),
-                 CountText(static_cast<int>(book.businesses.size()), "business", "businesses"),
-                 CountText(dependents, "dependent", "dependents"));
+    *message = QStringLiteral("Exported to %1:\n%2, %3 and %4.")
+                   .arg(QFileInfo(file).fileName(), CountText(counts.persons, "person", "persons"),
+                        CountText(counts.businesses, "business", "businesses"),
+                        CountText(counts.dependents, "dependent", "dependents"));
     return true;
 }
 

@@ -624,25 +624,25 @@ QStringList Header() {
 // Rows of fields written as UTF-8, quoted where CsvField quotes them.
 class RowWriter {
 public:
-    explicit RowWriter(qsizetype reserve) { out.reserve(reserve); }
+    explicit RowWriter(Utf8Sink& sink) : out(sink) {}
     void Cell(QStringView value) {
         if (!first_) {
-            out.append(',');
+            out.Byte(',');
         }
         first_ = false;
         if (!NeedsQuotes(value)) {
-            AppendUtf8(out, value);
+            out.Utf8(value);
             return;
         }
-        out.append('"');
-        AppendUtf8(out, value, [](char* p, char c) {
+        out.Byte('"');
+        out.Utf8(value, [](char* p, char c) {
             if (c == '"') {
                 *p++ = '"';
             }
             *p = c;
             return p + 1;
         });
-        out.append('"');
+        out.Byte('"');
     }
     void Cells(std::initializer_list<QStringView> values) {
         for (const QStringView value : values) {
@@ -657,7 +657,7 @@ public:
     void Day(int day) {
         Cell({});
         if (day > 0) {
-            AppendNumber(out, day);
+            out.Number(day);
         }
     }
     void Flag(bool on) { Cell(on ? u"1" : u"0"); }
@@ -668,11 +668,11 @@ public:
         }
     }
     void EndRow() {
-        out.append("\r\n");
+        out.Ascii("\r\n");
         first_ = true;
     }
 
-    QByteArray out;
+    Utf8Sink& out;
 
 private:
     bool first_ = true;
@@ -680,56 +680,70 @@ private:
 
 } // namespace
 
+CsvWriter::CsvWriter(qsizetype reserve) : out_(reserve) {
+    RowWriter w(out_);
+    for (const QString& name : Header()) {
+        w.Cell(name);
+    }
+    w.EndRow();
+}
+
+void CsvWriter::Person(const PersonRecord& p) {
+    RowWriter w(out_);
+    w.Cells({u"Person", p.firstName, p.middleName, p.lastName, p.company});
+    w.Empty(3);
+    w.Cells({p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country});
+    w.Flag(p.addressList);
+    w.Phones(p.phones);
+    w.Cells({p.email, p.internet, p.birthMonth});
+    w.Day(p.birthDate);
+    w.Cells({p.birthYear, p.ssn, p.plannerNotes});
+    w.Empty(1);
+    w.Cell(p.memo);
+    w.EndRow();
+    for (const DependentRecord& d : p.dependents) {
+        w.Cells({u"Dependent", d.firstName, d.middleName, d.lastName});
+        w.Empty(11 + 2 * PhoneCount + 2);
+        w.Cell(d.birthMonth);
+        w.Day(d.birthDate);
+        w.Cells({d.birthYear, d.ssn});
+        w.Empty(1);
+        w.Flag(d.spouse);
+        w.Cell(d.memo);
+        w.EndRow();
+    }
+}
+
+void CsvWriter::Business(const BusinessRecord& b) {
+    RowWriter w(out_);
+    w.Cell(u"Business");
+    w.Empty(4);
+    w.Cells({b.businessName, b.contactPerson, b.accountNumber, b.addressOne, b.addressTwo, b.city,
+             b.state, b.zipCode, b.country});
+    w.Flag(b.addressList);
+    w.Phones(b.phones);
+    w.Cells({b.email, b.internet});
+    w.Empty(4);
+    w.Cell(b.plannerNotes);
+    w.Empty(1);
+    w.Cell(b.memo);
+    w.EndRow();
+}
+
 QByteArray WriteCsv(const AddressBook& book) {
     size_t dependents = 0;
     for (const PersonRecord& p : book.persons) {
         dependents += p.dependents.size();
     }
-    RowWriter w(static_cast<qsizetype>(book.persons.size() * 250 + dependents * 80 +
-                                       book.businesses.size() * 250));
-    for (const QString& name : Header()) {
-        w.Cell(name);
-    }
-    w.EndRow();
+    CsvWriter writer(static_cast<qsizetype>(book.persons.size() * 250 + dependents * 80 +
+                                            book.businesses.size() * 250));
     for (const PersonRecord& p : book.persons) {
-        w.Cells({u"Person", p.firstName, p.middleName, p.lastName, p.company});
-        w.Empty(3);
-        w.Cells({p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country});
-        w.Flag(p.addressList);
-        w.Phones(p.phones);
-        w.Cells({p.email, p.internet, p.birthMonth});
-        w.Day(p.birthDate);
-        w.Cells({p.birthYear, p.ssn, p.plannerNotes});
-        w.Empty(1);
-        w.Cell(p.memo);
-        w.EndRow();
-        for (const DependentRecord& d : p.dependents) {
-            w.Cells({u"Dependent", d.firstName, d.middleName, d.lastName});
-            w.Empty(11 + 2 * PhoneCount + 2);
-            w.Cell(d.birthMonth);
-            w.Day(d.birthDate);
-            w.Cells({d.birthYear, d.ssn});
-            w.Empty(1);
-            w.Flag(d.spouse);
-            w.Cell(d.memo);
-            w.EndRow();
-        }
+        writer.Person(p);
     }
     for (const BusinessRecord& b : book.businesses) {
-        w.Cell(u"Business");
-        w.Empty(4);
-        w.Cells({b.businessName, b.contactPerson, b.accountNumber, b.addressOne, b.addressTwo,
-                 b.city, b.state, b.zipCode, b.country});
-        w.Flag(b.addressList);
-        w.Phones(b.phones);
-        w.Cells({b.email, b.internet});
-        w.Empty(4);
-        w.Cell(b.plannerNotes);
-        w.Empty(1);
-        w.Cell(b.memo);
-        w.EndRow();
+        writer.Business(b);
     }
-    return w.out;
+    return writer.Out().Take();
 }
 
 } // namespace zuk::exchange

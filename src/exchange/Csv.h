@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/Records.h"
+#include "exchange/Utf8Out.h"
 
 #include <QByteArray>
 
@@ -18,5 +19,17 @@ ReadResult ReadCsv(const QByteArray& data);
 
 // One row per person, dependent (after its person) and business, under a header row.
 QByteArray WriteCsv(const AddressBook& book);
+
+// The same rows written a record at a time, the header row first.
+class CsvWriter {
+public:
+    explicit CsvWriter(qsizetype reserve);
+    void Person(const PersonRecord& person);
+    void Business(const BusinessRecord& business);
+    Utf8Sink& Out() { return out_; }
+
+private:
+    Utf8Sink out_;
+};
 
 } // namespace zuk::exchange

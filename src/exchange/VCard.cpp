@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <optional>
+#include <string>
 
 namespace zuk::exchange {
 
@@ -562,26 +563,26 @@ namespace {
 // One card file being written as UTF-8: a content line at a time, folded at 75 octets.
 class CardWriter {
 public:
-    explicit CardWriter(qsizetype reserve) { out.reserve(reserve); }
+    explicit CardWriter(Utf8Sink& sink) : out(sink) {}
 
     // Starts a content line with its name; parameters may follow.
     void Open(std::string_view name) {
-        start_ = out.size();
-        AppendAscii(out, name);
+        start_ = out.Size();
+        out.Ascii(name);
     }
     // Starts a content line with its name (and parameters) and the colon.
     void Start(std::string_view name) {
         Open(name);
-        out.append(':');
+        out.Byte(':');
     }
     void Start(std::string_view name, std::string_view key) {
         Open(name);
-        AppendAscii(out, key);
-        out.append(':');
+        out.Ascii(key);
+        out.Byte(':');
     }
     // Escaped: backslash, comma, semicolon and line breaks.
     void Value(QStringView value) {
-        AppendUtf8(out, value, [](char* p, char c) {
+        out.Utf8(value, [](char* p, char c) {
             switch (c) {
             case '\\':
             case ',':
@@ -601,36 +602,36 @@ public:
             }
         });
     }
-    void Plain(QStringView text) { AppendUtf8(out, text); }
-    void Ascii(std::string_view text) { AppendAscii(out, text); }
-    void Number(long long n) { AppendNumber(out, n); }
+    void Plain(QStringView text) { out.Utf8(text); }
+    void Ascii(std::string_view text) { out.Ascii(text); }
+    void Number(long long n) { out.Number(n); }
     void TwoDigits(int n) {
-        out.append(static_cast<char>('0' + n / 10));
-        out.append(static_cast<char>('0' + n % 10));
+        out.Byte(static_cast<char>('0' + n / 10));
+        out.Byte(static_cast<char>('0' + n % 10));
     }
     // Ends the line, folding it without splitting a UTF-8 sequence.
     void End() {
-        if (out.size() - start_ > 75) {
-            const QByteArray line = out.mid(start_);
-            out.truncate(start_);
-            qsizetype begin = 0;
-            qsizetype width = 75;
+        if (out.Size() - start_ > 75) {
+            const std::string line(out.Data() + start_, static_cast<size_t>(out.Size() - start_));
+            out.Truncate(start_);
+            size_t begin = 0;
+            size_t width = 75;
             while (line.size() - begin > width) {
-                qsizetype cut = begin + width;
+                size_t cut = begin + width;
                 while (cut > begin && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
                     --cut;
                 }
-                out.append(line.constData() + begin, cut - begin);
-                out.append("\r\n ");
+                out.Ascii(std::string_view(line).substr(begin, cut - begin));
+                out.Ascii("\r\n ");
                 begin = cut;
                 width = 74;
             }
-            out.append(line.constData() + begin, line.size() - begin);
+            out.Ascii(std::string_view(line).substr(begin));
         }
-        out.append("\r\n");
+        out.Ascii("\r\n");
     }
 
-    QByteArray out;
+    Utf8Sink& out;
 
 private:
     qsizetype start_ = 0;
@@ -760,80 +761,91 @@ void Birth(CardWriter& w, const QString& month, int day, const QString& year) {
 
 } // namespace
 
+VCardWriter::VCardWriter(qsizetype reserve) : out_(reserve) {}
+
+void VCardWriter::Person(const PersonRecord& p) {
+    CardWriter w(out_);
+    const int uid = ++personNumber_;
+    w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+    Name(w, p.firstName, p.middleName, p.lastName);
+    FullName(w, p.firstName, p.middleName, p.lastName);
+    Text(w, "ORG", p.company);
+    Address(w, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
+    Phones(w, p.phones);
+    Text(w, "EMAIL;TYPE=INTERNET", p.email);
+    Text(w, "URL", p.internet);
+    Birth(w, p.birthMonth, p.birthDate, p.birthYear);
+    Text(w, "NOTE", p.memo);
+    X(w, "SSN", p.ssn);
+    X(w, "PLANNERNOTES", p.plannerNotes);
+    Flag(w, "ADDRESSLIST", p.addressList);
+    w.Start("UID");
+    w.Ascii("quorvane-person-");
+    w.Number(uid);
+    w.End();
+    w.Ascii("END:VCARD\r\n");
+    int depNumber = 0;
+    for (const DependentRecord& d : p.dependents) {
+        w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+        Name(w, d.firstName, d.middleName, d.lastName);
+        FullName(w, d.firstName, d.middleName, d.lastName);
+        Birth(w, d.birthMonth, d.birthDate, d.birthYear);
+        Text(w, "NOTE", d.memo);
+        X(w, "SSN", d.ssn);
+        Flag(w, "SPOUSE", d.spouse);
+        w.Start("X-QUORVANE-DEPENDENT-OF");
+        w.Ascii("quorvane-person-");
+        w.Number(uid);
+        w.End();
+        w.Start("UID");
+        w.Ascii("quorvane-person-");
+        w.Number(uid);
+        w.Ascii("-dependent-");
+        w.Number(++depNumber);
+        w.End();
+        w.Ascii("END:VCARD\r\n");
+    }
+}
+
+void VCardWriter::Business(const BusinessRecord& b) {
+    CardWriter w(out_);
+    w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+    w.Ascii("N:;;;;\r\n");
+    w.Start("FN");
+    w.Value(b.businessName);
+    w.End();
+    w.Start("ORG");
+    w.Value(b.businessName);
+    w.End();
+    w.Start("X-QUORVANE-KIND");
+    w.Ascii("org");
+    w.End();
+    Address(w, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
+    Phones(w, b.phones);
+    Text(w, "EMAIL;TYPE=INTERNET", b.email);
+    Text(w, "URL", b.internet);
+    Text(w, "NOTE", b.memo);
+    X(w, "CONTACT", b.contactPerson);
+    X(w, "ACCOUNT", b.accountNumber);
+    X(w, "PLANNERNOTES", b.plannerNotes);
+    Flag(w, "ADDRESSLIST", b.addressList);
+    w.Ascii("END:VCARD\r\n");
+}
+
 QByteArray WriteVCards(const AddressBook& book) {
     size_t dependents = 0;
     for (const PersonRecord& p : book.persons) {
         dependents += p.dependents.size();
     }
-    CardWriter w(static_cast<qsizetype>(book.persons.size() * 450 + dependents * 250 +
-                                        book.businesses.size() * 400));
-    int personNumber = 0;
+    VCardWriter writer(static_cast<qsizetype>(book.persons.size() * 450 + dependents * 250 +
+                                              book.businesses.size() * 400));
     for (const PersonRecord& p : book.persons) {
-        const int uid = ++personNumber;
-        w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-        Name(w, p.firstName, p.middleName, p.lastName);
-        FullName(w, p.firstName, p.middleName, p.lastName);
-        Text(w, "ORG", p.company);
-        Address(w, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
-        Phones(w, p.phones);
-        Text(w, "EMAIL;TYPE=INTERNET", p.email);
-        Text(w, "URL", p.internet);
-        Birth(w, p.birthMonth, p.birthDate, p.birthYear);
-        Text(w, "NOTE", p.memo);
-        X(w, "SSN", p.ssn);
-        X(w, "PLANNERNOTES", p.plannerNotes);
-        Flag(w, "ADDRESSLIST", p.addressList);
-        w.Start("UID");
-        w.Ascii("quorvane-person-");
-        w.Number(uid);
-        w.End();
-        w.Ascii("END:VCARD\r\n");
-        int depNumber = 0;
-        for (const DependentRecord& d : p.dependents) {
-            w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-            Name(w, d.firstName, d.middleName, d.lastName);
-            FullName(w, d.firstName, d.middleName, d.lastName);
-            Birth(w, d.birthMonth, d.birthDate, d.birthYear);
-            Text(w, "NOTE", d.memo);
-            X(w, "SSN", d.ssn);
-            Flag(w, "SPOUSE", d.spouse);
-            w.Start("X-QUORVANE-DEPENDENT-OF");
-            w.Ascii("quorvane-person-");
-            w.Number(uid);
-            w.End();
-            w.Start("UID");
-            w.Ascii("quorvane-person-");
-            w.Number(uid);
-            w.Ascii("-dependent-");
-            w.Number(++depNumber);
-            w.End();
-            w.Ascii("END:VCARD\r\n");
-        }
+        writer.Person(p);
     }
     for (const BusinessRecord& b : book.businesses) {
-        w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-        w.Ascii("N:;;;;\r\n");
-        w.Start("FN");
-        w.Value(b.businessName);
-        w.End();
-        w.Start("ORG");
-        w.Value(b.businessName);
-        w.End();
-        w.Start("X-QUORVANE-KIND");
-        w.Ascii("org");
-        w.End();
-        Address(w, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
-        Phones(w, b.phones);
-        Text(w, "EMAIL;TYPE=INTERNET", b.email);
-        Text(w, "URL", b.internet);
-        Text(w, "NOTE", b.memo);
-        X(w, "CONTACT", b.contactPerson);
-        X(w, "ACCOUNT", b.accountNumber);
-        X(w, "PLANNERNOTES", b.plannerNotes);
-        Flag(w, "ADDRESSLIST", b.addressList);
-        w.Ascii("END:VCARD\r\n");
+        writer.Business(b);
     }
-    return w.out;
+    return writer.Out().Take();
 }
 
 } // namespace zuk::exchange

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/Records.h"
+#include "exchange/Utf8Out.h"
 
 #include <QByteArray>
 
@@ -14,5 +15,19 @@ ReadResult ReadVCards(const QByteArray& data);
 // Writes vCard 3.0: one card per person, business and dependent; a dependent's card names
 // its person's UID.
 QByteArray WriteVCards(const AddressBook& book);
+
+// The same cards written a record at a time: each person's card with its dependents' cards
+// after it, then the businesses'.
+class VCardWriter {
+public:
+    explicit VCardWriter(qsizetype reserve);
+    void Person(const PersonRecord& person);
+    void Business(const BusinessRecord& business);
+    Utf8Sink& Out() { return out_; }
+
+private:
+    Utf8Sink out_;
+    int personNumber_ = 0;
+};
 
 } // namespace zuk::exchange

@@ -184,6 +184,8 @@ private slots:
     void writtenVCardFollowsGrammar();
     void roundTrip_data();
     void roundTrip();
+    void exportWritesWholeBookInIdOrder_data();
+    void exportWritesWholeBookInIdOrder();
     void importCutsToEntryLimits();
     void importTakesLowestFreeIds();
     void importRefusesPersonPastLimit_data();
@@ -329,6 +331,57 @@ void TestExchange::roundTrip() {
     QVERIFY(again.businesses == stored.businesses);
     QCOMPARE(Ids(to.DbPath(), QStringLiteral("SELECT BirthDate IS NULL FROM Person ORDER BY ID")),
              (QList<int>{0, 0, 0, 1}));
+}
+
+void TestExchange::exportWritesWholeBookInIdOrder_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("vCard") << QStringLiteral("big.vcf");
+    QTest::newRow("CSV") << QStringLiteral("big.csv");
+}
+
+// A book whose file is written in several pieces, with dependents stored out of their
+// persons' order and one whose person is gone.
+void TestExchange::exportWritesWholeBookInIdOrder() {
+    QFETCH(QString, fileName);
+    BookFixture book;
+    Seed(book, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 6000) INSERT INTO Person (ID, FirstName, LastName, Memo) "
+                               "SELECT 6001 - i, 'Fürst' || i, 'Last', printf('%.300c', 'm') "
+                               "FROM n"),
+                QStringLiteral("DELETE FROM Person WHERE ID = 2"),
+                QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
+                               "(1, 3, 'c1'), (2, 1, 'a1'), (3, 3, 'c2'), (4, 2, 'gone'), "
+                               "(5, 1, 'a2')"),
+                QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES "
+                               "(7, 'Seven'), (2, 'Two')")});
+    const AddressBook stored = ReadBack(book.DbPath());
+    QCOMPARE(stored.persons.size(), size_t(5999));
+    QCOMPARE(stored.persons[0].firstName, QStringLiteral("Fürst6000"));
+    auto names = [](const PersonRecord& p) {
+        QStringList list;
+        for (const DependentRecord& d : p.dependents) {
+            list << d.firstName;
+        }
+        return list;
+    };
+    QCOMPARE(names(stored.persons[0]), (QStringList{"a1", "a2"}));
+    QCOMPARE(names(stored.persons[1]), (QStringList{"c1", "c2"}));
+    QCOMPARE(names(stored.persons[2]), QStringList());
+    QCOMPARE(stored.businesses.size(), size_t(2));
+    QCOMPARE(stored.businesses[0].businessName, QStringLiteral("Two"));
+
+    const QString file = book.Dir() + QLatin1Char('/') + fileName;
+    QString message;
+    QVERIFY2(ExportFile(book.DbPath(), file, &message), qPrintable(message));
+    QCOMPARE(message,
+             QStringLiteral("Exported to %1:\n5999 persons, 2 businesses and 4 dependents.")
+                 .arg(fileName));
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.size() > 2 * 1024 * 1024);
+    QVERIFY(bytes ==
+            (fileName.endsWith(QLatin1String(".csv")) ? WriteCsv(stored) : WriteVCards(stored)));
 }
 
 void TestExchange::importCutsToEntryLimits() {
