@@ -58,10 +58,11 @@ bool UsedIds(Database& db, const QString& sql, std::vector<qint64>* ids, Error* 
     return true;
 }
 
-// One prepared INSERT reused for every row.
+// One prepared INSERT reused for every row: values bound in column order, then Insert().
 class Inserter {
 public:
-    Inserter(Database& db, const QString& table, const QStringList& columns) : db_(db) {
+    Inserter(Database& db, const QString& table, const QStringList& columns)
+        : db_(db), utf8_(static_cast<size_t>(columns.size())) {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i) {
             marks << QStringLiteral("?");
@@ -78,7 +79,8 @@ public:
     Inserter(const Inserter&) = delete;
     Inserter& operator=(const Inserter&) = delete;
 
-    bool Insert(const QVariantList& values, Error* error) {
+    // Starts a row.
+    bool Begin(Error* error) {
         if (!stmt_) {
             stmt_ = db_.Prepare(sql_, {}, error);
             if (!stmt_) {
@@ -87,24 +89,70 @@ public:
         } else {
             sqlite3_reset(stmt_);
         }
-        // bound straight from the values: texts as UTF-16, whole numbers, Null
-        int index = 0;
-        for (const QVariant& value : values) {
-            ++index;
-            int rc;
-            if (value.isNull()) {
-                rc = sqlite3_bind_null(stmt_, index);
-            } else if (value.typeId() == QMetaType::QString) {
-                const QString& text = *static_cast<const QString*>(value.constData());
-                rc = sqlite3_bind_text16(stmt_, index, text.utf16(),
-                                         static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
-            } else {
-                rc = sqlite3_bind_int64(stmt_, index, value.toLongLong());
+        index_ = 0;
+        rc_ = SQLITE_OK;
+        return true;
+    }
+
+    // A text as UTF-8, from a buffer of the column's own that lives until the next row.
+    void Text(const QString& text) {
+        const int index = ++index_;
+        if (rc_ != SQLITE_OK) {
+            return;
+        }
+        QByteArray& bytes = utf8_[static_cast<size_t>(index - 1)];
+        const qsizetype n = text.size();
+        bytes.resize(n);
+        char* out = bytes.data();
+        const char16_t* in = QStringView(text).utf16();
+        qsizetype i = 0;
+        for (; i < n && in[i] < 0x80; ++i) {
+            out[i] = static_cast<char>(in[i]);
+        }
+        if (i < n) {
+            // SQLite reads a leading U+FEFF or U+FFFE as a byte order mark, and pairs
+            // surrogates its own way: those texts go to it as UTF-16, as they always did.
+            if (in[0] == 0xFEFF || in[0] == 0xFFFE || !QStringView(text).isValidUtf16()) {
+                rc_ = sqlite3_bind_text16(stmt_, index, in, static_cast<int>(n * 2),
+                                          SQLITE_TRANSIENT);
+                return;
             }
-            if (rc != SQLITE_OK) {
-                *error = db_.LastError(rc);
-                return false;
-            }
+            bytes.resize(i);
+            bytes += QStringView(text).mid(i).toUtf8();
+        }
+        rc_ = sqlite3_bind_text(stmt_, index, bytes.isEmpty() ? "" : bytes.constData(),
+                                static_cast<int>(bytes.size()), SQLITE_STATIC);
+    }
+    void Int(qint64 value) {
+        const int index = ++index_;
+        if (rc_ == SQLITE_OK) {
+            rc_ = sqlite3_bind_int64(stmt_, index, value);
+        }
+    }
+    // A day of the month, Null for none.
+    void Day(int day) {
+        const int index = ++index_;
+        if (rc_ == SQLITE_OK) {
+            rc_ = day > 0 ? sqlite3_bind_int64(stmt_, index, day) : sqlite3_bind_null(stmt_, index);
+        }
+    }
+    template <class R, size_t N>
+    void Texts(const R& record, const std::array<TextField<R>, N>& fields) {
+        for (const auto& field : fields) {
+            Text(record.*field.member);
+        }
+    }
+    void Phones(const std::array<Phone, PhoneCount>& phones) {
+        for (const Phone& phone : phones) {
+            Text(phone.number);
+            Text(phone.type);
+        }
+    }
+
+    bool Insert(Error* error) {
+        if (rc_ != SQLITE_OK) {
+            *error = db_.LastError(rc_);
+            return false;
         }
         const int rc = sqlite3_step(stmt_);
         if (rc != SQLITE_DONE) {
@@ -118,6 +166,9 @@ private:
     Database& db_;
     QString sql_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::vector<QByteArray> utf8_;
+    int index_ = 0;
+    int rc_ = SQLITE_OK;
 };
 
 template <class R, size_t N>
@@ -134,23 +185,6 @@ QStringList PhoneColumns() {
         columns << QStringLiteral("PhoneNumber%1").arg(i) << QStringLiteral("PhoneType%1").arg(i);
     }
     return columns;
-}
-
-QVariant Day(int day) {
-    return day > 0 ? QVariant(day) : QVariant();
-}
-
-template <class R, size_t N>
-void AppendTexts(QVariantList& values, const R& record, const std::array<TextField<R>, N>& fields) {
-    for (const auto& field : fields) {
-        values << record.*field.member;
-    }
-}
-
-void AppendPhones(QVariantList& values, const std::array<Phone, PhoneCount>& phones) {
-    for (const Phone& phone : phones) {
-        values << phone.number << phone.type;
-    }
 }
 
 // Sets text to a column's value (NULL reads as empty), reusing text's buffer for ASCII.
@@ -433,19 +467,28 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
                 report->cutNotes << cut.replace(QStringLiteral("\x01"), where);
             }
         }
-        QVariantList values{id};
-        AppendTexts(values, p, PersonTextFields);
-        AppendPhones(values, p.phones);
-        values << Day(p.birthDate) << (p.addressList ? 1 : 0);
-        if (!persons.Insert(values, error)) {
+        if (!persons.Begin(error)) {
+            return false;
+        }
+        persons.Int(id);
+        persons.Texts(p, PersonTextFields);
+        persons.Phones(p.phones);
+        persons.Day(p.birthDate);
+        persons.Int(p.addressList ? 1 : 0);
+        if (!persons.Insert(error)) {
             return false;
         }
         ++personsAdded;
         for (const DependentRecord& d : p.dependents) {
-            QVariantList dv{nextDependent.Next(), id};
-            AppendTexts(dv, d, DependentTextFields);
-            dv << Day(d.birthDate) << (d.spouse ? 1 : 0);
-            if (!dependents.Insert(dv, error)) {
+            if (!dependents.Begin(error)) {
+                return false;
+            }
+            dependents.Int(nextDependent.Next());
+            dependents.Int(id);
+            dependents.Texts(d, DependentTextFields);
+            dependents.Day(d.birthDate);
+            dependents.Int(d.spouse ? 1 : 0);
+            if (!dependents.Insert(error)) {
                 return false;
             }
             ++dependentsAdded;
@@ -467,11 +510,14 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
             report->cutNotes << cut.replace(
                 QStringLiteral("\x01"), QStringLiteral("Business %1 (%2)").arg(number).arg(name));
         }
-        QVariantList values{id};
-        AppendTexts(values, b, BusinessTextFields);
-        AppendPhones(values, b.phones);
-        values << (b.addressList ? 1 : 0);
-        if (!businesses.Insert(values, error)) {
+        if (!businesses.Begin(error)) {
+            return false;
+        }
+        businesses.Int(id);
+        businesses.Texts(b, BusinessTextFields);
+        businesses.Phones(b.phones);
+        businesses.Int(b.addressList ? 1 : 0);
+        if (!businesses.Insert(error)) {
             return false;
         }
         ++businessesAdded;

@@ -60,41 +60,55 @@ const QStringList Months = {
     QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
     QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
 
-void Cut(QString& value, int limit, const QString& where, const char* column, QStringList* notes) {
+// `where` names the record in a note: a QString, or a function giving one when a note is made.
+const QString& Where(const QString& where) {
+    return where;
+}
+template <class F> QString Where(const F& where) {
+    return where();
+}
+
+template <class W>
+void Cut(QString& value, int limit, const W& where, const char* column, QStringList* notes) {
     if (limit > 0 && value.size() > limit) {
         value.truncate(limit);
         if (notes) {
             notes->append(QStringLiteral("%1: %2 cut to %3 characters")
-                              .arg(where, QLatin1String(column))
+                              .arg(Where(where), QLatin1String(column))
                               .arg(limit));
         }
     }
 }
 
 // Fields that have a fixed set of values: anything else is dropped with a note.
-void CheckChoices(QString& month, int& day, const QString& where, QStringList* notes) {
-    if (!month.isEmpty() && MonthNumber(month) == 0) {
-        if (notes) {
-            notes->append(QStringLiteral("%1: birth month \"%2\" is not a month, left out")
-                              .arg(where, month));
+template <class W> void CheckChoices(QString& month, int& day, const W& where, QStringList* notes) {
+    if (!month.isEmpty()) {
+        const int number = MonthNumber(month);
+        if (number == 0) {
+            if (notes) {
+                notes->append(QStringLiteral("%1: birth month \"%2\" is not a month, left out")
+                                  .arg(Where(where), month));
+            }
+            month.clear();
+        } else {
+            month = MonthName(number);
         }
-        month.clear();
-    } else if (!month.isEmpty()) {
-        month = MonthName(MonthNumber(month));
     }
     if (day < 0 || day > 31) {
         if (notes) {
-            notes->append(QStringLiteral("%1: birth day %2 left out").arg(where).arg(day));
+            notes->append(QStringLiteral("%1: birth day %2 left out").arg(Where(where)).arg(day));
         }
         day = 0;
     }
 }
 
 void LimitPhones(std::array<Phone, PhoneCount>& phones, const QString& where, QStringList* notes) {
+    static constexpr const char* columns[PhoneCount] = {"PhoneNumber1", "PhoneNumber2",
+                                                        "PhoneNumber3", "PhoneNumber4",
+                                                        "PhoneNumber5", "PhoneNumber6"};
     for (int i = 0; i < PhoneCount; ++i) {
         Phone& phone = phones[static_cast<size_t>(i)];
-        const QByteArray column = QStringLiteral("PhoneNumber%1").arg(i + 1).toLatin1();
-        Cut(phone.number, PhoneNumberLimit, where, column.constData(), notes);
+        Cut(phone.number, PhoneNumberLimit, where, columns[i], notes);
         if (!phone.type.isEmpty()) {
             const int index = PhoneTypes.indexOf(phone.type, Qt::CaseInsensitive);
             phone.type = index < 0 ? QString() : PhoneTypes.at(index);
@@ -131,8 +145,9 @@ void ApplyEntryLimits(PersonRecord& person, const QString& where, QStringList* n
     LimitPhones(person.phones, where, notes);
     for (size_t d = 0; d < person.dependents.size(); ++d) {
         DependentRecord& dep = person.dependents[d];
-        const QString depWhere =
-            QStringLiteral("%1, dependent %2").arg(where).arg(static_cast<int>(d) + 1);
+        const auto depWhere = [&where, d] {
+            return QStringLiteral("%1, dependent %2").arg(where).arg(static_cast<int>(d) + 1);
+        };
         for (const auto& field : DependentTextFields) {
             Cut(dep.*field.member, field.limit, depWhere, field.column, notes);
         }
