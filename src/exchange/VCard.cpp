@@ -14,16 +14,17 @@ namespace {
 
 const QString Prefix = QStringLiteral("X-QUORVANE-");
 
-struct Property {
-    QString name;                   // upper case, without group
-    QStringList types;              // TYPE values (and bare 2.1 parameters), lower case
-    QHash<QString, QString> params; // other parameters, names upper case
-    QString value;                  // decoded, still escaped
-};
+// Phone kinds named by TYPE values and bare vCard 2.1 parameters.
+enum TypeBit : unsigned { Fax = 1, Pager = 2, Cell = 4, Modem = 8, Work = 16, Home = 32 };
 
-struct Card {
-    std::vector<Property> props;
-    int line = 0;
+// One content line as read. Reused from line to line, so its texts keep their buffers.
+struct Property {
+    QString name;       // upper case, without group
+    unsigned types = 0; // TypeBit values
+    QString encoding;   // the ENCODING parameter (or a bare QUOTED-PRINTABLE or BASE64)
+    QString charset;    // the CHARSET parameter
+    QString slot;       // the X-QUORVANE-SLOT parameter
+    QString value;      // decoded, still escaped
 };
 
 QByteArray DecodeQuotedPrintable(const QByteArray& in) {
@@ -52,26 +53,29 @@ QStringList SplitValue(const QString& value, QChar separator) {
     }
     QStringList parts;
     QString current;
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
-            const QChar n = value.at(++i);
-            if (n == QLatin1Char('n') || n == QLatin1Char('N')) {
-                current += QLatin1Char('\n');
-            } else {
-                current += n;
-            }
+    const QChar* p = value.constData();
+    const qsizetype n = value.size();
+    qsizetype run = 0; // where the characters not yet copied start
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = p[i];
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            current.append(p + run, i - run);
+            const QChar next = p[++i];
+            current += next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(u'\n') : next;
+            run = i + 1;
         } else if (c == separator) {
+            current.append(p + run, i - run);
             parts << current;
             current.clear();
-        } else {
-            current += c;
+            run = i + 1;
         }
     }
+    current.append(p + run, n - run);
     parts << current;
     return parts;
 }
 
+// The value unescaped, as SplitValue(value, QChar(0)).join(QString()) has it.
 QString Unescape(const QString& value) {
     if (!value.contains(QLatin1Char('\\'))) {
         return value;
@@ -137,38 +141,124 @@ template <class Fn> void ForEachLogicalLine(const QByteArray& data, Fn fn) {
     flush();
 }
 
-std::optional<Property> ParseLine(const QByteArray& line, bool utf8) {
-    int colon = -1;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const char c = line.at(i);
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (c == ':' && !quoted) {
-            colon = i;
-            break;
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool IsAscii(const char* p, qsizetype n) {
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) {
+            return false;
         }
     }
-    if (colon <= 0) {
-        return std::nullopt;
+    return true;
+}
+
+// Equal to `upper` (upper case) when ASCII letters are upper-cased.
+bool EqualsUpper(QByteArrayView text, QByteArrayView upper) {
+    if (text.size() != upper.size()) {
+        return false;
     }
-    Property prop;
-    // the name in bytes; the parameters, when there are any, as text
-    qsizetype nameEnd = line.indexOf(';');
-    if (nameEnd < 0 || nameEnd > colon) {
-        nameEnd = colon;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (AsciiUpper(text[i]) != upper[i]) {
+            return false;
+        }
     }
-    QByteArray name = QByteArray::fromRawData(line.constData(), nameEnd).trimmed();
-    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
-        name = name.mid(dot + 1);
+    return true;
+}
+
+unsigned TypeBitOf(QByteArrayView type) {
+    static const std::pair<QByteArrayView, unsigned> bits[] = {{"FAX", Fax},   {"PAGER", Pager},
+                                                               {"CELL", Cell}, {"MODEM", Modem},
+                                                               {"WORK", Work}, {"HOME", Home}};
+    for (const auto& [name, bit] : bits) {
+        if (EqualsUpper(type, name)) {
+            return bit;
+        }
     }
-    prop.name = QString::fromLatin1(name.toUpper());
-    const QStringList parts =
-        nameEnd < colon ? QString::fromUtf8(line.constData() + nameEnd + 1, colon - nameEnd - 1)
-                              .split(QLatin1Char(';'))
-                        : QStringList();
-    for (const QString& part : parts) {
-        const int eq = part.indexOf(QLatin1Char('='));
+    return 0;
+}
+
+unsigned TypeBitOf(const QString& lowerType) {
+    static const std::pair<const char*, unsigned> bits[] = {{"fax", Fax},   {"pager", Pager},
+                                                            {"cell", Cell}, {"modem", Modem},
+                                                            {"work", Work}, {"home", Home}};
+    for (const auto& [name, bit] : bits) {
+        if (lowerType == QLatin1String(name)) {
+            return bit;
+        }
+    }
+    return 0;
+}
+
+QByteArrayView Trimmed(QByteArrayView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && IsAsciiSpace(text[begin])) {
+        ++begin;
+    }
+    while (end > begin && IsAsciiSpace(text[end - 1])) {
+        --end;
+    }
+    return text.sliced(begin, end - begin);
+}
+
+// Parameters in ASCII, read byte by byte.
+void ReadAsciiParameters(QByteArrayView params, Property& prop) {
+    qsizetype start = 0;
+    while (start <= params.size()) {
+        qsizetype end = params.indexOf(';', start);
+        if (end < 0) {
+            end = params.size();
+        }
+        const QByteArrayView part = params.sliced(start, end - start);
+        start = end + 1;
+        const qsizetype eq = part.indexOf('=');
+        const QByteArrayView key = Trimmed(eq < 0 ? part : part.first(eq));
+        QByteArrayView val = eq < 0 ? QByteArrayView() : Trimmed(part.sliced(eq + 1));
+        if (val.size() >= 2 && val.front() == '"' && val.back() == '"') {
+            val = val.sliced(1, val.size() - 2);
+        }
+        if (eq < 0) {
+            // vCard 2.1 bare parameter: a type or an encoding
+            if (EqualsUpper(key, "QUOTED-PRINTABLE") || EqualsUpper(key, "BASE64")) {
+                QByteArray upper = key.toByteArray();
+                for (char& c : upper) {
+                    c = AsciiUpper(c);
+                }
+                prop.encoding = QString::fromLatin1(upper);
+            } else {
+                prop.types |= TypeBitOf(key);
+            }
+        } else if (EqualsUpper(key, "TYPE")) {
+            qsizetype from = 0;
+            while (from <= val.size()) {
+                qsizetype to = val.indexOf(',', from);
+                if (to < 0) {
+                    to = val.size();
+                }
+                if (to > from) {
+                    prop.types |= TypeBitOf(Trimmed(val.sliced(from, to - from)));
+                }
+                from = to + 1;
+            }
+        } else if (EqualsUpper(key, "ENCODING")) {
+            prop.encoding = QString::fromLatin1(val);
+        } else if (EqualsUpper(key, "CHARSET")) {
+            prop.charset = QString::fromLatin1(val);
+        } else if (EqualsUpper(key, "X-QUORVANE-SLOT")) {
+            prop.slot = QString::fromLatin1(val);
+        }
+    }
+}
+
+// Parameters with other characters, read as text (upper and lower case as Unicode has them).
+void ReadTextParameters(const QString& params, Property& prop) {
+    for (const QString& part : params.split(QLatin1Char(';'))) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
         const QString key = (eq < 0 ? part : part.left(eq)).trimmed().toUpper();
         QString val = eq < 0 ? QString() : part.mid(eq + 1).trimmed();
         if (val.startsWith(QLatin1Char('"')) && val.endsWith(QLatin1Char('"')) && val.size() >= 2) {
@@ -177,34 +267,122 @@ std::optional<Property> ParseLine(const QByteArray& line, bool utf8) {
         if (eq < 0) {
             // vCard 2.1 bare parameter: a type or an encoding
             if (key == QLatin1String("QUOTED-PRINTABLE") || key == QLatin1String("BASE64")) {
-                prop.params.insert(QStringLiteral("ENCODING"), key);
+                prop.encoding = key;
             } else {
-                prop.types << key.toLower();
+                prop.types |= TypeBitOf(key.toLower());
             }
         } else if (key == QLatin1String("TYPE")) {
             for (const QString& t : val.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-                prop.types << t.trimmed().toLower();
+                prop.types |= TypeBitOf(t.trimmed().toLower());
             }
-        } else {
-            prop.params.insert(key, val);
+        } else if (key == QLatin1String("ENCODING")) {
+            prop.encoding = val;
+        } else if (key == QLatin1String("CHARSET")) {
+            prop.charset = val;
+        } else if (key == QLatin1String("X-QUORVANE-SLOT")) {
+            prop.slot = val;
         }
     }
-    QByteArray raw = line.mid(colon + 1);
-    const QString encoding = prop.params.value(QStringLiteral("ENCODING")).toUpper();
-    if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")) {
-        return prop; // binary (a photo): not used
+}
+
+// Sets text to bytes as UTF-8 (or Latin-1), keeping text's buffer for ASCII.
+void SetText(QString& text, const char* bytes, qsizetype n, bool utf8) {
+    text.resize(n);
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c >= 0x80 && utf8) {
+            text = QString::fromUtf8(bytes, n);
+            return;
+        }
+        out[i] = c;
     }
-    if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
-        raw = DecodeQuotedPrintable(raw);
-    }
-    const QString charset = prop.params.value(QStringLiteral("CHARSET"));
-    if (!charset.isEmpty() && charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
-        QStringDecoder decoder(qPrintable(charset));
-        prop.value = decoder.isValid() ? decoder.decode(raw) : QString::fromLatin1(raw);
+}
+
+// The value in the CHARSET given, else UTF-8 (or Latin-1 when the file is not UTF-8).
+void SetValue(Property& prop, const char* raw, qsizetype n, bool utf8) {
+    if (!prop.charset.isEmpty() &&
+        prop.charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(qPrintable(prop.charset));
+        const QByteArrayView bytes(raw, n);
+        prop.value =
+            decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
     } else {
-        prop.value = utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+        SetText(prop.value, raw, n, utf8);
     }
-    return prop;
+}
+
+void ClearText(QString& text) {
+    if (!text.isEmpty()) {
+        text.clear();
+    }
+}
+
+// Reads one logical line into prop; false when it is not a content line.
+bool ParseLine(const QByteArray& line, bool utf8, Property& prop) {
+    const char* b = line.constData();
+    const qsizetype size = line.size();
+    qsizetype colon = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = b[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ':' && !quoted) {
+            colon = i;
+            break;
+        }
+    }
+    if (colon <= 0) {
+        return false;
+    }
+    // the name without its group, upper case
+    qsizetype nameEnd = line.indexOf(';');
+    if (nameEnd < 0 || nameEnd > colon) {
+        nameEnd = colon;
+    }
+    QByteArrayView name = Trimmed(QByteArrayView(b, nameEnd));
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
+        name = name.sliced(dot + 1);
+    }
+    if (IsAscii(name.data(), name.size())) {
+        prop.name.resize(name.size());
+        auto* out = reinterpret_cast<char16_t*>(prop.name.data());
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            out[i] = static_cast<unsigned char>(AsciiUpper(name[i]));
+        }
+    } else {
+        prop.name = QString::fromLatin1(name.toByteArray().toUpper());
+    }
+    prop.types = 0;
+    ClearText(prop.encoding);
+    ClearText(prop.charset);
+    ClearText(prop.slot);
+    if (nameEnd < colon) {
+        const char* params = b + nameEnd + 1;
+        const qsizetype length = colon - nameEnd - 1;
+        if (IsAscii(params, length)) {
+            ReadAsciiParameters(QByteArrayView(params, length), prop);
+        } else {
+            ReadTextParameters(QString::fromUtf8(params, length), prop);
+        }
+    }
+    const char* raw = b + colon + 1;
+    const qsizetype rawSize = size - colon - 1;
+    if (!prop.encoding.isEmpty()) {
+        const QString encoding = prop.encoding.toUpper();
+        if (encoding == QLatin1String("B") || encoding == QLatin1String("BASE64")) {
+            ClearText(prop.value); // binary (a photo): not used
+            return true;
+        }
+        if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
+            const QByteArray decoded = DecodeQuotedPrintable(QByteArray(raw, rawSize));
+            SetValue(prop, decoded.constData(), decoded.size(), utf8);
+            return true;
+        }
+    }
+    SetValue(prop, raw, rawSize, utf8);
+    return true;
 }
 
 struct Birthday {
@@ -257,12 +435,12 @@ std::optional<Birthday> ParseBirthday(QString text) {
     return b;
 }
 
-QString PhoneType(const QStringList& types) {
-    static const std::pair<const char*, const char*> order[] = {
-        {"fax", "Fax"},     {"pager", "Pager"}, {"cell", "Cellular"},
-        {"modem", "Modem"}, {"work", "Work"},   {"home", "Home"}};
-    for (const auto& [type, name] : order) {
-        if (types.contains(QLatin1String(type))) {
+QString PhoneType(unsigned types) {
+    static const std::pair<unsigned, const char*> order[] = {{Fax, "Fax"},       {Pager, "Pager"},
+                                                             {Cell, "Cellular"}, {Modem, "Modem"},
+                                                             {Work, "Work"},     {Home, "Home"}};
+    for (const auto& [bit, name] : order) {
+        if (types & bit) {
             return QLatin1String(name);
         }
     }
@@ -324,76 +502,72 @@ void ReadPhones(const std::vector<std::pair<int, Phone>>& in, std::array<Phone, 
     }
 }
 
-CardData Collect(const Card& card) {
-    CardData d;
-    for (const Property& p : card.props) {
-        const QString& name = p.name;
-        if (name == QLatin1String("N")) {
-            d.n = SplitValue(p.value, QLatin1Char(';'));
-        } else if (name == QLatin1String("FN")) {
-            d.fn = Unescape(p.value);
-        } else if (name == QLatin1String("ORG")) {
-            d.org = SplitValue(p.value, QLatin1Char(';')).value(0);
-        } else if (name == QLatin1String("KIND") ||
-                   name == QLatin1String("X-ADDRESSBOOKSERVER-KIND") ||
-                   name == Prefix + QLatin1String("KIND")) {
-            d.kind = Unescape(p.value).trimmed().toLower();
-        } else if (name == QLatin1String("ADR")) {
-            if (d.adr.isEmpty()) {
-                d.adr = SplitValue(p.value, QLatin1Char(';'));
-            }
-        } else if (name == QLatin1String("TEL")) {
-            QString number = Unescape(p.value).trimmed();
-            if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
-                number = number.mid(4);
-            }
-            const int slot = p.params.value(Prefix + QLatin1String("SLOT")).toInt();
-            d.phones.push_back({slot, Phone{number, PhoneType(p.types)}});
-        } else if (name == QLatin1String("EMAIL")) {
-            if (d.email.isEmpty()) {
-                d.email = Unescape(p.value).trimmed();
-            } else {
-                ++d.extraEmails;
-            }
-        } else if (name == QLatin1String("URL")) {
-            if (d.url.isEmpty()) {
-                d.url = Unescape(p.value).trimmed();
-            }
-        } else if (name == QLatin1String("BDAY")) {
-            d.birthday = ParseBirthday(Unescape(p.value));
-        } else if (name == QLatin1String("NOTE")) {
-            d.note = d.note.isEmpty() ? Unescape(p.value)
-                                      : d.note + QLatin1Char('\n') + Unescape(p.value);
-        } else if (name == QLatin1String("UID")) {
-            d.uid = Unescape(p.value).trimmed();
-        } else if (name.startsWith(Prefix)) {
-            const QString key = name.mid(Prefix.size());
-            const QString value = Unescape(p.value);
-            if (key == QLatin1String("DEPENDENT-OF")) {
-                d.dependentOf = value.trimmed();
-            } else if (key == QLatin1String("SPOUSE")) {
-                d.spouse = value.trimmed() == QLatin1String("1");
-            } else if (key == QLatin1String("CONTACT")) {
-                d.contact = value;
-            } else if (key == QLatin1String("ACCOUNT")) {
-                d.account = value;
-            } else if (key == QLatin1String("SSN")) {
-                d.ssn = value;
-            } else if (key == QLatin1String("PLANNERNOTES")) {
-                d.plannerNotes = value;
-            } else if (key == QLatin1String("ADDRESSLIST")) {
-                d.addressList = value.trimmed() != QLatin1String("0");
-            } else if (key == QLatin1String("BIRTHDAY")) {
-                const QStringList parts = SplitValue(p.value, QLatin1Char(';'));
-                Birthday b;
-                b.month = parts.value(0);
-                b.day = parts.value(1).toInt();
-                b.year = parts.value(2);
-                d.birthday = b;
-            }
+// Takes one property of a card into what the card holds.
+void Apply(CardData& d, const Property& p) {
+    const QString& name = p.name;
+    if (name == QLatin1String("N")) {
+        d.n = SplitValue(p.value, QLatin1Char(';'));
+    } else if (name == QLatin1String("FN")) {
+        d.fn = Unescape(p.value);
+    } else if (name == QLatin1String("ORG")) {
+        d.org = SplitValue(p.value, QLatin1Char(';')).value(0);
+    } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND") ||
+               name == QLatin1String("X-QUORVANE-KIND")) {
+        d.kind = Unescape(p.value).trimmed().toLower();
+    } else if (name == QLatin1String("ADR")) {
+        if (d.adr.isEmpty()) {
+            d.adr = SplitValue(p.value, QLatin1Char(';'));
+        }
+    } else if (name == QLatin1String("TEL")) {
+        QString number = Unescape(p.value).trimmed();
+        if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
+            number = number.mid(4);
+        }
+        const int slot = p.slot.toInt();
+        d.phones.push_back({slot, Phone{number, PhoneType(p.types)}});
+    } else if (name == QLatin1String("EMAIL")) {
+        if (d.email.isEmpty()) {
+            d.email = Unescape(p.value).trimmed();
+        } else {
+            ++d.extraEmails;
+        }
+    } else if (name == QLatin1String("URL")) {
+        if (d.url.isEmpty()) {
+            d.url = Unescape(p.value).trimmed();
+        }
+    } else if (name == QLatin1String("BDAY")) {
+        d.birthday = ParseBirthday(Unescape(p.value));
+    } else if (name == QLatin1String("NOTE")) {
+        d.note =
+            d.note.isEmpty() ? Unescape(p.value) : d.note + QLatin1Char('\n') + Unescape(p.value);
+    } else if (name == QLatin1String("UID")) {
+        d.uid = Unescape(p.value).trimmed();
+    } else if (name.startsWith(Prefix)) {
+        const QStringView key = QStringView(name).mid(Prefix.size());
+        const QString value = Unescape(p.value);
+        if (key == QLatin1String("DEPENDENT-OF")) {
+            d.dependentOf = value.trimmed();
+        } else if (key == QLatin1String("SPOUSE")) {
+            d.spouse = value.trimmed() == QLatin1String("1");
+        } else if (key == QLatin1String("CONTACT")) {
+            d.contact = value;
+        } else if (key == QLatin1String("ACCOUNT")) {
+            d.account = value;
+        } else if (key == QLatin1String("SSN")) {
+            d.ssn = value;
+        } else if (key == QLatin1String("PLANNERNOTES")) {
+            d.plannerNotes = value;
+        } else if (key == QLatin1String("ADDRESSLIST")) {
+            d.addressList = value.trimmed() != QLatin1String("0");
+        } else if (key == QLatin1String("BIRTHDAY")) {
+            const QStringList parts = SplitValue(p.value, QLatin1Char(';'));
+            Birthday b;
+            b.month = parts.value(0);
+            b.day = parts.value(1).toInt();
+            b.year = parts.value(2);
+            d.birthday = b;
         }
     }
-    return d;
 }
 
 void SplitFullName(const QString& fn, QString& first, QString& last) {
@@ -419,52 +593,16 @@ ReadResult ReadVCards(const QByteArray& data) {
     (void)QString(probe.decode(bytes));
     const bool isUtf8 = !probe.hasError();
 
-    std::vector<Card> cards;
-    std::optional<Card> current;
-    int lineNo = 0;
-    int depth = 0;
-    ForEachLogicalLine(bytes, [&](const QByteArray& line) {
-        ++lineNo;
-        std::optional<Property> prop = ParseLine(line, isUtf8);
-        if (!prop) {
-            return;
-        }
-        if (prop->name == QLatin1String("BEGIN") &&
-            prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
-            if (depth++ == 0) {
-                current = Card{};
-                current->line = lineNo;
-                current->props.reserve(16);
-            }
-            return;
-        }
-        if (prop->name == QLatin1String("END") &&
-            prop->value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
-            if (depth > 0 && --depth == 0 && current) {
-                cards.push_back(std::move(*current));
-                current.reset();
-            }
-            return;
-        }
-        if (current && depth == 1) {
-            current->props.push_back(std::move(*prop));
-        }
-    });
-    if (current) {
-        ++result.skipped;
-        result.notes << QStringLiteral("Card at line %1: no END:VCARD, skipped").arg(current->line);
-    }
-
     QHash<QString, size_t> personByUid;
     std::vector<std::pair<CardData, int>> dependents;
     int number = 0;
-    for (const Card& card : cards) {
+    // each card as soon as it ends, in the file's order
+    auto takeCard = [&](CardData d) {
         ++number;
-        CardData d = Collect(card);
         const QString where = QStringLiteral("Card %1").arg(number);
         if (!d.dependentOf.isEmpty()) {
             dependents.emplace_back(std::move(d), number);
-            continue;
+            return;
         }
         const bool hasPersonName = !d.n.value(0).trimmed().isEmpty() ||
                                    !d.n.value(1).trimmed().isEmpty() ||
@@ -492,10 +630,10 @@ ReadResult ReadVCards(const QByteArray& data) {
             if (b.businessName.isEmpty()) {
                 ++result.skipped;
                 result.notes << QStringLiteral("%1: no name, skipped").arg(where);
-                continue;
+                return;
             }
             result.book.businesses.push_back(std::move(b));
-            continue;
+            return;
         }
         PersonRecord p;
         if (hasPersonName) {
@@ -508,7 +646,7 @@ ReadResult ReadVCards(const QByteArray& data) {
         if (p.firstName.isEmpty() && p.lastName.isEmpty() && p.middleName.isEmpty()) {
             ++result.skipped;
             result.notes << QStringLiteral("%1: no name, skipped").arg(where);
-            continue;
+            return;
         }
         ReadAddress(d.adr, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
         p.addressList = d.addressList.value_or(true);
@@ -528,6 +666,43 @@ ReadResult ReadVCards(const QByteArray& data) {
             personByUid.insert(d.uid, result.book.persons.size());
         }
         result.book.persons.push_back(std::move(p));
+    };
+
+    Property prop;
+    std::optional<CardData> current;
+    int currentLine = 0;
+    int lineNo = 0;
+    int depth = 0;
+    ForEachLogicalLine(bytes, [&](const QByteArray& line) {
+        ++lineNo;
+        if (!ParseLine(line, isUtf8, prop)) {
+            return;
+        }
+        if (prop.name == QLatin1String("BEGIN") &&
+            prop.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (depth++ == 0) {
+                current.emplace();
+                currentLine = lineNo;
+            }
+            return;
+        }
+        if (prop.name == QLatin1String("END") &&
+            prop.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+            if (depth > 0 && --depth == 0 && current) {
+                takeCard(std::move(*current));
+                current.reset();
+            }
+            return;
+        }
+        if (current && depth == 1) {
+            Apply(*current, prop);
+        }
+    });
+    if (current) {
+        // noted before the cards' own notes
+        ++result.skipped;
+        result.notes.prepend(
+            QStringLiteral("Card at line %1: no END:VCARD, skipped").arg(currentLine));
     }
     for (auto& [d, cardNumber] : dependents) {
         const auto it = personByUid.constFind(d.dependentOf);
