@@ -191,10 +191,63 @@ struct Birth {
 
 // A birthday column: a day (1 or 2 digits) or a date as 1980-04-12, --04-12, 4/12/1980 or
 // 12.04.1980.
+// The day and ISO forms of ParseBirth for text in ASCII, without the regular expressions:
+// false when the text is in neither form.
+bool ParseAsciiBirth(QStringView v, std::optional<Birth>* birth) {
+    auto digit = [&](qsizetype i) {
+        return i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9');
+    };
+    auto digits = [&](qsizetype from) { // 1 or 2 digits at from: how many, 0 for none
+        return !digit(from) ? 0 : digit(from + 1) ? 2 : 1;
+    };
+    if (const int d = digits(0); d > 0 && d == v.size()) {
+        Birth b;
+        b.day = v.toInt();
+        *birth = b;
+        return true;
+    }
+    // ^(\d{4}|-)-(\d{1,2})-(\d{1,2})
+    qsizetype at = 0;
+    if (digit(0) && digit(1) && digit(2) && digit(3) && v.size() > 4 && v[4] == QLatin1Char('-')) {
+        at = 5;
+    } else if (v.size() > 1 && v[0] == QLatin1Char('-') && v[1] == QLatin1Char('-')) {
+        at = 2;
+    } else {
+        return false;
+    }
+    const int monthDigits = digits(at);
+    const qsizetype dash = at + monthDigits;
+    if (monthDigits == 0 || dash >= v.size() || v[dash] != QLatin1Char('-')) {
+        return false;
+    }
+    const int dayDigits = digits(dash + 1);
+    if (dayDigits == 0) {
+        return false;
+    }
+    Birth b;
+    b.year = at == 5 ? v.first(4).toString() : QString();
+    const int month = v.sliced(at, monthDigits).toInt();
+    b.day = v.sliced(dash + 1, dayDigits).toInt();
+    if (month < 1 || month > 12 || b.day < 1 || b.day > 31) {
+        *birth = std::nullopt;
+        return true;
+    }
+    b.month = MonthName(month);
+    *birth = b;
+    return true;
+}
+
 std::optional<Birth> ParseBirth(const QString& value) {
     const QString v = value.trimmed();
     if (v.isEmpty()) {
         return std::nullopt;
+    }
+    bool ascii = true;
+    for (const QChar c : v) {
+        ascii = ascii && c.unicode() < 0x80;
+    }
+    if (std::optional<Birth> b; ascii && ParseAsciiBirth(v, &b)) {
+        return b;
     }
     static const QRegularExpression day(QStringLiteral("^\\d{1,2}$"));
     static const QRegularExpression iso(QStringLiteral("^(\\d{4}|-)-(\\d{1,2})-(\\d{1,2})"));
@@ -270,19 +323,26 @@ std::vector<QStringList> ParseCsvRows(const QString& text) {
     QString field;
     bool quoted = false;
     bool fieldStarted = false;
+    const QChar* p = text.constData();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const QChar c = p[i];
         if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
+            // up to the next quote at once
+            qsizetype q = i;
+            while (q < n && p[q] != QLatin1Char('"')) {
+                ++q;
+            }
+            field.append(p + i, q - i);
+            if (q == n) {
+                break;
+            }
+            if (q + 1 < n && p[q + 1] == QLatin1Char('"')) {
+                field += QLatin1Char('"');
+                i = q + 1;
             } else {
-                field += c;
+                quoted = false;
+                i = q;
             }
             continue;
         }
@@ -294,7 +354,7 @@ std::vector<QStringList> ParseCsvRows(const QString& text) {
             field.clear();
             fieldStarted = true;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && p[i + 1] == QLatin1Char('\n')) {
                 ++i;
             }
             if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
@@ -305,8 +365,15 @@ std::vector<QStringList> ParseCsvRows(const QString& text) {
             field.clear();
             fieldStarted = false;
         } else {
-            field += c;
+            // the rest of an unquoted field: a quote in it is a plain character
+            qsizetype q = i + 1;
+            while (q < n && p[q] != QLatin1Char(',') && p[q] != QLatin1Char('\r') &&
+                   p[q] != QLatin1Char('\n')) {
+                ++q;
+            }
+            field.append(p + i, q - i);
             fieldStarted = true;
+            i = q - 1;
         }
     }
     if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
