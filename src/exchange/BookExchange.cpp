@@ -191,6 +191,9 @@ QStringList PhoneColumns() {
 void SetText(QString& text, sqlite3_stmt* stmt, int column) {
     const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     const int n = bytes ? sqlite3_column_bytes(stmt, column) : 0;
+    if (n == 0 && text.isEmpty()) {
+        return;
+    }
     text.resize(n);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     for (int i = 0; i < n; ++i) {
@@ -250,15 +253,16 @@ public:
             int column = ReadTexts(stmt, 1, d, DependentTextFields);
             d.birthDate = sqlite3_column_int(stmt, column++);
             d.spouse = sqlite3_column_int(stmt, column++) == 1;
-            dependents_.emplace_back(sqlite3_column_int64(stmt, 0), std::move(d));
+            order_.emplace_back(sqlite3_column_int64(stmt, 0), dependents_.size());
+            dependents_.push_back(std::move(d));
         }
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE) {
             *error = db_.LastError(rc);
             return false;
         }
-        std::stable_sort(dependents_.begin(), dependents_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // by person, each person's in DependentID order
+        std::sort(order_.begin(), order_.end());
 
         const QStringList personColumns =
             Columns(PersonTextFields, {QStringLiteral("ID")}) + PhoneColumns() +
@@ -287,11 +291,11 @@ public:
         p.addressList = sqlite3_column_int(persons_, column++) == 1;
         const qint64 id = sqlite3_column_int64(persons_, 0);
         p.dependents.clear();
-        while (nextDependent_ < dependents_.size() && dependents_[nextDependent_].first < id) {
+        while (nextDependent_ < order_.size() && order_[nextDependent_].first < id) {
             ++nextDependent_; // a dependent without its person
         }
-        while (nextDependent_ < dependents_.size() && dependents_[nextDependent_].first == id) {
-            p.dependents.push_back(dependents_[nextDependent_++].second);
+        while (nextDependent_ < order_.size() && order_[nextDependent_].first == id) {
+            p.dependents.push_back(dependents_[order_[nextDependent_++].second]);
         }
         return true;
     }
@@ -341,7 +345,9 @@ private:
     bool businessesEnded_ = false;
     bool failed_ = false;
     Error error_;
-    std::vector<std::pair<qint64, DependentRecord>> dependents_;
+    std::vector<DependentRecord> dependents_;      // in DependentID order
+    std::vector<std::pair<qint64, size_t>> order_; // person ID and place in dependents_
+
     size_t nextDependent_ = 0;
 };
 
