@@ -99,9 +99,28 @@ for shape, what in (("line", "one line"), ("lines", "short lines"), ("words", "w
     slowest = None if None in times or not times else max(times)
     row("1 MB memo, {}: slowest step of 3 screens".format(what), slowest, "ms", (1000, "< 1 s"),
         fmt="{:.0f}")
-for what in ("vCard import", "vCard export", "CSV import", "CSV export"):
-    rows.append((what + ", whole book", "not built yet",
-                 "< 1 s" if "import" in what else "< 0.5 s", "abook: not run", ""))
+abook_ran = any(key.startswith("abook_") for key in results)
+for fmt, name in (("vcf", "vCard"), ("csv", "CSV")):
+    for kind in ("import", "export"):
+        if kind == "import":
+            what = "{} import, {} persons into a new book".format(
+                name, int(r("import_%s_persons" % fmt) or 0))
+            limit = (1, "< 1 s")
+        else:
+            count = r("export_vcf_cards") if fmt == "vcf" else r("export_csv_rows")
+            what = "{} export, whole book ({} {})".format(
+                name, int(count or 0), "cards" if fmt == "vcf" else "rows")
+            limit = (0.5, "< 0.5 s")
+        ours, theirs = r("%s_%s_s" % (kind, fmt)), r("abook_%s_%s_s" % (kind, fmt))
+        if ours is None:
+            rows.append((what, "failed", limit[1], "", "no"))
+            continue
+        if theirs:
+            ratio = "{:.2f} x abook ({:.2f} s)".format(ours / theirs, theirs)
+        else:
+            ratio = "abook: failed" if abook_ran else "abook: not run"
+        rows.append((what, "{:.2f} s".format(ours), limit[1], ratio,
+                     "yes" if ours < limit[0] else "NO"))
 row("peak memory, full book open", r("open_peak_mib"), "MB", (150, "< 150 MB"), fmt="{:.0f}")
 
 head = ("what", "figure", "target", "ratio to reference", "met")
