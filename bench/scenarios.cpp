@@ -8,12 +8,14 @@
 //                                    screen (the book is changed: run it on a copy)
 //   zuk-bench-run import DIR FILE    a .vcf or .csv file imported into the book
 //   zuk-bench-run export DIR FILE    the whole book exported to a .vcf or .csv file
+//   zuk-bench-run list-all DIR       every person put in the address list (for the labels)
 // Each prints "key value" lines: ms, jobs, rss_mib, peak_mib (import/export: ms, the counts,
 // peak_mib).
 #include "BenchBook.h"
 #include "app/CachedStyle.h"
 #include "details/frmDependent.h"
 #include "details/frmMemo.h"
+#include "data/Database.h"
 #include "engine/PrintEngine.h"
 #include "exchange/BookExchange.h"
 #include "main/frmMain.h"
@@ -280,16 +282,34 @@ int Exchange(const QString& what, const QString& dir, const QString& file) {
     return 0;
 }
 
+int ListAll(const QString& dir) {
+    zuk::Database db;
+    zuk::Error error;
+    if (!db.Open(BookFile(dir), &error) ||
+        !db.Execute(QStringLiteral("UPDATE Person SET AddressList = 1"), &error)) {
+        std::fprintf(stderr, "zuk-bench-run: %s\n", qPrintable(error.Description));
+        return 1;
+    }
+    Report("persons",
+           db.Scalar(QStringLiteral("SELECT count(*) FROM Person"), {}, &error).toDouble());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: zuk-bench-run startup|report|batch|labels|memo DIR [CSV|SHAPE]\n"
-                     "       zuk-bench-run import|export DIR FILE\n");
+                     "       zuk-bench-run import|export DIR FILE\n"
+                     "       zuk-bench-run list-all DIR\n");
         return 2;
     }
     const QString first = QString::fromLocal8Bit(argv[1]);
+    if (first == QLatin1String("list-all")) {
+        QCoreApplication core(argc, argv);
+        return ListAll(QString::fromLocal8Bit(argv[2]));
+    }
     if (first == QLatin1String("import") || first == QLatin1String("export")) {
         if (argc < 4) {
             return 2;

@@ -89,7 +89,8 @@ for n in (1000, 4000):
         rows.append(("labels, {}".format(count), "{:.2f} s".format(ours / 1000),
                      "<= 0.1 x glabels-3-batch", "glabels-3-batch not installed", ""))
 lab = r("labels_ms")
-row("all person labels to PDF ({} sheets)".format(int(r("labels_pages") or 0)),
+row("all person labels to PDF ({} labels, {} sheets)".format(int(r("labels_count") or 0),
+                                                           int(r("labels_pages") or 0)),
     lab / 1000 if lab else None, "s", (10, "< 10 s"), fmt="{:.2f}")
 row("  peak memory", r("labels_peak_mib"), "MB", (300, "< 300 MB"), fmt="{:.0f}")
 steps = ("load", "clear", "type_empty", "paste", "type_end", "type_start", "scroll_end", "save")
