@@ -5,6 +5,7 @@
 #include "exchange/Csv.h"
 #include "exchange/VCard.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -186,6 +187,7 @@ private slots:
     void roundTrip();
     void exportWritesWholeBookInIdOrder_data();
     void exportWritesWholeBookInIdOrder();
+    void exportOfDamagedBookKeepsOldFile();
     void importCutsToEntryLimits();
     void importTakesLowestFreeIds();
     void importRefusesPersonPastLimit_data();
@@ -382,6 +384,45 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
     QVERIFY(bytes.size() > 2 * 1024 * 1024);
     QVERIFY(bytes ==
             (fileName.endsWith(QLatin1String(".csv")) ? WriteCsv(stored) : WriteVCards(stored)));
+}
+
+// The businesses' table is damaged: the persons are read and written out before the reading
+// fails, and the file named keeps what it held.
+void TestExchange::exportOfDamagedBookKeepsOldFile() {
+    BookFixture book;
+    Seed(book, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                               "WHERE i < 6000) INSERT INTO Person (ID, LastName, Memo) "
+                               "SELECT i, 'Last', printf('%.300c', 'm') FROM n"),
+                QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES (1, 'B')"),
+                QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")});
+    qint64 page = 0, pageSize = 0;
+    {
+        zuk::Database db;
+        zuk::Error error;
+        QVERIFY(db.Open(book.DbPath(), &error));
+        page = db.Scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = "
+                                        "'Business'"),
+                         {}, &error)
+                   .toLongLong();
+        pageSize = db.Scalar(QStringLiteral("PRAGMA page_size"), {}, &error).toLongLong();
+    }
+    QVERIFY(page > 1);
+    QFile damaged(book.DbPath());
+    QVERIFY(damaged.open(QIODevice::ReadWrite));
+    QVERIFY(damaged.seek((page - 1) * pageSize));
+    QCOMPARE(damaged.write("\xFF", 1), qint64(1)); // no such page type
+    damaged.close();
+
+    const QString file = book.Dir() + QStringLiteral("/out.vcf");
+    WriteFile(file, "what was there");
+    const QStringList outFiles{QStringLiteral("out.vcf*")};
+    QString message;
+    QVERIFY(!ExportFile(book.DbPath(), file, &message));
+    QVERIFY2(message.startsWith(QLatin1String("Error ")), qPrintable(message));
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("what was there"));
+    QCOMPARE(QDir(book.Dir()).entryList(outFiles, QDir::Files), QStringList{"out.vcf"});
 }
 
 void TestExchange::importCutsToEntryLimits() {
