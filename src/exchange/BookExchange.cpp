@@ -189,9 +189,14 @@ QStringList PhoneColumns() {
 
 // Sets text to a column's value (NULL reads as empty), reusing text's buffer for ASCII.
 void SetText(QString& text, sqlite3_stmt* stmt, int column) {
-    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    const int n = bytes ? sqlite3_column_bytes(stmt, column) : 0;
-    if (n == 0 && text.isEmpty()) {
+    // the length first (as UTF-8, the text's form asked for next): empty needs no text
+    const int n = sqlite3_column_bytes(stmt, column);
+    const auto* bytes =
+        n > 0 ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)) : nullptr;
+    if (!bytes) {
+        if (!text.isEmpty()) {
+            text.resize(0);
+        }
         return;
     }
     text.resize(n);
