@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QHash>
 #include <QStringDecoder>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -757,24 +758,29 @@ public:
     }
     // Escaped: backslash, comma, semicolon and line breaks.
     void Value(QStringView value) {
+        // for each ASCII character: 0 as it is, 1 left out, else the letter after a backslash
+        static constexpr std::array<char, 128> escapes = [] {
+            std::array<char, 128> e{};
+            e['\\'] = '\\';
+            e[','] = ',';
+            e[';'] = ';';
+            e['\n'] = 'n';
+            e['\r'] = 1;
+            return e;
+        }();
         out.Utf8(value, [](char* p, char c) {
-            switch (c) {
-            case '\\':
-            case ',':
-            case ';':
-                p[0] = '\\';
-                p[1] = c;
-                return p + 2;
-            case '\n':
-                p[0] = '\\';
-                p[1] = 'n';
-                return p + 2;
-            case '\r':
-                return p;
-            default:
+            const auto u = static_cast<unsigned char>(c);
+            const char e = u < 0x80 ? escapes[u] : 0;
+            if (e == 0) {
                 *p = c;
                 return p + 1;
             }
+            if (e == 1) {
+                return p;
+            }
+            p[0] = '\\';
+            p[1] = e;
+            return p + 2;
         });
     }
     void Plain(QStringView text) { out.Utf8(text); }
