@@ -13,9 +13,9 @@
 // peak_mib).
 #include "BenchBook.h"
 #include "app/CachedStyle.h"
+#include "data/Database.h"
 #include "details/frmDependent.h"
 #include "details/frmMemo.h"
-#include "data/Database.h"
 #include "engine/PrintEngine.h"
 #include "exchange/BookExchange.h"
 #include "main/frmMain.h"
@@ -250,6 +250,8 @@ int Memo(BenchBook& book, const QString& shape) {
     Report("stored", stored ? 1 : 0);
     Report("peak_mib", PeakResidentMiB());
     return stored ? 0 : 1;
+}
+
 QString BookFile(const QString& dir) {
     return QDir(dir).filePath(QStringLiteral("ZUK.mdb"));
 }
