@@ -40,16 +40,66 @@ bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperNam
     return false;
 }
 
-void PaintPage(QPainter& painter, const Page& page) {
+namespace {
+
+// What a mark may cover: a text stays inside its box, a line or a box spreads by half its pen.
+QRectF Bounds(const DrawItem& item) {
+    switch (item.kind) {
+    case DrawItem::Kind::Text:
+        return item.rect;
+    case DrawItem::Kind::Line: {
+        const qreal half = qMax<qreal>(1, item.pen / 2.0); // a pen of 0 is one dot wide
+        return QRectF(item.line.p1(), item.line.p2())
+            .normalized()
+            .adjusted(-half, -half, half, half);
+    }
+    case DrawItem::Kind::Box: {
+        const qreal half = qMax<qreal>(1, item.pen / 2.0);
+        return item.rect.normalized().adjusted(-half, -half, half, half);
+    }
+    }
+    return item.rect;
+}
+
+bool SameFont(const FontSpec& a, const FontSpec& b) {
+    return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
+           a.family == b.family;
+}
+
+} // namespace
+
+// Every text is clipped to its box within the content box; lines and boxes to the content box
+// alone. The clip, font and pen are set only when they change, so a PDF page does not repeat
+// the graphics state for every mark.
+void PaintPage(QPainter& painter, const Page& page, const QRectF& clip, const QRectF& visible) {
+    const QPen textPen(Qt::black);
+    bool clipIsContent = true;
+    const FontSpec* font = nullptr;
     for (const DrawItem& item : page.items) {
-        switch (item.kind) {
-        case DrawItem::Kind::Text:
-            painter.save();
-            painter.setClipRect(item.rect, Qt::IntersectClip);
-            painter.setFont(TwipFont(item.font));
-            painter.setPen(Qt::black);
+        if (!visible.isEmpty() && !visible.intersects(Bounds(item))) {
+            continue;
+        }
+        if (item.kind == DrawItem::Kind::Text) {
+            const QRectF box = item.rect.intersected(clip);
+            if (box.isEmpty()) {
+                continue; // nothing of it would show
+            }
+            painter.setClipRect(box, Qt::ReplaceClip);
+            clipIsContent = false;
+            if (!font || !SameFont(*font, item.font)) {
+                painter.setFont(TwipFont(item.font));
+                font = &item.font;
+            }
+            painter.setPen(textPen);
             painter.drawText(item.rect, item.flags, item.text);
-            painter.restore();
+            continue;
+        }
+        if (!clipIsContent) {
+            painter.setClipRect(clip, Qt::ReplaceClip);
+            clipIsContent = true;
+        }
+        switch (item.kind) {
+        case DrawItem::Kind::Text: // drawn above
             break;
         case DrawItem::Kind::Line: {
             QPen pen(Qt::black, item.pen);
@@ -71,19 +121,29 @@ void PaintPage(QPainter& painter, const Page& page) {
     }
 }
 
+void PaintSheet(QPainter& painter, qreal dpi, const Sheet& sheet, const Page& page,
+                const QRectF& visible) {
+    const QRectF area = sheet.ContentArea();
+    const QRectF clip(QPointF(0, 0), area.size());
+    painter.save();
+    painter.scale(dpi / 1440.0, dpi / 1440.0);
+    painter.translate(area.topLeft());
+    painter.setClipRect(clip);
+    // Two device dots of room for smoothed edges.
+    const QRectF shown =
+        visible.isEmpty() ? QRectF()
+                          : painter.transform().inverted().mapRect(visible.adjusted(-2, -2, 2, 2));
+    PaintPage(painter, page, clip, shown);
+    painter.restore();
+}
+
 void PaintSheets(QPainter& painter, qreal dpi, const Sheet& sheet, const std::vector<Page>& pages,
                  const std::function<bool()>& newSheet) {
-    const QRectF area = sheet.ContentArea();
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && newSheet && !newSheet()) {
             return;
         }
-        painter.save();
-        painter.scale(dpi / 1440.0, dpi / 1440.0);
-        painter.setClipRect(area);
-        painter.translate(area.topLeft());
-        PaintPage(painter, pages[i]);
-        painter.restore();
+        PaintSheet(painter, dpi, sheet, pages[i]);
     }
 }
 

@@ -23,8 +23,16 @@ struct Sheet {
 // bottom margins; when not, `why` says by how much and what to do.
 bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperName, QString* why);
 
-// Draws one page with the painter's unit being one twip, at the content box's origin.
-void PaintPage(QPainter& painter, const Page& page);
+// Draws one page with the painter's unit being one twip, at the content box's origin, clipped
+// to `clip` (the content box as the page sees it). Marks that lie wholly outside `visible` are
+// left out; an empty `visible` draws them all.
+void PaintPage(QPainter& painter, const Page& page, const QRectF& clip,
+               const QRectF& visible = QRectF());
+
+// Draws one page onto a sheet of a device of `dpi` dots per inch, at the painter's origin.
+// `visible`, in the painter's device units, leaves out the marks wholly outside it.
+void PaintSheet(QPainter& painter, qreal dpi, const Sheet& sheet, const Page& page,
+                const QRectF& visible = QRectF());
 
 // Draws pages onto sheets of a device of `dpi` dots per inch; `newSheet` is called between
 // sheets and returns false to stop.

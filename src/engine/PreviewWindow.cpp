@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -31,7 +32,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
         const qreal scale = window_.Scale();
@@ -45,8 +46,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.translate(paper.topLeft());
-        const std::vector<Page> one{window_.pages_[size_t(window_.current_)]};
-        PaintSheets(painter, scale * 1440.0, window_.sheet_, one, {});
+        PaintSheet(painter, scale * 1440.0, window_.sheet_,
+                   window_.pages_[size_t(window_.current_)], QRectF(e->rect()));
     }
 
 private:
