@@ -1,6 +1,8 @@
 #include "engine/PreviewWindow.h"
 
+#include <QBackingStore>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,12 +13,18 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace zuk::engine {
 
 namespace {
 constexpr int SheetMargin = 12; // screen pixels around the sheet
+
+QEvent::Type ReleaseEvent() {
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
+} // namespace
 
 // The sheet being shown, white on grey, at the window's scale.
 class SheetView : public QWidget {
@@ -151,11 +159,70 @@ void PreviewWindow::resizeEvent(QResizeEvent* e) {
     }
 }
 
+bool PreviewWindow::event(QEvent* e) {
+    const bool done = QWidget::event(e);
+    switch (e->type()) {
+    case QEvent::Show:
+        // Exposure reaches the window's handle, not the widget.
+        if (windowHandle() && windowHandle() != exposureSource_) {
+            windowHandle()->installEventFilter(this);
+            exposureSource_ = windowHandle();
+        }
+        break;
+    case QEvent::UpdateRequest: // the changes have been drawn and shown
+        ReleaseBackingStore();
+        break;
+    case QEvent::ActivationChange: // after the repaints a change of activation asks for
+        if (!isActiveWindow()) {
+            ReleaseBackingStoreLater();
+        }
+        break;
+    default:
+        if (e->type() == ReleaseEvent()) {
+            if (--releaseHops_ > 0) {
+                QCoreApplication::postEvent(this, new QEvent(ReleaseEvent()), Qt::LowEventPriority);
+            } else {
+                ReleaseBackingStore();
+            }
+            return true;
+        }
+        break;
+    }
+    return done;
+}
+
 bool PreviewWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == scroll_->viewport() && e->type() == QEvent::Resize && zoom_ == 0 && !updating_) {
         UpdateControls();
     }
+    if (watched == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        // With its pixels given back, an exposed window has nothing to show until it is drawn
+        // again as a whole.
+        if (QBackingStore* store = backingStore(); store && store->size().isEmpty()) {
+            update();
+        }
+        ReleaseBackingStoreLater();
+    }
     return QWidget::eventFilter(watched, e);
+}
+
+// After the repaints already asked for, and those that the events now being handled ask for
+// (a change of activation moves the focus after it), so that they still find the pixels to
+// paint into: the event is posted twice in a row.
+void PreviewWindow::ReleaseBackingStoreLater() {
+    if (releaseHops_ == 0) {
+        QCoreApplication::postEvent(this, new QEvent(ReleaseEvent()), Qt::LowEventPriority);
+    }
+    releaseHops_ = 2;
+}
+
+void PreviewWindow::ReleaseBackingStore() {
+    QBackingStore* store = backingStore();
+    if (!store || !isVisible() || isActiveWindow() || store->size().isEmpty()) {
+        return;
+    }
+    // A size that differs from the window's makes the next paint draw the whole window.
+    store->resize(QSize(0, 0));
 }
 
 void PreviewWindow::UpdateControls() {

@@ -2,6 +2,7 @@
 
 #include "engine/Painter.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -9,11 +10,15 @@ class QComboBox;
 class QLabel;
 class QScrollArea;
 class QToolButton;
+class QWindow;
 
 namespace zuk::engine {
 
 // A report on screen: the sheets as they will come out of the printer, one at a time, with
 // paging, zoom and Print. It keeps the draw items only; sheets are painted as they are shown.
+// A window that is not the active one gives back its backing store once it has been drawn and
+// draws itself again when it is next exposed or changed, so that many open previews do not
+// each hold a window's worth of pixels.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -37,12 +42,15 @@ public:
     QToolButton* PrintButton = nullptr;
 
 protected:
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class SheetView;
     void UpdateControls();
+    void ReleaseBackingStoreLater();
+    void ReleaseBackingStore();
 
     std::vector<Page> pages_;
     Sheet sheet_;
@@ -50,6 +58,8 @@ private:
     int current_ = 0;
     int zoom_ = 0;
     bool updating_ = false;
+    int releaseHops_ = 0; // posted events until the backing store is given back
+    QPointer<QWindow> exposureSource_;
     QScrollArea* scroll_ = nullptr;
     QWidget* view_ = nullptr;
 };

@@ -9,11 +9,13 @@
 #include "engine/Template.h"
 #include "engine/TextWrap.h"
 
+#include <QBackingStore>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -208,6 +210,7 @@ private slots:
     void reportsPrintIntoPdf_data();
     void reportsPrintIntoPdf();
     void previewWindow();
+    void inactivePreviewDrawsItselfAgain();
     void jobErrors_data();
     void jobErrors();
     void noPrinterSaysSo();
@@ -860,6 +863,68 @@ void tst_Engine::previewWindow() {
     QVERIFY(PEClosePrintJob(job));
     QVERIFY(watched.isNull());
     QCOMPARE(PEOpenJobCount(), 0);
+}
+
+// Counts the paints of a widget and whether each drew into a backing store of the whole window.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* watched) : watched_(watched) { watched->installEventFilter(this); }
+    int paints = 0;
+    int whole = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            const QWidget* window = watched_->window();
+            if (window->backingStore()->size() == window->size()) {
+                ++whole;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* watched_;
+};
+
+// A preview that is not the active window gives back its pixels once drawn, and draws its
+// sheet again in full when it is turned to another page or shown again.
+void tst_Engine::inactivePreviewDrawsItselfAgain() {
+    QStringList rows;
+    for (int i = 0; i < 40; ++i) {
+        rows << QStringLiteral("INSERT INTO TempDayPlannerNotes (Name, Memo) VALUES ('Abbot, "
+                               "Ann %1', 'a note')")
+                    .arg(i);
+    }
+    Seed(*book, rows);
+    auto open = [this] {
+        const qint16 job = PEOpenPrintJob(TemplateFile(13));
+        PEOutputToWindow(job, QStringLiteral("Miscellaneous Information Printout"), 100, 100, 500,
+                         300, 0, nullptr);
+        PESetMargins(job, 1050, 0, 500, 3350);
+        PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
+        return PEStartPrintJob(job, true) == 1 ? PEPreviewWindow(job) : nullptr;
+    };
+    PreviewWindow* first = open();
+    PreviewWindow* second = open();
+    QVERIFY(first && second);
+    QVERIFY(first->PageCount() > 1);
+    second->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(second));
+    QTRY_VERIFY(first->backingStore()->size().isEmpty());
+
+    PaintWatch watch(first->findChild<QScrollArea*>()->widget());
+    first->NextButton->click();
+    QTRY_COMPARE(watch.paints, 1);
+    QCOMPARE(watch.whole, 1);
+    QCOMPARE(first->PageLabel->text(), QStringLiteral("Page 2 of %1").arg(first->PageCount()));
+    QTRY_VERIFY(first->backingStore()->size().isEmpty());
+
+    first->hide();
+    first->show();
+    QTRY_COMPARE(watch.paints, 2);
+    QCOMPARE(watch.whole, 2);
 }
 
 void tst_Engine::jobErrors_data() {
