@@ -14,6 +14,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <map>
+#include <memory>
+#include <sqlite3.h>
 
 using namespace zuk;
 
@@ -73,6 +76,20 @@ bool ReadBatchRows(AppFrame& app, bool birthdays, bool persons, BatchRows* rows)
         rows->values.push_back(std::move(values));
     }
     return true;
+}
+
+// Deletes one printed row of the batch table through a statement kept for the next row.
+bool DeleteBatchRow(Database& db, const QString& sql, qint64 rowid, Error* error) {
+    sqlite3_stmt* stmt = db.PrepareCached(sql, {rowid}, error);
+    if (!stmt) {
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && error) {
+        *error = db.LastError(rc);
+    }
+    db.Release(stmt);
+    return rc == SQLITE_DONE;
 }
 
 } // namespace
@@ -242,6 +259,22 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
     const int firstCount = passes.front().PagesCounted;
     const int planner = SelectedPlanner();
 
+    // The page rows go through one prepared INSERT for each set of fields (the side's letters
+    // differ by pass, an unknown ID writes the letters alone), kept for the whole batch.
+    std::map<QString, std::unique_ptr<RowWriter>> addressRows;
+    auto addressWriter = [&](const QStringList& fields, Error* e) -> RowWriter* {
+        std::unique_ptr<RowWriter>& writer = addressRows[fields.join(QLatin1Char(','))];
+        if (!writer) {
+            writer = std::make_unique<RowWriter>(app_.Db, pageTable, fields);
+            if (!writer->Prepare(e)) {
+                writer.reset();
+                return nullptr;
+            }
+        }
+        return writer.get();
+    };
+    const QString deleteRow = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(batchTable);
+
     // One page into the page table, its rows out of the batch table, as one unit. False, after
     // the error box, when the page table does not hold the page.
     auto fillPage = [&](const BatchPage& page, const QString& side) {
@@ -253,7 +286,6 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         }
         const QString key = rows.keys.at(page.FirstRow);
         Recordset source;
-        Recordset pageRows;
         RowWriter birthdayRows(app_.Db, pageTable,
                                {QStringLiteral("ConcatenatedName"), QStringLiteral("BirthMonth"),
                                 QStringLiteral("BirthDate"), QStringLiteral("BirthYear")});
@@ -272,9 +304,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
             }
             const QString sql = QStringLiteral("Select * from %1 Where %2 IN (%3)")
                                     .arg(printTable, idField, marks.join(QStringLiteral(", ")));
-            if (!app_.OpenRecordSet(source, sql, ids, SnapshotMode, PrintKind) ||
-                !app_.OpenRecordSet(pageRows, QStringLiteral("Select * from ") + pageTable,
-                                    QStringLiteral("Dynaset"), PrintKind)) {
+            if (!app_.OpenRecordSet(source, sql, ids, SnapshotMode, PrintKind)) {
                 return false;
             }
         }
@@ -292,16 +322,22 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
             } else {
                 const bool known =
                     source.FindFirst(idField, values.at(0).toLongLong()) && !source.NoMatch();
-                added = AddAddressPageRow(app_, source, pageRows,
-                                          known ? printTable : QStringLiteral("NoRecords"), side,
-                                          key, &spouses);
+                QStringList fields;
+                QVariantList row;
+                RowWriter* writer = nullptr;
+                added =
+                    AddressPageRowValues(source, known ? printTable : QStringLiteral("NoRecords"),
+                                         side, key, spouses, &fields, &row, &e) &&
+                    (writer = addressWriter(fields, &e)) != nullptr && writer->Insert(row, &e);
+                if (!added) {
+                    app_.ShowError(e);
+                }
             }
             if (!added) {
                 return false; // its rows stay in the batch table
             }
             AppFrame::DoEvents();
-            if (!app_.Db.Execute(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(batchTable),
-                                 {rows.rowids[size_t(r)]}, &e)) {
+            if (!DeleteBatchRow(app_.Db, deleteRow, rows.rowids[size_t(r)], &e)) {
                 app_.ShowError(e);
                 return false;
             }

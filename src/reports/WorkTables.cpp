@@ -386,33 +386,32 @@ bool FillAddressData(AppFrame& app, const QString& group, const QString& printTa
     return true;
 }
 
-bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const QString& kind,
-                       const QString& side, const QString& letters, const SpouseLookup* spouses) {
+bool AddressPageRowValues(const Recordset& source, const QString& kind, const QString& side,
+                          const QString& letters, const SpouseLookup& spouses, QStringList* fields,
+                          QVariantList* values, Error* error) {
     const QString letterField = side == QLatin1String("Left") ? RLetters : LLetters;
-    Error error;
-    auto addRow = [&](const QStringList& fields, const QVariantList& values) {
-        if (!page.AddNew(&error)) {
-            return Fail(app, error);
-        }
-        for (int i = 0; i < fields.size(); ++i) {
-            if (!page.SetValue(fields.at(i), values.at(i), &error)) {
-                page.CancelUpdate();
-                return Fail(app, error);
-            }
-        }
-        if (!page.Update(&error)) {
-            page.CancelUpdate();
-            return Fail(app, error);
-        }
-        return true;
-    };
-
     if (kind == NoRecordsKind) {
-        return addRow({letterField}, {letters});
+        *fields = QStringList{letterField};
+        *values = QVariantList{letters};
+        return true;
     }
     if (!IsAddressKind(kind)) {
-        return Fail(app, UnknownKind(kind));
+        if (error) {
+            *error = UnknownKind(kind);
+        }
+        return false;
     }
+    if (!AddressRowValues(source, kind, spouses, values, error)) {
+        return false;
+    }
+    *fields = AddressRowFields(kind);
+    *fields << letterField;
+    *values << letters;
+    return true;
+}
+
+bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const QString& kind,
+                       const QString& side, const QString& letters, const SpouseLookup* spouses) {
     SpouseLookup ownSpouses;
     if (kind == PersonKind && !spouses) {
         if (!LoadSpouses(app, &ownSpouses)) {
@@ -420,14 +419,27 @@ bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const 
         }
         spouses = &ownSpouses;
     }
+    Error error;
+    QStringList fields;
     QVariantList values;
-    if (!AddressRowValues(source, kind, spouses ? *spouses : ownSpouses, &values, &error)) {
+    if (!AddressPageRowValues(source, kind, side, letters, spouses ? *spouses : ownSpouses, &fields,
+                              &values, &error)) {
         return Fail(app, error);
     }
-    QStringList fields = AddressRowFields(kind);
-    fields << letterField;
-    values << letters;
-    return addRow(fields, values);
+    if (!page.AddNew(&error)) {
+        return Fail(app, error);
+    }
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!page.SetValue(fields.at(i), values.at(i), &error)) {
+            page.CancelUpdate();
+            return Fail(app, error);
+        }
+    }
+    if (!page.Update(&error)) {
+        page.CancelUpdate();
+        return Fail(app, error);
+    }
+    return true;
 }
 
 bool FillBirthdayData(AppFrame& app, const QString& month) {

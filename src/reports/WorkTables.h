@@ -5,10 +5,13 @@
 // returns; a fill that fails shows the error box and leaves the table as it was.
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace zuk {
 
 class AppFrame;
+struct Error;
 class Recordset;
 class SpouseLookup;
 
@@ -22,6 +25,11 @@ bool FillAddressData(AppFrame& app, const QString& group, const QString& printTa
 bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const QString& kind,
                        const QString& side, const QString& letters,
                        const SpouseLookup* spouses = nullptr);
+// The fields and values of the row AddAddressPageRow appends, for a caller that writes the
+// page table itself.
+bool AddressPageRowValues(const Recordset& source, const QString& kind, const QString& side,
+                          const QString& letters, const SpouseLookup& spouses, QStringList* fields,
+                          QVariantList* values, Error* error);
 
 // Reads every person's first spouse row, for AddAddressPageRow. Shows the error box when it
 // fails.
