@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -287,13 +288,26 @@ bool LoadTemplate(const QString& path, Template* result, QString* error) {
         }
         return false;
     }
+    // The same text gives the same template: a batch runs one template for many jobs.
+    struct Parsed {
+        QByteArray json;
+        Template t;
+    };
+    static QHash<QString, Parsed> parsed;
+    const QByteArray json = file.read(4 * 1024 * 1024);
+    const auto known = parsed.constFind(path);
+    if (known != parsed.constEnd() && known->json == json) {
+        *result = known->t;
+        return true;
+    }
     QString why;
-    if (!ParseTemplate(file.read(4 * 1024 * 1024), result, &why)) {
+    if (!ParseTemplate(json, result, &why)) {
         if (error) {
             *error = QStringLiteral("The report template '%1' cannot be used: %2").arg(path, why);
         }
         return false;
     }
+    parsed.insert(path, Parsed{json, *result});
     return true;
 }
 

@@ -193,6 +193,7 @@ private slots:
 
     void templateErrors_data();
     void templateErrors();
+    void templateFileReadAgainWhenChanged();
     void everyCatalogueFileFitsItsPage_data();
     void everyCatalogueFileFitsItsPage();
     void pagesThatDoNotFitAreRefused_data();
@@ -280,6 +281,36 @@ void tst_Engine::templateErrors() {
     QString error;
     QVERIFY(!ParseTemplate(json, &t, &error));
     QVERIFY2(error.contains(says), qPrintable(error));
+}
+
+// A template file loaded before and then changed is used as it is now, broken or not.
+void tst_Engine::templateFileReadAgainWhenChanged() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zuksrc99.dll"));
+    auto write = [&path](const QByteArray& text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(text), text.size());
+    };
+    auto lined = [](int width) {
+        return QByteArray(R"({"format": "quorvane-report-template", "kind": "lined", "content": )"
+                          R"({"width": )") +
+               QByteArray::number(width) + R"(, "height": 1440}})";
+    };
+    Template t;
+    QString error;
+    write(lined(1440));
+    QVERIFY2(LoadTemplate(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.content, QSize(1440, 1440));
+    write(lined(2880));
+    QVERIFY2(LoadTemplate(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.content, QSize(2880, 1440));
+    write(lined(2880).replace("lined", "poster"));
+    QVERIFY(!LoadTemplate(path, &t, &error));
+    QVERIFY2(error.contains(QStringLiteral("kind 'poster'")), qPrintable(error));
+    write(lined(2880));
+    QVERIFY2(LoadTemplate(path, &t, &error), qPrintable(error));
+    QCOMPARE(t.content, QSize(2880, 1440));
 }
 
 void tst_Engine::everyCatalogueFileFitsItsPage_data() {
