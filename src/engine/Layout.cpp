@@ -5,15 +5,32 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <memory>
+#include <unordered_map>
 
 namespace zuk::engine {
 
 namespace {
 
-QString FieldText(const Item& item, const Row& row) {
+// The row keys of an item's fields, in lower case as the rows hold them.
+struct ItemKeys {
+    QStringList fields;
+    QStringList when;
+};
+
+QStringList LowerCase(const QStringList& names) {
+    QStringList lower;
+    lower.reserve(names.size());
+    for (const QString& name : names) {
+        lower.append(name.toLower());
+    }
+    return lower;
+}
+
+QString FieldText(const Item& item, const QStringList& keys, const Row& row) {
     QStringList parts;
-    for (const QString& field : item.fields) {
-        const QVariant v = row.value(field.toLower());
+    for (const QString& key : keys) {
+        const QVariant v = row.value(key);
         const QString text = v.isNull() ? QString() : v.toString();
         if (!text.trimmed().isEmpty()) {
             parts.append(text);
@@ -29,9 +46,9 @@ QString FieldText(const Item& item, const Row& row) {
     return item.text + value;
 }
 
-bool AnyValue(const QStringList& fields, const Row& row) {
-    for (const QString& field : fields) {
-        const QVariant v = row.value(field.toLower());
+bool AnyValue(const QStringList& keys, const Row& row) {
+    for (const QString& key : keys) {
+        const QVariant v = row.value(key);
         if (!v.isNull() && !v.toString().isEmpty()) {
             return true;
         }
@@ -45,10 +62,9 @@ struct Wrapped {
     qreal lineHeight = 0;
 };
 
-Wrapped WrapText(const Item& item, const QString& text) {
+Wrapped WrapText(const Item& item, const QString& text, const QFont& font,
+                 const QFontMetricsF& metrics) {
     Wrapped w;
-    const QFont font = TwipFont(item.font);
-    const QFontMetricsF metrics(font);
     w.lineHeight = metrics.lineSpacing();
     QString flat = text;
     flat.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
@@ -83,13 +99,40 @@ public:
 
     std::vector<Page> pages;
 
+    // An item's row keys, worked out once for the whole layout.
+    const ItemKeys& Keys(const Item& item) {
+        auto it = keys_.find(&item);
+        if (it == keys_.end()) {
+            it = keys_.emplace(&item, ItemKeys{LowerCase(item.fields), LowerCase(item.when)}).first;
+        }
+        return it->second;
+    }
+
+    // The font of a spec and its metrics, made once for the whole layout.
+    struct Font {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Font& FontOf(const FontSpec& spec) {
+        for (const auto& f : fonts_) {
+            if (f->spec.pointSize == spec.pointSize && f->spec.bold == spec.bold &&
+                f->spec.italic == spec.italic && f->spec.family == spec.family) {
+                return *f;
+            }
+        }
+        const QFont font = TwipFont(spec);
+        fonts_.push_back(std::make_unique<Font>(Font{spec, font, QFontMetricsF(font)}));
+        return *fonts_.back();
+    }
+
     // Places a band; growing fields show their lines from `growth->next` up to `upTo`.
     void PlaceBand(const Band& band, const Row& row, QPointF origin, const Growth* growth,
                    const std::vector<int>& upTo, bool continued) {
         Page& page = pages.back();
         for (std::size_t index = 0; index < band.items.size(); ++index) {
             const Item& item = band.items[index];
-            if (!item.when.isEmpty() && !AnyValue(item.when, row)) {
+            if (!item.when.isEmpty() && !AnyValue(Keys(item).when, row)) {
                 continue;
             }
             QRectF rect = QRectF(item.rect).translated(origin);
@@ -116,20 +159,34 @@ public:
                     }
                     continue;
                 }
-                QString text = item.type == Item::Type::Text ? item.text : FieldText(item, row);
-                if (text.isEmpty()) {
-                    continue;
-                }
-                if (continued && item.type == Item::Type::Field) {
-                    text += QStringLiteral(" (continued)");
-                }
                 d.kind = DrawItem::Kind::Text;
                 d.font = item.font;
                 d.flags = int(item.align);
-                // One line that never runs past its box.
-                const QFontMetricsF metrics(TwipFont(item.font));
-                d.text = metrics.elidedText(text, Qt::ElideRight, rect.width());
                 d.rect = rect;
+                if (item.type == Item::Type::Text) {
+                    if (item.text.isEmpty()) {
+                        continue;
+                    }
+                    // A fixed text comes out the same wherever it is placed.
+                    auto fixed = fixedTexts_.find(&item);
+                    if (fixed == fixedTexts_.end()) {
+                        fixed = fixedTexts_
+                                    .emplace(&item, FontOf(item.font).metrics.elidedText(
+                                                        item.text, Qt::ElideRight, rect.width()))
+                                    .first;
+                    }
+                    d.text = fixed->second;
+                    break;
+                }
+                QString text = FieldText(item, Keys(item).fields, row);
+                if (text.isEmpty()) {
+                    continue;
+                }
+                if (continued) {
+                    text += QStringLiteral(" (continued)");
+                }
+                // One line that never runs past its box.
+                d.text = FontOf(item.font).metrics.elidedText(text, Qt::ElideRight, rect.width());
                 break;
             }
             case Item::Type::Line:
@@ -161,16 +218,17 @@ public:
         PlaceBand(band, row, origin, nullptr, {}, false);
     }
 
-    Growth Grow(const Band& band, const Row& row) const {
+    Growth Grow(const Band& band, const Row& row) {
         Growth g;
         g.wrapped.resize(band.items.size());
         g.next.assign(band.items.size(), 0);
         for (std::size_t i = 0; i < band.items.size(); ++i) {
             const Item& item = band.items[i];
             if (item.type == Item::Type::Field && item.grow) {
-                const QString text = FieldText(item, row);
+                const QString text = FieldText(item, Keys(item).fields, row);
                 if (!text.isEmpty()) {
-                    g.wrapped[i] = WrapText(item, text);
+                    const Font& font = FontOf(item.font);
+                    g.wrapped[i] = WrapText(item, text, font.font, font.metrics);
                 }
             }
         }
@@ -271,6 +329,9 @@ private:
     const Template& t_;
     qreal y_ = 0;
     int rowsOnPage_ = 0;
+    std::unordered_map<const Item*, ItemKeys> keys_;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    std::unordered_map<const Item*, QString> fixedTexts_;
 };
 
 } // namespace
@@ -292,6 +353,7 @@ std::vector<Page> LayOut(const Template& t, const std::vector<Row>& rows) {
         return std::move(builder.pages);
     }
     QString group;
+    const QString groupKey = t.groupField.toLower();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (t.grid) {
             builder.AddCell(rows[i], int(i));
@@ -299,7 +361,7 @@ std::vector<Page> LayOut(const Template& t, const std::vector<Row>& rows) {
         }
         bool starts = false;
         if (!t.groupField.isEmpty()) {
-            const QString value = rows[i].value(t.groupField.toLower()).toString();
+            const QString value = rows[i].value(groupKey).toString();
             starts = i == 0 || value.compare(group, Qt::CaseInsensitive) != 0;
             group = value;
         }
