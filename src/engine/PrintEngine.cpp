@@ -17,7 +17,9 @@
 #include <QRegularExpression>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace zuk::engine {
 
@@ -35,7 +37,16 @@ struct Job {
     QPointer<PreviewWindow> preview;
 };
 
+// The engine's own connection to a book, kept from job to job while the path names the same
+// file (device and inode).
+struct Reader {
+    QString path;
+    QByteArray identity;
+    Database db;
+};
+
 struct Engine {
+    std::unique_ptr<Reader> reader;
     bool open = false;
     qint16 nextJob = 1;
     std::map<qint16, Job> jobs;
@@ -61,24 +72,47 @@ QString Quote(const QString& name) {
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
+Database* BookReader(const QString& database, Error* e) {
+    Engine& engine = State();
+    QByteArray identity;
+    struct stat st {};
+    if (::stat(QFile::encodeName(database).constData(), &st) == 0) {
+        identity = QByteArray::number(quint64(st.st_dev)) + ':' + QByteArray::number(st.st_ino);
+    }
+    if (engine.reader && !identity.isEmpty() && engine.reader->path == database &&
+        engine.reader->identity == identity) {
+        return &engine.reader->db;
+    }
+    engine.reader.reset();
+    auto reader = std::make_unique<Reader>();
+    if (!reader->db.OpenForReading(database, e)) {
+        return nullptr;
+    }
+    reader->path = database;
+    reader->identity = identity;
+    engine.reader = std::move(reader);
+    return &engine.reader->db;
+}
+
 // The template's rows from the book, read through a connection of the engine's own.
 bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows, QString* error) {
     if (t.table.isEmpty()) {
         return true;
     }
-    Database db;
     Error e;
-    if (!db.OpenForReading(database, &e)) {
+    Database* reader = BookReader(database, &e);
+    if (!reader) {
         *error = e.Description;
         return false;
     }
+    Database& db = *reader;
     QStringList columns;
-    if (sqlite3_stmt* info =
-            db.Prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.table}, &e)) {
+    if (sqlite3_stmt* info = db.PrepareCached(
+            QStringLiteral("SELECT name FROM pragma_table_info(?)"), {t.table}, &e)) {
         while (sqlite3_step(info) == SQLITE_ROW) {
             columns.append(Database::ColumnValue(info, 0).toString().toLower());
         }
-        sqlite3_finalize(info);
+        db.Release(info);
     }
     if (columns.isEmpty()) {
         *error = QStringLiteral("The address book '%1' has no table %2, which the report reads.")
@@ -105,7 +139,7 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
     order.append(QStringLiteral("rowid"));
     const QString sql = QStringLiteral("SELECT * FROM %1 ORDER BY %2")
                             .arg(Quote(t.table), order.join(QStringLiteral(", ")));
-    sqlite3_stmt* stmt = db.Prepare(sql, values, &e);
+    sqlite3_stmt* stmt = db.PrepareCached(sql, values, &e);
     if (!stmt) {
         *error = e.Description;
         return false;
@@ -123,7 +157,7 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
         }
         rows->push_back(std::move(row));
     }
-    sqlite3_finalize(stmt);
+    db.Release(stmt);
     if (rc != SQLITE_DONE) {
         *error = QStringLiteral("The table %1 could not be read: %2")
                      .arg(t.table, db.LastError(rc).Description);
@@ -239,6 +273,7 @@ void PECloseEngine() {
     }
     e.jobs.clear();
     e.texts.clear();
+    e.reader.reset();
     e.open = false;
 }
 

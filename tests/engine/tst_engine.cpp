@@ -212,6 +212,7 @@ private slots:
     void reportsPrintIntoPdf();
     void previewWindow();
     void inactivePreviewDrawsItselfAgain();
+    void eachJobReadsTheBookAsItIsThen();
     void jobErrors_data();
     void jobErrors();
     void noPrinterSaysSo();
@@ -956,6 +957,56 @@ void tst_Engine::inactivePreviewDrawsItselfAgain() {
     first->show();
     QTRY_COMPARE(watch.paints, 2);
     QCOMPARE(watch.whole, 2);
+}
+
+// Every job reads the rows the book holds when it starts: rows written since the last job, and
+// another file put in the book's place.
+void tst_Engine::eachJobReadsTheBookAsItIsThen() {
+    auto shown = [this](QString* error) {
+        const qint16 job = PEOpenPrintJob(TemplateFile(13));
+        PEOutputToWindow(job, QStringLiteral("Miscellaneous Information Printout"), 100, 100, 500,
+                         300, 0, nullptr);
+        PESetMargins(job, 1050, 0, 500, 3350);
+        PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
+        if (PEStartPrintJob(job, true) != 1) {
+            quintptr handle = 0;
+            qint16 length = 0;
+            PEGetErrorText(job, &handle, &length);
+            PEGetHandleString(handle, error, length);
+            return QStringList();
+        }
+        QStringList names;
+        for (const QString& text : Texts(PEPreviewWindow(job)->Pages().front())) {
+            for (const char* name : {"Abbot", "Baker", "Cole"}) {
+                if (text.contains(QLatin1String(name))) {
+                    names << QLatin1String(name);
+                }
+            }
+        }
+        return names;
+    };
+    auto note = [](const char* name) {
+        return QStringLiteral(
+                   "INSERT INTO TempDayPlannerNotes (Name, Memo) VALUES ('%1, Ann', 'x')")
+            .arg(QLatin1String(name));
+    };
+    QString error;
+    Seed(*book, {note("Abbot")});
+    QCOMPARE(shown(&error), QStringList{"Abbot"});
+    Seed(*book, {note("Baker")});
+    QCOMPARE(shown(&error), (QStringList{"Abbot", "Baker"}));
+
+    BookFixture other;
+    Seed(other, {note("Cole")});
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile::remove(book->DbPath() + QLatin1String(suffix));
+    }
+    QVERIFY(QFile::copy(other.DbPath(), book->DbPath()));
+    QCOMPARE(shown(&error), QStringList{"Cole"});
+
+    QVERIFY(QFile::remove(book->DbPath()));
+    QCOMPARE(shown(&error), QStringList());
+    QVERIFY2(error.contains(QStringLiteral("Could not find file")), qPrintable(error));
 }
 
 void tst_Engine::jobErrors_data() {
