@@ -798,19 +798,7 @@ void CsvWriter::Business(const BusinessRecord& b) {
 }
 
 QByteArray WriteCsv(const AddressBook& book) {
-    size_t dependents = 0;
-    for (const PersonRecord& p : book.persons) {
-        dependents += p.dependents.size();
-    }
-    CsvWriter writer(static_cast<qsizetype>(book.persons.size() * 250 + dependents * 80 +
-                                            book.businesses.size() * 250));
-    for (const PersonRecord& p : book.persons) {
-        writer.Person(p);
-    }
-    for (const BusinessRecord& b : book.businesses) {
-        writer.Business(b);
-    }
-    return writer.Out().Take();
+    return WriteBook<CsvWriter>(book, 250, 80, 250);
 }
 
 } // namespace zuk::exchange

@@ -52,6 +52,27 @@ struct AddressBook {
     std::vector<BusinessRecord> businesses;
 };
 
+// The whole book through a record writer: each person (with its dependents), then each
+// business; the output is reserved once from a guess of each kind's bytes.
+template <class Writer>
+QByteArray WriteBook(const AddressBook& book, qsizetype perPerson, qsizetype perDependent,
+                     qsizetype perBusiness) {
+    size_t dependents = 0;
+    for (const PersonRecord& p : book.persons) {
+        dependents += p.dependents.size();
+    }
+    Writer writer(static_cast<qsizetype>(book.persons.size()) * perPerson +
+                  static_cast<qsizetype>(dependents) * perDependent +
+                  static_cast<qsizetype>(book.businesses.size()) * perBusiness);
+    for (const PersonRecord& p : book.persons) {
+        writer.Person(p);
+    }
+    for (const BusinessRecord& b : book.businesses) {
+        writer.Business(b);
+    }
+    return writer.Out().Take();
+}
+
 // What a file reader found: the records and why anything was left out.
 struct ReadResult {
     AddressBook book;

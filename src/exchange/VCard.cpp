@@ -1014,19 +1014,7 @@ void VCardWriter::Business(const BusinessRecord& b) {
 }
 
 QByteArray WriteVCards(const AddressBook& book) {
-    size_t dependents = 0;
-    for (const PersonRecord& p : book.persons) {
-        dependents += p.dependents.size();
-    }
-    VCardWriter writer(static_cast<qsizetype>(book.persons.size() * 450 + dependents * 250 +
-                                              book.businesses.size() * 400));
-    for (const PersonRecord& p : book.persons) {
-        writer.Person(p);
-    }
-    for (const BusinessRecord& b : book.businesses) {
-        writer.Business(b);
-    }
-    return writer.Out().Take();
+    return WriteBook<VCardWriter>(book, 450, 250, 400);
 }
 
 } // namespace zuk::exchange
