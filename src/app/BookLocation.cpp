@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace zuk {
@@ -16,8 +17,10 @@ QString UserBookDirectory() {
     return QDir::cleanPath(base + QStringLiteral("/quorvane"));
 }
 
-QString DefaultBookDirectory(const QString& programDir, bool programDirWritable) {
-    return programDirWritable ? programDir : UserBookDirectory();
+QString DefaultBookDirectory(const QString& programDir) {
+    return QFileInfo::exists(QDir(programDir).filePath(QStringLiteral("ZUK.mdb")))
+               ? programDir
+               : UserBookDirectory();
 }
 
 bool EnsureBook(const QString& dir, QString* message) {

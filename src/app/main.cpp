@@ -24,8 +24,8 @@ const char* const Usage =
     "       quorvane print [OPTIONS] [BOOK]\n"
     "\n"
     "Quorvane Address Manager keeps an address book in DIR (its file ZUK.mdb).\n"
-    "Without DIR it uses the directory of the program, or, when that cannot be written\n"
-    "(an installed copy), $XDG_DATA_HOME/quorvane, made on first use.\n"
+    "Without DIR it uses the directory of the program when that holds ZUK.mdb, else\n"
+    "$XDG_DATA_HOME/quorvane (~/.local/share/quorvane), made on first use.\n"
     "\n"
     "  --new-book DIR   create DIR if needed with a new, empty ZUK.mdb and its help\n"
     "                   file; an existing ZUK.mdb is never overwritten\n"
@@ -55,13 +55,12 @@ int NewBook(const QString& dir, bool samples) {
     return 0;
 }
 
-// The named directory, else the program's own when writable, else the per-user book, which
-// is created on first use.
+// The named directory, else the program's own when it holds a book, else the per-user book,
+// which is created on first use.
 QString ProgramDirectory(const QString& given, bool createUserBook = false) {
     if (given.isEmpty()) {
         const QString programDir = QCoreApplication::applicationDirPath();
-        const QString dir =
-            zuk::DefaultBookDirectory(programDir, QFileInfo(programDir).isWritable());
+        const QString dir = zuk::DefaultBookDirectory(programDir);
         if (dir != programDir && createUserBook) {
             QString message;
             if (!zuk::EnsureBook(dir, &message)) {
