@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libsqlite3-dev sqlite3
   poppler-utils fonts-dejavu-core clang-format
+  man-db
 )
 
 missing=()

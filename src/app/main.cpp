@@ -88,6 +88,7 @@ int main(int argc, char* argv[]) {
         if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
             std::fputs(Usage, stdout);
             std::fputs(zuk::PrintUsage, stdout);
+            std::fputs("\nThe manual page quorvane(1) tells more: man quorvane\n", stdout);
             return 0;
         }
         if (first == QLatin1String("--version")) {
