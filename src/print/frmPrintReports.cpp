@@ -5,10 +5,11 @@
 #include "print/PrinterSetup.h"
 #include "print/ReportCatalogue.h"
 #include "print/frmPrint.h"
-#include "reports/frmPrintFills.h"
+#include "reports/WorkTables.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QRadioButton>
 #include <limits>
@@ -114,21 +115,17 @@ QString frmPrint::GetEngineErrorText(qint16 job) {
 }
 
 bool frmPrint::PrepareReportData() {
-    bool ok = true;
     switch (SelectedReportType()) {
     case Addresses:
-        FillAddressData(app_, *this, ok);
-        break;
+        return FillAddressData(app_, cboPrint->currentText(), PrintTable(),
+                               optSideOfPage[0]->isChecked());
     case Birthdays:
-        FillBirthdayData(app_, *this, ok);
-        break;
+        return FillBirthdayData(app_, cboPrint->currentText());
     case MiscInformation:
-        FillMemoData(app_, *this, ok);
-        break;
+        return FillMemoData(app_);
     default:
-        break; // planner and lined pages read nothing; labels are prepared by their selection
+        return true; // planner and lined pages read nothing; labels are prepared by their selection
     }
-    return ok;
 }
 
 void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {

@@ -1,139 +1,55 @@
-// The label selection of the printing options screen: which records get labels, written
-// into the label work table before the label report runs.
+#include "reports/Labels.h"
+
 #include "app/AppFrame.h"
-#include "print/frmPrint.h"
-#include "reports/Compositions.h"
 #include "reports/LabelRows.h"
 #include "reports/WorkTableWriter.h"
-#include "reports/WorkTables.h"
-#include "reports/frmLabels.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QListWidget>
+namespace zuk {
 
-using namespace zuk;
-
-void frmPrint::AskLabelSelection(bool& ok) {
-    ok = false;
-    const QString group = chkBatchReport->isChecked() ? QString() : cboPrint->currentText();
-    const Answer answer = app_.Prompts.Ask(
-        QStringLiteral("Do you want to select specific People (or Businesses) to print labels "
-                       "for?") +
-            app_.CrLf + QStringLiteral("If you choose 'No' here, ALL of the ") + group +
-            QStringLiteral(" records will be printed."),
-        QStringLiteral("Select Specific Records?"), Buttons::YesNoCancel, Icon::Question);
-    auto noneFound = [this] {
-        app_.NormalCursor();
-        app_.Prompts.Ask(
-            QStringLiteral("No matching ") + PrintTable() + QStringLiteral(" Records were found."),
-            QStringLiteral("No matching records were found"), Buttons::Ok, Icon::Exclamation);
-    };
-    bool found = false;
-    if (answer == Answer::Yes) {
-        app_.BusyCursor();
-        LoadLabelRecords(false, found);
-        if (found && labelScreen_) {
-            labelScreen_->exec();
-            delete labelScreen_;
-            labelScreen_ = nullptr;
-            if (LabelsCancelled()) {
-                app_.NormalCursor();
-                SetLabelsCancelled(false);
-            } else {
-                ok = true;
-            }
-        } else {
-            noneFound();
-        }
-    } else if (answer == Answer::No) {
-        app_.BusyCursor();
-        LoadLabelRecords(true, found);
-        if (found) {
-            ok = true;
-        } else {
-            noneFound();
-        }
-    } else {
-        app_.NormalCursor();
-    }
-    // A selection that ended before its screen was shown leaves no screen behind.
-    delete labelScreen_;
-    labelScreen_ = nullptr;
-}
-
-void frmPrint::LoadLabelRecords(bool all, bool& found) {
-    found = false;
-    const bool persons = PrintTable() == QLatin1String("Person");
+QString LabelSelectionSql(const QString& printTable, bool allGroups, const QString& group,
+                          QVariantList* bounds) {
+    const bool persons = printTable == QLatin1String("Person");
     QString sql =
         persons ? QStringLiteral("Select * from Person") : QStringLiteral("Select * from Business");
-    QVariantList bounds;
     const QString key = persons ? QStringLiteral("LastName") : QStringLiteral("BusinessName");
     const QString order = persons ? QStringLiteral(" ORDER BY LastName, FirstName")
                                   : QStringLiteral(" ORDER BY BusinessName");
-    if (chkBatchReport->isChecked()) {
-        sql += QStringLiteral(" Where AddressList = 1") + order;
-    } else {
-        // The group's first character and its last followed by "ZZZZZ", as bound values.
-        const QString group = cboPrint->currentText();
-        bounds << group.left(1) << group.right(1) + QStringLiteral("ZZZZZ");
-        sql += QStringLiteral(" Where %1 > ? AND %1 < ? AND AddressList = 1").arg(key) + order;
+    bounds->clear();
+    if (allGroups) {
+        return sql + QStringLiteral(" Where AddressList = 1") + order;
     }
-
-    LabelIdCount = 0;
-    LabelIds.assign(1, 0);
-
-    Recordset selection;
-    if (!app_.OpenRecordSet(selection, sql, bounds, QStringLiteral("Snapshot"),
-                            QStringLiteral("DayPlanner"))) {
-        return;
-    }
-    if (selection.RecordCount() == 0) {
-        return;
-    }
-    SpouseLookup spouses;
-    if (persons && !LoadSpouses(app_, &spouses)) {
-        return;
-    }
-
-    if (all) {
-        const QString table = LabelTable(PrintTable());
-        Error error;
-        FillScope scope(app_.Db);
-        if (!scope.Begin(&error) || !EmptyWorkTable(app_.Db, table, &error)) {
-            app_.ShowError(error);
-            return;
-        }
-        RowWriter writer(app_.Db, table, LabelRowFields(PrintTable()));
-        if (!writer.Prepare(&error)) {
-            app_.ShowError(error);
-            return;
-        }
-        QVariantList values;
-        for (selection.MoveFirst(); !selection.IsEOF(); selection.MoveNext()) {
-            if (!LabelRowValues(selection, PrintTable(), spouses, 1, &values, &error) ||
-                !writer.Insert(values, &error)) {
-                app_.ShowError(error); // the table stays as it was
-                return;
-            }
-        }
-        if (!scope.Commit(&error)) {
-            app_.ShowError(error);
-            return;
-        }
-        found = true;
-        return;
-    }
-
-    if (!labelScreen_) {
-        labelScreen_ = new frmLabels(app_, *this, this);
-        labelScreen_->Load();
-    }
-    for (selection.MoveFirst(); !selection.IsEOF(); selection.MoveNext()) {
-        LabelIds[size_t(LabelIdCount)] = LabelRecordId(selection, PrintTable());
-        labelScreen_->lstLabels->addItem(LabelListEntry(selection, PrintTable(), spouses));
-        ++LabelIdCount;
-        LabelIds.resize(size_t(LabelIdCount) + 1);
-    }
-    found = true;
+    // The group's first character and its last followed by "ZZZZZ", as bound values.
+    *bounds << group.left(1) << group.right(1) + QStringLiteral("ZZZZZ");
+    return sql + QStringLiteral(" Where %1 > ? AND %1 < ? AND AddressList = 1").arg(key) + order;
 }
+
+bool WriteAllLabelRows(AppFrame& app, const QString& printTable, Recordset& selection,
+                       const SpouseLookup& spouses) {
+    const QString table = LabelTable(printTable);
+    Error error;
+    FillScope scope(app.Db);
+    if (!scope.Begin(&error) || !EmptyWorkTable(app.Db, table, &error)) {
+        app.ShowError(error);
+        return false;
+    }
+    RowWriter writer(app.Db, table, LabelRowFields(printTable));
+    if (!writer.Prepare(&error)) {
+        app.ShowError(error);
+        return false;
+    }
+    QVariantList values;
+    for (selection.MoveFirst(); !selection.IsEOF(); selection.MoveNext()) {
+        if (!LabelRowValues(selection, printTable, spouses, 1, &values, &error) ||
+            !writer.Insert(values, &error)) {
+            app.ShowError(error); // the table stays as it was
+            return false;
+        }
+    }
+    if (!scope.Commit(&error)) {
+        app.ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zuk

@@ -5,7 +5,6 @@
 #include "print/frmPrint.h"
 #include "reports/Compositions.h"
 #include "reports/WorkTables.h"
-#include "reports/frmPrintFills.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -805,33 +804,26 @@ void tst_Reports::screenChoicesReachTheFills() {
     form.Load();
     form.cboPrint->setCurrentIndex(form.cboPrint->findText(QStringLiteral("O/P/Q")));
     form.optSideOfPage[1]->setChecked(true);
-    bool ok = false;
-    zuk::FillAddressData(*app, form, ok);
-    QVERIFY(ok);
+    QVERIFY(form.PrepareReportData());
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerPerson"),
                   QStringLiteral("FirstName, LLetters, RLetters")),
              QStringList({"Ola|O/P/Q|", "Quy|O/P/Q|"}));
 
     form.optRecords[1]->setChecked(true);
     QCOMPARE(form.PrintTable(), QStringLiteral("Business"));
-    ok = false;
-    zuk::FillAddressData(*app, form, ok);
-    QVERIFY(ok);
+    QVERIFY(form.PrepareReportData());
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerBusiness"), QStringLiteral("BusinessName")),
              QStringList{"Opal Ltd"});
 
     form.optRecords[0]->setChecked(true);
     form.optReportType[1]->setChecked(true);
     form.cboPrint->setCurrentIndex(form.cboPrint->findText(QStringLiteral("March")));
-    ok = false;
-    zuk::FillBirthdayData(*app, form, ok);
-    QVERIFY(ok);
+    QVERIFY(form.PrepareReportData());
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerPerson"), QStringLiteral("ConcatenatedName")),
              QStringList{"Ola Ode"});
 
-    ok = false;
-    zuk::FillMemoData(*app, form, ok);
-    QVERIFY(ok);
+    form.optReportType[4]->setChecked(true);
+    QVERIFY(form.PrepareReportData());
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerNotes"), QStringLiteral("Name")),
              QStringList{"Ode, Ola"});
     QVERIFY(book->prompter.Boxes().isEmpty());
