@@ -8,14 +8,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace zuk;
@@ -134,11 +137,22 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     connect(chkSpouse, &QCheckBox::toggled, this, [this] { MarkChanged(); });
     connect(cboBirthMonth, &QComboBox::currentIndexChanged, this, [this] { MarkChanged(); });
     connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] { MarkChanged(); });
-    connect(lstDependent, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) {
-            lstDependent_Click();
+    // The selection, not the current item, names the dependent to show: a mouse press moves the
+    // current item before it selects, so the current item alone would run ahead of it.
+    connect(lstDependent, &QListWidget::itemSelectionChanged, this, [this] {
+        if (reselecting_) {
+            return;
         }
+        if (keepShown_) {
+            // The view applies the same move a second time within one key press; the user
+            // already stayed on the dependent shown.
+            Reselect();
+            return;
+        }
+        lstDependent_Click();
     });
+    // The list's access key takes the focus to the list, wherever the focus was in the frame.
+    fraDependent->installEventFilter(this);
     connect(cmdAdd, &QPushButton::clicked, this, &frmDependent::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmDependent::cmdDelete_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmDependent::cmdSave_Click);
@@ -206,7 +220,28 @@ bool frmDependent::ShownId(qint32* id) const {
 }
 
 void frmDependent::Reselect() {
-    lstDependent->setCurrentRow(DependentIndex);
+    SelectRow(DependentIndex);
+}
+
+void frmDependent::SelectRow(int row) {
+    if (row < 0 || row >= lstDependent->count()) {
+        return;
+    }
+    // Highlight, current item and focus frame on the one row; this asks nothing and loads
+    // nothing.
+    const bool was = reselecting_;
+    reselecting_ = true;
+    lstDependent->selectionModel()->setCurrentIndex(lstDependent->model()->index(row, 0),
+                                                    QItemSelectionModel::ClearAndSelect);
+    reselecting_ = was;
+}
+
+bool frmDependent::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fraDependent && event->type() == QEvent::Shortcut) {
+        lstDependent->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 bool frmDependent::StayedOnDependent(bool ask) {
@@ -216,14 +251,27 @@ bool frmDependent::StayedOnDependent(bool ask) {
     if (!SaveCancelled) {
         return false;
     }
-    // Back on the dependent still shown; this selection asks nothing and loads nothing.
+    // Back on the dependent still shown; this selection asks nothing and loads nothing, and
+    // holds until the event that moved the selection has been handled.
     Reselect();
     SaveCancelled = false;
-    app_.NormalCursor();
+    app_.NormalCursor(); // runs pending events: the hold below must come after it
+    if (!keepShown_) {
+        keepShown_ = true;
+        QTimer::singleShot(0, this, [this] {
+            keepShown_ = false;
+            Reselect();
+        });
+    }
     return true;
 }
 
 void frmDependent::lstDependent_Click() {
+    if (SelectedDependentIndex() >= lstDependent->count()) {
+        // Nothing selected (a Ctrl+click on the shown entry): the shown one stays selected.
+        Reselect();
+        return;
+    }
     if (StayedOnDependent(!SaveCancelled)) {
         return;
     }
@@ -237,6 +285,9 @@ void frmDependent::ShowSelectedDependent() {
     LoadingRecord = true;
     ClearDependentFields();
     DependentIndex = SelectedDependentIndex();
+    if (lstDependent->currentRow() != DependentIndex) {
+        SelectRow(DependentIndex); // a selection made by code: the current item follows it
+    }
     AppFrame::DoEvents();
     qint32 id = 0;
     Recordset rs;

@@ -39,6 +39,10 @@ public:
     // Escape and the window's close go through Close and its question.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
     qint32 DependentIndex = 0;
     bool LoadingRecord = false;
     bool DependentChanged = false;
@@ -83,6 +87,7 @@ private:
     void MarkChanged();
     void SetChanged(bool changed);
     void Reselect();
+    void SelectRow(int row);
     // The save question before leaving the dependent shown (`ask`); true, back on it, when
     // the user stayed.
     bool StayedOnDependent(bool ask);
@@ -93,4 +98,6 @@ private:
     zuk::GuardedBoxes* boxes_ = nullptr;
     zuk::BirthdayFields birthday_;
     bool closing_ = false;
+    bool reselecting_ = false;
+    bool keepShown_ = false;
 };

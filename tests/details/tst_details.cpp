@@ -8,6 +8,7 @@
 #include "details/frmMemo.h"
 #include "main/frmMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -24,6 +25,13 @@ using zuk::Answer;
 namespace {
 
 const QString SaveQuestion = QStringLiteral("Do you want to save your changes?");
+
+// A real click on the entry's rectangle in the list's viewport.
+void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+    const QRect rect = list->visualItemRect(list->item(row));
+    QVERIFY(!rect.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
 
 QStringList Items(const QListWidget* list) {
     QStringList items;
@@ -71,6 +79,11 @@ private slots:
     void deleteDependents();
     void closeAsksAndCancelStays();
     void nameRulesTyped();
+    void everyWayOfPickingEditsThatRow_data();
+    void everyWayOfPickingEditsThatRow();
+    void cancelKeepsSelectionAndFocusTogether_data();
+    void cancelKeepsSelectionAndFocusTogether();
+    void listAccessKeyFocusesTheList();
 
 private:
     QString Stored(const QString& sql) {
@@ -705,6 +718,145 @@ void tst_Details::nameRulesTyped() {
     QTest::keyClicks(screen->txtBirthDate, QStringLiteral("32"));
     QCOMPARE(screen->txtBirthDate->text(), QStringLiteral("3"));
     QVERIFY(screen->DependentChanged);
+}
+
+namespace {
+
+const QString ThreeDependents =
+    QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, LastName) VALUES "
+                   "(1, 1, 'Åsa', 'Ek'), (2, 1, 'Emil', 'Ek'), (3, 1, 'Łukasz', 'Ek')");
+
+// Picks an entry of the dependents list the way a user or the program does.
+void Pick(QListWidget* list, const QString& way, int target) {
+    if (way == QLatin1String("click")) {
+        ClickRow(list, target);
+    } else if (way == QLatin1String("Down")) {
+        QTest::keyClick(list, Qt::Key_Down);
+    } else if (way == QLatin1String("Up")) {
+        QTest::keyClick(list, Qt::Key_Up);
+    } else if (way == QLatin1String("Home")) {
+        QTest::keyClick(list, Qt::Key_Home);
+    } else if (way == QLatin1String("End")) {
+        QTest::keyClick(list, Qt::Key_End);
+    } else if (way == QLatin1String("letter")) {
+        QTest::keyClick(list, Qt::Key_E);
+    } else if (way == QLatin1String("setCurrentRow")) {
+        list->setCurrentRow(target);
+    } else if (way == QLatin1String("setSelected")) {
+        list->item(target)->setSelected(true);
+    }
+}
+
+} // namespace
+
+void tst_Details::everyWayOfPickingEditsThatRow_data() {
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("click second") << 0 << "click" << 1 << "Åsa,Zed,Łukasz";
+    QTest::newRow("click third") << 0 << "click" << 2 << "Åsa,Emil,Zed";
+    QTest::newRow("click first from third") << 2 << "click" << 0 << "Zed,Emil,Łukasz";
+    QTest::newRow("Down") << 0 << "Down" << 1 << "Åsa,Zed,Łukasz";
+    QTest::newRow("Up") << 2 << "Up" << 1 << "Åsa,Zed,Łukasz";
+    QTest::newRow("Home") << 2 << "Home" << 0 << "Zed,Emil,Łukasz";
+    QTest::newRow("End") << 0 << "End" << 2 << "Åsa,Emil,Zed";
+    QTest::newRow("typed letter") << 0 << "letter" << 1 << "Åsa,Zed,Łukasz";
+    QTest::newRow("setCurrentRow") << 0 << "setCurrentRow" << 2 << "Åsa,Emil,Zed";
+    QTest::newRow("setSelected") << 0 << "setSelected" << 2 << "Åsa,Emil,Zed";
+}
+
+void tst_Details::everyWayOfPickingEditsThatRow() {
+    QFETCH(int, start);
+    QFETCH(QString, way);
+    QFETCH(int, target);
+    QFETCH(QString, stored);
+    OpenBook({Persons({1}), ThreeDependents});
+    auto screen = Dependents();
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    QListWidget* list = screen->lstDependent;
+    list->setCurrentRow(start);
+    list->setFocus();
+    Pick(list, way, target);
+
+    const QStringList names{QStringLiteral("Åsa"), QStringLiteral("Emil"),
+                            QStringLiteral("Łukasz")};
+    QCOMPARE(screen->DependentIndex, target);
+    QCOMPARE(screen->txtFirstName->text(), names[target]);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(target)});
+    QCOMPARE(list->currentRow(), target);
+
+    screen->txtFirstName->setFocus();
+    screen->txtFirstName->selectAll();
+    QTest::keyClicks(screen->txtFirstName, QStringLiteral("zed"));
+    QTest::mouseClick(screen->cmdSave, Qt::LeftButton);
+    QCOMPARE(Stored(QStringLiteral("SELECT group_concat(FirstName) FROM (SELECT FirstName FROM "
+                                   "Dependent ORDER BY DependentID)")),
+             stored);
+    QCOMPARE(list->item(target)->text(), QStringLiteral("Zed Ek"));
+    QVERIFY(book->prompter.Boxes().isEmpty());
+}
+
+void tst_Details::cancelKeepsSelectionAndFocusTogether_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("click") << "click";
+    QTest::newRow("Down") << "Down";
+    QTest::newRow("End") << "End";
+}
+
+void tst_Details::cancelKeepsSelectionAndFocusTogether() {
+    QFETCH(QString, way);
+    OpenBook({Persons({1}), ThreeDependents});
+    auto screen = Dependents();
+    screen->show();
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    QListWidget* list = screen->lstDependent;
+    screen->txtMiddleName->setText(QStringLiteral("Q"));
+    list->setFocus();
+
+    book->prompter.QueueAnswer(Answer::Cancel);
+    Pick(list, way, 1);
+    QCOMPARE(book->prompter.Boxes().size(), 1);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->hasFocus());
+    QCOMPARE(screen->txtMiddleName->text(), QStringLiteral("Q"));
+    QVERIFY(screen->cmdSave->isEnabled());
+
+    QCoreApplication::processEvents(); // back in the event loop, as between two key presses
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(0)});
+    QCOMPARE(list->currentRow(), 0);
+
+    // The arrows go on from the row shown: Down asks again, and No shows the next one.
+    book->prompter.QueueAnswer(Answer::No);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(book->prompter.Boxes().size(), 2);
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+    QCOMPARE(screen->txtFirstName->text(), QStringLiteral("Emil"));
+    QCOMPARE(Stored(QStringLiteral("SELECT COUNT(MiddleName) FROM Dependent")),
+             QStringLiteral("0"));
+
+    // A Ctrl+click on the shown entry cannot leave the list without a selection.
+    ClickRow(list, 1, Qt::ControlModifier);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(1)});
+    QCOMPARE(screen->txtFirstName->text(), QStringLiteral("Emil"));
+}
+
+void tst_Details::listAccessKeyFocusesTheList() {
+    OpenBook({Persons({1}), ThreeDependents});
+    auto screen = Dependents();
+    screen->show();
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    // The Add button had the focus last inside the frame.
+    screen->cmdAdd->setFocus();
+    screen->txtMemo->setFocus();
+    QTest::keyClick(screen.get(), Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), screen->lstDependent);
+    QCOMPARE(screen->fraDependent->title(), QStringLiteral("List &of Dependents"));
 }
 
 QTEST_MAIN(tst_Details)
