@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace zuk {
@@ -80,6 +83,54 @@ int AppFrame::ShowHelpTopic(int context) {
 
 int AppFrame::ShowHelpIndex() {
     return OpenHelp(0);
+}
+
+QString AppFrame::HelpFile() const {
+    const QString own = ProgramFile(HelpFileName);
+    if (QFileInfo(own).isFile()) {
+        return own;
+    }
+    const QString program = FindProgramHelpFile();
+    return program.isEmpty() ? own : program;
+}
+
+void SetApplicationIdentity() {
+    QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
+    QCoreApplication::setApplicationVersion(ProductVersion);
+    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+}
+
+QString FindProgramHelpFile() {
+    const QString exeDir = QCoreApplication::applicationDirPath();
+#ifdef ZUK_INSTALL_HELP_DIR
+    if (!exeDir.isEmpty()) {
+        const QString installed =
+            QDir::cleanPath(exeDir + QStringLiteral("/../") + QStringLiteral(ZUK_INSTALL_HELP_DIR) +
+                            QLatin1Char('/') + HelpFileName);
+        if (QFileInfo(installed).isFile()) {
+            return installed;
+        }
+    }
+#endif
+#ifdef ZUK_BUILD_HELP_FILE
+    const QString built = QDir::cleanPath(QStringLiteral(ZUK_BUILD_HELP_FILE));
+    if (QFileInfo(built).isFile()) {
+        return built;
+    }
+#endif
+    // The text built into the program, for a browser to open.
+    QFile builtIn(QStringLiteral(":/help/ZUKHelp.html"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/quorvane/help");
+    const QString copy = folder + QLatin1Char('/') + HelpFileName;
+    if (!builtIn.open(QIODevice::ReadOnly) || !QDir().mkpath(folder)) {
+        return {};
+    }
+    QSaveFile out(copy);
+    if (!out.open(QIODevice::WriteOnly) || out.write(builtIn.readAll()) < 0 || !out.commit()) {
+        return {};
+    }
+    return copy;
 }
 
 QString FindSystemDirectory() {

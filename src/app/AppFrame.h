@@ -91,7 +91,9 @@ public:
     void DeleteAllRecords(Recordset& rs);
 
     QString ProgramFile(const QString& name) const;
-    QString HelpFile() const { return ProgramFile(HelpFileName); }
+    // The book's own help file; where the directory has none (not yet a book), the installed or
+    // built copy of the program's help.
+    QString HelpFile() const;
     QString DatabaseFile() const { return ProgramFile(DatabaseFileName); }
 
     // Lets pending window events run, without user input, so nothing re-enters a handler.
@@ -100,6 +102,14 @@ public:
 private:
     int OpenHelp(int context);
 };
+
+// Names the program to the desktop: the window class and the desktop entry "quorvane". No
+// display name is set, since the platform would append it to every window's title.
+void SetApplicationIdentity();
+
+// The program's own copy of the help: installed beside the templates, else the build tree's,
+// else the built-in text written to the user's cache. Empty when none can be had.
+QString FindProgramHelpFile();
 
 // The directory of the report templates: $ZUK_SYSTEM_DIR, else the installed data folder
 // beside the executable, else the build tree's template folder.

@@ -136,9 +136,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("quorvane"));
-    QApplication::setApplicationDisplayName(zuk::ProductTitle);
-    QApplication::setApplicationVersion(zuk::ProductVersion);
+    zuk::SetApplicationIdentity();
     zuk::UseCachedStyle();
 
     zuk::SettingsStore settings;

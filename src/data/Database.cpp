@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -173,11 +174,15 @@ bool Database::Open(const QString& path, Error* error) {
     }
     sqlite3_extended_result_codes(handle, 1);
     if (sqlite3_db_readonly(handle, "main") == 1) {
-        return fail(Error(ErrorNumber::ReadOnly,
-                          QStringLiteral("The file '%1' can only be read, not changed, so no "
-                                         "record could be saved. Check that you may write to "
-                                         "it.")
-                              .arg(FileText(path))));
+        const bool readOnlyDisk = ::access(native.constData(), W_OK) != 0 && errno == EROFS;
+        return fail(
+            Error(ErrorNumber::ReadOnly,
+                  QStringLiteral("The address book '%1' cannot be opened for changes: %2")
+                      .arg(FileText(path),
+                           readOnlyDisk
+                               ? QStringLiteral("the disk it is on can only be read.")
+                               : QStringLiteral("the file can only be read, not written to. Check "
+                                                "that you may write to it."))));
     }
     sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
 

@@ -37,7 +37,10 @@ bool frmMain::Load() {
     app_.BusyCursor();
 
     app_.AppName = app_.Settings.GetSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir);
-    if (app_.AppName.isEmpty()) {
+    // A first start's name is stored once the book has opened: a directory that is not (yet) a
+    // book keeps its first start for when it is one.
+    const bool firstStart = app_.AppName.isEmpty();
+    if (firstStart) {
         app_.ShowHelpTopic(7);
         QString name = app_.Prompts
                            .Input(QStringLiteral("Enter a name for your ZUK Application:"),
@@ -45,13 +48,6 @@ bool frmMain::Load() {
                            .value_or(QString());
         if (name.isEmpty()) {
             name = DefaultAppName;
-        }
-        if (!app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir,
-                                       name)) {
-            app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                                 QStringLiteral("The settings file '%1' could not be written; "
-                                                "the name will be asked for again next time.")
-                                     .arg(app_.Settings.Path())));
         }
         app_.AppName = name;
     }
@@ -83,6 +79,13 @@ bool frmMain::Load() {
 
     if (!app_.OpenAppDatabase()) {
         return false;
+    }
+    if (firstStart && !app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection,
+                                                 app_.ProgramDir, app_.AppName)) {
+        app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
+                             QStringLiteral("The settings file '%1' could not be written; the "
+                                            "name will be asked for again next time.")
+                                 .arg(app_.Settings.Path())));
     }
 
     FillPhoneTypeLists();

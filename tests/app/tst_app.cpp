@@ -5,6 +5,7 @@
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
 #include "common/WhenModal.h"
+#include "data/NewBook.h"
 #include "main/frmMain.h"
 
 #include <QAction>
@@ -47,6 +48,8 @@ private slots:
     void secondDirectoryIsItsOwnBook();
     void missingDatabaseEndsTheProgram_data();
     void missingDatabaseEndsTheProgram();
+    void notYetABookKeepsItsFirstStart();
+    void applicationIdentityAddsNothingToTitles();
     void unusableDatabaseEndsTheProgram();
     void readOnlyBookIsRefusedAsAnOrdinaryUser_data();
     void readOnlyBookIsRefusedAsAnOrdinaryUser();
@@ -271,6 +274,51 @@ void TestApp::missingDatabaseEndsTheProgram() {
     QCOMPARE(QDir(book.Dir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
 }
 
+void TestApp::notYetABookKeepsItsFirstStart() {
+    BookFixture book(BookFixture::Contents::EmptyDirectory);
+    const QString dir = QDir(book.Dir()).canonicalPath();
+    {
+        AppFrame frame(dir, book.Settings(), book.prompter, book.help);
+        frame.EndHook = [] {};
+        frmMain window(frame);
+        book.prompter.QueueInput(QStringLiteral("Too Early"));
+        book.prompter.QueueAnswer(Answer::Yes);
+        QVERIFY(!window.Load());
+        // Both topics open from the program's own copy: the directory has none.
+        QCOMPARE(book.help.Contexts(), (QList<int>{7, 11}));
+        for (const RecordingHelpOpener::Call& call : book.help.calls) {
+            QVERIFY2(QFileInfo(call.file).isFile(), qPrintable(call.file));
+            QCOMPARE(QFileInfo(call.file).fileName(), QStringLiteral("ZUKHelp.html"));
+        }
+        QCOMPARE(book.prompter.Boxes().size(), 2); // the name and the question, no error box
+        QCOMPARE(book.Settings().GetSetting(GlobalSettingsApp, QStringLiteral("Databases"), dir),
+                 QString());
+    }
+    // Made a book later, its first start is a first start, with the book's own help.
+    QString message;
+    QVERIFY2(zuk::CreateNewBook(dir, &message), qPrintable(message));
+    book.prompter.Reset();
+    book.help.calls.clear();
+    AppFrame frame(dir, book.Settings(), book.prompter, book.help);
+    frame.EndHook = [] {};
+    frmMain window(frame);
+    book.prompter.QueueInput(QStringLiteral("Ångström Family"));
+    QVERIFY(window.Load());
+    QCOMPARE(book.help.Contexts(), QList<int>{7});
+    QCOMPARE(book.help.calls.first().file, dir + QStringLiteral("/ZUKHelp.html"));
+    QCOMPARE(book.prompter.calls.size(), 1);
+    QCOMPARE(book.Settings().GetSetting(GlobalSettingsApp, QStringLiteral("Databases"), dir),
+             QStringLiteral("Ångström Family"));
+}
+
+void TestApp::applicationIdentityAddsNothingToTitles() {
+    zuk::SetApplicationIdentity();
+    // A display name of its own would be appended to every window and message title.
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("quorvane"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("quorvane"));
+}
+
 void TestApp::unusableDatabaseEndsTheProgram() {
     BookFixture book(BookFixture::Contents::EmptyDirectory);
     QFile file(book.DbPath());
@@ -300,7 +348,8 @@ void TestApp::readOnlyBookIsRefusedAsAnOrdinaryUser_data() {
     using Kind = Unprivileged::Restriction::Kind;
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("cause");
-    QTest::newRow("read-only file") << Kind::ReadOnlyFile << "can only be read, not changed";
+    QTest::newRow("read-only file")
+        << Kind::ReadOnlyFile << "cannot be opened for changes: the file can only be read";
     QTest::newRow("unreadable file") << Kind::UnreadableFile << "cannot be read: permission denied";
     QTest::newRow("read-only directory") << Kind::ReadOnlyDirectory << "cannot be written to";
 }
