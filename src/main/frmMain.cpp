@@ -141,10 +141,10 @@ void frmMain::BuildMenus() {
     mnuPrint = addItem(mnuDatabase, "mnuPrint", QStringLiteral("P&rint"));
     mnuSave = addItem(mnuDatabase, "mnuSave", QStringLiteral("&Save"));
     mnuDatabase->addSeparator();
-    mnuExit = addItem(mnuDatabase, "mnuExit", QStringLiteral("E&xit"));
-    mnuDatabase->addSeparator();
     mnuImport = addItem(mnuDatabase, "mnuImport", QStringLiteral("&Import..."));
     mnuExport = addItem(mnuDatabase, "mnuExport", QStringLiteral("Expor&t..."));
+    mnuDatabase->addSeparator();
+    mnuExit = addItem(mnuDatabase, "mnuExit", QStringLiteral("E&xit"));
 
     mnuEdit = addMenu("mnuEdit", QStringLiteral("&Edit"));
     mnuAdd = addItem(mnuEdit, "mnuAdd", QStringLiteral("&Add"));
@@ -173,6 +173,12 @@ void frmMain::BuildMenus() {
     mnuMainScreen = addItem(mnuHelp, "mnuMainScreen", QStringLiteral("&Help with Main Screen"));
     mnuHelp->addSeparator();
     mnuAbout = addItem(mnuHelp, "mnuAbout", QStringLiteral("&About"));
+
+    // The desktop's usual shortcuts, beside the access keys; each runs its menu item's command.
+    mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuPrint->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    mnuExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void frmMain::BuildToolbar() {

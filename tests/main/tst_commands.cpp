@@ -40,6 +40,8 @@ private slots:
     void toolTipsFollowTheKind();
     void openingCommandsAskFirst_data();
     void openingCommandsAskFirst();
+    void standardShortcuts_data();
+    void standardShortcuts();
 
 private:
     void Start() {
@@ -345,6 +347,56 @@ void tst_Commands::openingCommandsAskFirst() {
                              : QStringLiteral("SELECT MiddleName FROM Person WHERE ID = 2")),
              QStringLiteral("Q"));
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_Commands::standardShortcuts_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("screen"); // the dialog it opens; "" saves, "end" ends
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << "";
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << "frmPrint";
+    QTest::newRow("Ctrl+F") << int(Qt::Key_F) << "frmPersonSearch";
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << "end";
+}
+
+void tst_Commands::standardShortcuts() {
+    QFETCH(int, key);
+    QFETCH(QString, screen);
+    Start();
+    bool ended = false;
+    app->EndHook = [&ended] { ended = true; };
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    form->txtMiddleName->setFocus();
+    QTest::keyClicks(form->txtMiddleName, QStringLiteral("q"));
+    const auto press = [&] {
+        QTest::keyClick(form->txtMiddleName, Qt::Key(key), Qt::ControlModifier);
+    };
+    const QString middle = QStringLiteral("SELECT MiddleName FROM Person WHERE ID = 2");
+    if (screen.isEmpty()) {
+        press();
+        QVERIFY(book->prompter.Boxes().isEmpty());
+        QCOMPARE(Stored(middle), QStringLiteral("Q"));
+        return;
+    }
+    // The menu item's command: its save question first, and Cancel there does nothing.
+    book->prompter.QueueAnswer(Answer::Cancel);
+    press();
+    QCOMPARE(book->prompter.Boxes().size(), 1);
+    QCOMPARE(book->prompter.Boxes()[0].title, QStringLiteral("Information has changed"));
+    QVERIFY(!ended && form->isVisible());
+    QString opened;
+    WhenModal<QDialog>(form.get(), [&opened](QDialog* d) {
+        opened = d->objectName();
+        d->reject();
+    });
+    book->prompter.QueueAnswer(Answer::Yes);
+    press();
+    QCOMPARE(Stored(middle), QStringLiteral("Q"));
+    if (screen == QLatin1String("end")) {
+        QVERIFY(ended);
+    } else {
+        QTRY_COMPARE(opened, screen);
+    }
 }
 
 QTEST_MAIN(tst_Commands)

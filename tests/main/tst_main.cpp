@@ -223,16 +223,10 @@ void tst_frmMainLayout::menus_data() {
     QTest::addColumn<QStringList>("items"); // "name=caption", or "-" for a separator
     QTest::newRow("Database") << "mnuDatabase"
                               << "&Database"
-                              << QStringList{"mnuPersonal=&Personal",
-                                             "mnuBusiness=&Business",
-                                             "-",
-                                             "mnuPrint=P&rint",
-                                             "mnuSave=&Save",
-                                             "-",
-                                             "mnuExit=E&xit",
-                                             "-",
-                                             "mnuImport=&Import...",
-                                             "mnuExport=Expor&t..."};
+                              << QStringList{"mnuPersonal=&Personal", "mnuBusiness=&Business", "-",
+                                             "mnuPrint=P&rint",       "mnuSave=&Save",         "-",
+                                             "mnuImport=&Import...",  "mnuExport=Expor&t...",  "-",
+                                             "mnuExit=E&xit"};
     QTest::newRow("Edit") << "mnuEdit"
                           << "&Edit"
                           << QStringList{"mnuAdd=&Add",
