@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -92,6 +93,22 @@ QString AppFrame::HelpFile() const {
     }
     const QString program = FindProgramHelpFile();
     return program.isEmpty() ? own : program;
+}
+
+void ShowBoxesFromStart(QWidget* screen) {
+    for (QLineEdit* box : screen->findChildren<QLineEdit*>()) {
+        const qsizetype length = box->text().size();
+        if (box->hasFocus() && length > 0 && box->selectedText().size() == length) {
+            SelectWholeText(box);
+        } else {
+            box->setCursorPosition(0);
+        }
+    }
+}
+
+void SelectWholeText(QLineEdit* box) {
+    const int length = int(box->text().size());
+    box->setSelection(length, -length);
 }
 
 void SetApplicationIdentity() {

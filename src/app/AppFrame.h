@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class QLineEdit;
 class QListWidget;
 class QWidget;
 
@@ -102,6 +103,14 @@ public:
 private:
     int OpenHelp(int context);
 };
+
+// Every single-line box of the screen shows its text from the first character, as a record
+// has just been shown; a focused box keeps its whole text selected.
+void ShowBoxesFromStart(QWidget* screen);
+
+// Selects the whole text of a box with the caret at its start, so a text wider than the box
+// still shows its first character.
+void SelectWholeText(QLineEdit* box);
 
 // Names the program to the desktop: the window class and the desktop entry "quorvane". No
 // display name is set, since the platform would append it to every window's title.

@@ -1,5 +1,7 @@
 #include "details/GuardedBoxes.h"
 
+#include "app/AppFrame.h"
+
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -81,7 +83,7 @@ GuardResult GuardedBoxes::Change(QLineEdit* box, const QString& typed) {
 bool GuardedBoxes::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched)) {
-            box->selectAll();
+            SelectWholeText(box);
         }
     }
     return false;

@@ -311,6 +311,7 @@ void frmDependent::ShowSelectedDependent() {
             ShowMemo(txtMemo, memo);
             rs.Close();
             birthday_.ShowAge(app_);
+            ShowBoxesFromStart(this);
         }
     }
     LoadingRecord = wasLoading;
@@ -438,7 +439,7 @@ void frmDependent::cmdAdd_Click() {
         }
     }
     txtFirstName->setFocus(Qt::OtherFocusReason);
-    txtFirstName->selectAll();
+    SelectWholeText(txtFirstName);
     app_.NormalCursor();
 }
 

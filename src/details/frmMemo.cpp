@@ -143,6 +143,7 @@ void frmMemoScreen::Load() {
     Recordset rs;
     if (OpenRow(rs, false)) {
         ShowFields(rs);
+        ShowBoxesFromStart(this);
     }
     LoadingRecord = false;
     app_.NormalCursor();

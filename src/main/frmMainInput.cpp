@@ -124,7 +124,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
         return false;
     }
     if (e->type() == QEvent::FocusIn) {
-        box->selectAll();
+        zuk::SelectWholeText(box);
         return false;
     }
     if (e->type() == QEvent::KeyPress && phoneIndex_.contains(box)) {

@@ -163,6 +163,7 @@ void frmMain::ShowRecord(const KindFields& kind, qint32 id) {
         }
     }
     LoadingRecord = false;
+    zuk::ShowBoxesFromStart(this);
     if (!ok) {
         app_.ShowError(error);
     }
@@ -318,7 +319,7 @@ qint32 frmMain::NextFreeId() const {
 
 void frmMain::FocusAndSelect(QLineEdit* box) {
     box->setFocus(Qt::OtherFocusReason);
-    box->selectAll();
+    SelectWholeText(box);
 }
 
 void frmMain::AddRecord() {

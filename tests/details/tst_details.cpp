@@ -84,6 +84,8 @@ private slots:
     void cancelKeepsSelectionAndFocusTogether_data();
     void cancelKeepsSelectionAndFocusTogether();
     void listAccessKeyFocusesTheList();
+    void longTextsShowTheirStart_data();
+    void longTextsShowTheirStart();
 
 private:
     QString Stored(const QString& sql) {
@@ -857,6 +859,98 @@ void tst_Details::listAccessKeyFocusesTheList() {
     QTest::keyClick(screen.get(), Qt::Key_O, Qt::AltModifier);
     QCOMPARE(QApplication::focusWidget(), screen->lstDependent);
     QCOMPARE(screen->fraDependent->title(), QStringLiteral("List &of Dependents"));
+}
+
+void tst_Details::longTextsShowTheirStart_data() {
+    QTest::addColumn<QString>("screen");
+    QTest::newRow("main, person") << "main person";
+    QTest::newRow("main, business") << "main business";
+    QTest::newRow("person information") << "person info";
+    QTest::newRow("business information") << "business info";
+    QTest::newRow("dependents") << "dependents";
+}
+
+void tst_Details::longTextsShowTheirStart() {
+    QFETCH(QString, screen);
+    // 50 characters whose start differs from their end.
+    const QString street = QStringLiteral("Émile-Zola-Straße ") + QString(32, QLatin1Char('w'));
+    const QString mail =
+        QStringLiteral("łukasz.") + QString(33, QLatin1Char('m')) + QStringLiteral("@example.org");
+    const QString city = QStringLiteral("Ångström ") + QString(41, QLatin1Char('c'));
+    QCOMPARE(street.size(), 50);
+    QCOMPARE(mail.size(), 52);
+    QCOMPARE(city.size(), 50);
+    OpenBook({QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressOne, City, "
+                             "Email, Internet) VALUES (1, 'Ann', 'Smith', '%1', '%3', '%2', '%2'), "
+                             "(2, 'Bo', 'Smith', NULL, NULL, NULL, NULL)")
+                  .arg(street, mail, city),
+              QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, AddressOne, City, "
+                             "Email, Internet) VALUES (1, 'Birch', '%1', '%3', '%2', '%2')")
+                  .arg(street, mail, city),
+              QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, LastName) "
+                             "VALUES (1, 1, 'Wwwwwwwwwwwwwwx', 'Mmmmmmmmmmmmmmy')")});
+    std::unique_ptr<QWidget> shown;
+    if (screen.startsWith(QLatin1String("main"))) {
+        book->Name(QStringLiteral("Detail Book"));
+        auto form = std::make_unique<frmMain>(*app);
+        QVERIFY(form->Load());
+        form->show();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        // From another record, with the focus in a box: that box keeps its text selected.
+        form->cmdNavigation[3]->click();
+        form->txtAddressOne->setFocus();
+        if (screen.endsWith(QLatin1String("business"))) {
+            form->KelvoTab->setCurrentIndex(1);
+        } else {
+            form->cmdNavigation[0]->click();
+        }
+        QCOMPARE(form->txtCity->text(), city);
+        shown = std::move(form);
+    } else if (screen == QLatin1String("dependents")) {
+        shown = Dependents();
+    } else if (screen == QLatin1String("person info")) {
+        auto info = std::make_unique<frmPMemo>(*app, QStringLiteral("1"));
+        info->Load();
+        shown = std::move(info);
+    } else {
+        auto info = std::make_unique<frmBMemo>(*app, QStringLiteral("1"));
+        info->Load();
+        shown = std::move(info);
+    }
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+    int wider = 0;
+    for (QLineEdit* box : shown->findChildren<QLineEdit*>()) {
+        if (!box->isVisible() || box->text().isEmpty()) {
+            continue;
+        }
+        const int textWidth = box->fontMetrics().horizontalAdvance(box->text());
+        wider += textWidth > box->width() ? 1 : 0;
+        // The caret, and so the part shown, at the first character.
+        const QRect caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        QVERIFY2(caret.left() < box->fontMetrics().averageCharWidth() * 2,
+                 qPrintable(box->objectName() + QStringLiteral(": ") + box->text()));
+    }
+    // The names of a dependent fit their boxes; elsewhere some text does not fit.
+    QCOMPARE(wider > 0, screen != QLatin1String("dependents"));
+    // Tabbing into a box selects its whole text and still shows its start.
+    QLineEdit* first = nullptr;
+    for (QLineEdit* box : shown->findChildren<QLineEdit*>()) {
+        if (box->isVisible() && box->fontMetrics().horizontalAdvance(box->text()) > box->width()) {
+            first = box;
+            break;
+        }
+    }
+    if (first) {
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.get()));
+        first->clearFocus();
+        first->setFocus(Qt::TabFocusReason);
+        QCOMPARE(first->selectedText(), first->text());
+        QVERIFY(first->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() <
+                first->fontMetrics().averageCharWidth() * 2);
+    }
 }
 
 QTEST_MAIN(tst_Details)
