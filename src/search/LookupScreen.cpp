@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -87,11 +88,30 @@ LookupScreen::LookupScreen(frmMain& main, const Columns& columns, const QStringL
 
     // The grid's columns at their widths, with room for the selectors and a scroll bar.
     int width = 0;
-    for (const Column& column : columns_) {
-        width += TwipsToPixels(this, column.widthTwips);
+    for (int c = 0; c < ColumnCount; ++c) {
+        width += ColumnWidth(c);
     }
     resize(width + 56, 330);
     setFixedSize(size());
+}
+
+int LookupScreen::ColumnWidth(int column) const {
+    const Column& given = columns_[size_t(column)];
+    int width = TwipsToPixels(this, given.widthTwips);
+    // Never narrower than the header's caption ...
+    width = qMax(width, grid_->horizontalHeader()->sectionSizeHint(column));
+    // ... nor, for the ID, than five digits in the grid's font, with the cell's margins.
+    if (column == 0) {
+        const QFontMetrics metrics = grid_->fontMetrics();
+        int digit = 0;
+        for (char d = '0'; d <= '9'; ++d) {
+            digit = qMax(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+        }
+        const int margin =
+            grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_);
+        width = qMax(width, 5 * digit + 2 * (margin + 1) + grid_->showGrid() + 2);
+    }
+    return width;
 }
 
 bool LookupScreen::IsOrderClause(const QString& order) const {
@@ -140,8 +160,7 @@ void LookupScreen::Load() {
                                            : QStringLiteral("Yes");
     }
     for (int c = 0; c < ColumnCount; ++c) {
-        grid_->horizontalHeader()->resizeSection(
-            c, TwipsToPixels(this, columns_[size_t(c)].widthTwips));
+        grid_->horizontalHeader()->resizeSection(c, ColumnWidth(c));
     }
     app_.NormalCursor();
 }

@@ -65,6 +65,8 @@ protected:
     virtual void Retrieve(int row) = 0;
 
     void showEvent(QShowEvent* e) override;
+    // A column's given width, widened to its caption and (the ID) to five digits.
+    int ColumnWidth(int column) const;
 
     frmMain& main_;
     AppFrame& app_;

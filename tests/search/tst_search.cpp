@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
@@ -97,6 +98,8 @@ private slots:
     void retrieve_data();
     void retrieve();
     void dataArrowsMoveTheCurrentRow();
+    void columnsShowIdsAndHeadersWhole_data();
+    void columnsShowIdsAndHeadersWhole();
     void listIsReadOnly();
     void modelPassesTheTester();
     void onlyFixedFieldsAndOrdersReachSql();
@@ -611,8 +614,8 @@ void tst_Search::personListRowsAndColumns() {
                                     "Postal Code"}));
     const QList<int> twips{400, 1300, 1300, 1500, 1400, 650, 950};
     for (int c = 0; c < 7; ++c) {
-        QCOMPARE(list.grdPerson->horizontalHeader()->sectionSize(c),
-                 qRound(twips[c] * list.logicalDpiX() / 1440.0));
+        QVERIFY(list.grdPerson->horizontalHeader()->sectionSize(c) >=
+                qRound(twips[c] * list.logicalDpiX() / 1440.0));
     }
     QVERIFY(list.grdPerson->verticalHeader()->isVisible());
     QCOMPARE(list.grdPerson->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
@@ -638,8 +641,8 @@ void tst_Search::businessListRunsItsOwnQuery() {
              (std::array<QString, 7>{"Yes", "Yes", "Yes", "No", "Yes", "Yes", "Yes"}));
     const QList<int> twips{400, 1850, 1300, 1350, 1000, 650, 950};
     for (int c = 0; c < 7; ++c) {
-        QCOMPARE(list.grdBusiness->horizontalHeader()->sectionSize(c),
-                 qRound(twips[c] * list.logicalDpiX() / 1440.0));
+        QVERIFY(list.grdBusiness->horizontalHeader()->sectionSize(c) >=
+                qRound(twips[c] * list.logicalDpiX() / 1440.0));
     }
     QCOMPARE(list.grdBusiness->model()->headerData(3, Qt::Horizontal).toString(),
              QStringLiteral("Account Number"));
@@ -748,6 +751,70 @@ void tst_Search::retrieve() {
         QCOMPARE(boxes[0].icon, Icon::Information);
     }
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_Search::columnsShowIdsAndHeadersWhole_data() {
+    QTest::addColumn<bool>("business");
+    QTest::newRow("persons") << false;
+    QTest::newRow("businesses") << true;
+}
+
+void tst_Search::columnsShowIdsAndHeadersWhole() {
+    QFETCH(bool, business);
+    Seed(*book, {Persons({5, 32767}),
+                 QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES (5, "
+                                "'Whole A'), (32767, 'Whole B')")});
+    app = book->MakeFrame();
+    form = std::make_unique<frmMain>(*app);
+    QVERIFY(form->Load());
+    QTableView* grid = nullptr;
+    QPushButton* retrieve = nullptr;
+    QDialog* list = nullptr;
+    if (business) {
+        form->KelvoTab->setCurrentIndex(1);
+        frmBusinessSearch& search = BusinessSearch();
+        search.txtBSearch->setText(QStringLiteral("Whole"));
+        search.optBSearch[0]->setChecked(true);
+        search.cmdSearch->click();
+        QVERIFY(search.ListRequested());
+        frmBusinessLookup& lookup = search.BusinessLookup();
+        grid = lookup.grdBusiness;
+        retrieve = lookup.cmdRetrieve;
+        list = &lookup;
+    } else {
+        frmPersonLookup& lookup = PersonList(QStringLiteral("Last"), 1);
+        grid = lookup.grdPerson;
+        retrieve = lookup.cmdRetrieve;
+        list = &lookup;
+    }
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    QCOMPARE(grid->model()->rowCount(), 2);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid);
+    QHeaderView* header = grid->horizontalHeader();
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex id = grid->model()->index(r, 0);
+        const int needed =
+            grid->fontMetrics().horizontalAdvance(id.data().toString()) + 2 * (margin + 1);
+        QVERIFY2(needed <= grid->visualRect(id).width(), qPrintable(id.data().toString()));
+    }
+    for (int c = 0; c < header->count(); ++c) {
+        QVERIFY2(header->sectionSizeHint(c) <= header->sectionSize(c),
+                 qPrintable(grid->model()->headerData(c, Qt::Horizontal).toString()));
+    }
+    // The widened columns still fit the window, beside the record selectors.
+    QVERIFY(grid->verticalHeader()->width() + header->length() <=
+            grid->viewport()->width() + grid->verticalHeader()->width());
+
+    // A click on the row of 32767 and one on Retrieve bring that record onto the main screen.
+    const int row = grid->model()->index(0, 0).data().toInt() == 32767 ? 0 : 1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, 1)).center());
+    QCOMPARE(grid->currentIndex().row(), row);
+    QCOMPARE(grid->selectionModel()->selectedRows(), QModelIndexList{grid->model()->index(row, 0)});
+    QTest::mouseClick(retrieve, Qt::LeftButton);
+    QVERIFY(!list->isVisible());
+    QCOMPARE((business ? form->txtBusinessID : form->txtID)->text(), QStringLiteral("32767"));
 }
 
 void tst_Search::dataArrowsMoveTheCurrentRow() {
