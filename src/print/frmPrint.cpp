@@ -98,7 +98,7 @@ frmPrint::frmPrint(AppFrame& app, QWidget* parent)
     cmdPrintHelp =
         Named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("cmdPrintHelp"));
     cmdClose = Named(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
-    cmdPrinterSetup = Named(new QPushButton(QStringLiteral("Printer Setup... (&K)"), this),
+    cmdPrinterSetup = Named(new QPushButton(QStringLiteral("Printer Se&tup..."), this),
                             QStringLiteral("cmdPrinterSetup"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

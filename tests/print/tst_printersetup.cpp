@@ -6,6 +6,7 @@
 #include "print/frmPrint.h"
 
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -76,15 +77,32 @@ void tst_PrinterSetup::cleanup() {
 void tst_PrinterSetup::buttonComesAfterTheScreensButtons() {
     Open();
     QCOMPARE(form->cmdPrinterSetup->objectName(), QStringLiteral("cmdPrinterSetup"));
-    QCOMPARE(form->cmdPrinterSetup->text(), QStringLiteral("Printer Setup... (&K)"));
+    QCOMPARE(form->cmdPrinterSetup->text(), QStringLiteral("Printer Se&tup..."));
     QVERIFY(form->cmdPrinterSetup->x() > form->cmdClose->x());
-    // its access key is taken by no other control of the screen
+    // Every letter of the caption is some control's key; this one is taken by nothing shown on
+    // the report type and planner size tabs, nor by anything outside the tabs.
+    const auto keyOf = [](const QString& text) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+    };
+    QCOMPARE(keyOf(form->cmdPrinterSetup->text()), QLatin1Char('t'));
+    QStringList others;
+    for (int tab = 0; tab < form->tabReports->count(); ++tab) {
+        others << form->tabReports->tabText(tab);
+    }
     for (QAbstractButton* other : form->findChildren<QAbstractButton*>()) {
-        if (other != form->cmdPrinterSetup) {
-            QVERIFY2(!other->text().contains(QLatin1String("&K"), Qt::CaseInsensitive),
-                     qPrintable(other->text()));
+        if (other != form->cmdPrinterSetup && !form->tabReports->widget(2)->isAncestorOf(other)) {
+            others << other->text();
         }
     }
+    for (const QString& text : others) {
+        QVERIFY2(keyOf(text) != QLatin1Char('t'), qPrintable(text));
+    }
+    // A click opens the printer choice.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->cmdPrinterSetup, Qt::LeftButton);
+    QCOMPARE(setup.offered.size(), size_t(1));
 }
 
 void tst_PrinterSetup::choiceIsStoredAndUsed_data() {
