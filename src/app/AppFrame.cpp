@@ -114,7 +114,7 @@ void SelectWholeText(QLineEdit* box) {
 void SetApplicationIdentity() {
     QCoreApplication::setApplicationName(QStringLiteral("quorvane"));
     QCoreApplication::setApplicationVersion(ProductVersion);
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
 }
 
 QString FindProgramHelpFile() {

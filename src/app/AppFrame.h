@@ -112,7 +112,7 @@ void ShowBoxesFromStart(QWidget* screen);
 // still shows its first character.
 void SelectWholeText(QLineEdit* box);
 
-// Names the program to the desktop: the window class and the desktop entry "quorvane". No
+// Names the program to the desktop: the window class "quorvane" and its desktop entry. No
 // display name is set, since the platform would append it to every window's title.
 void SetApplicationIdentity();
 

@@ -316,7 +316,7 @@ void TestApp::applicationIdentityAddsNothingToTitles() {
     // A display name of its own would be appended to every window and message title.
     QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("quorvane"));
-    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("quorvane"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.example.quorvane"));
 }
 
 void TestApp::unusableDatabaseEndsTheProgram() {
