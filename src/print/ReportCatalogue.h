@@ -11,6 +11,10 @@ QString ComposeReportName(int reportType, int plannerSize, const QString& printT
                           const QString& sideLetter, bool bothLines);
 // The template file of a report name ("zuksrc06.dll"), or empty when the catalogue has none.
 QString CatalogueFile(const QString& reportName);
+// The two halves of the Large planner page: the left half's template, and the right half's
+// that is printed after it.
+inline const QString LargePlannerLeft = QStringLiteral("zuksrc30.dll");
+inline const QString LargePlannerRight = QStringLiteral("zuksrc31.dll");
 // The preview window's title of a report type; empty for Calendar.
 QString ReportTitleOf(int reportType);
 

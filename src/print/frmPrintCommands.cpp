@@ -2,6 +2,7 @@
 // pages, or a single page.
 #include "app/AppFrame.h"
 #include "print/PrintRules.h"
+#include "print/ReportCatalogue.h"
 #include "print/frmPrint.h"
 
 #include <QButtonGroup>
@@ -10,13 +11,6 @@
 #include <QRadioButton>
 
 using namespace zuk;
-
-namespace {
-
-const QString LargePlannerLeft = QStringLiteral("zuksrc30.dll");
-const QString LargePlannerRight = QStringLiteral("zuksrc31.dll");
-
-} // namespace
 
 void frmPrint::cmdPrint_Click() {
     PrintOrPreview(true);

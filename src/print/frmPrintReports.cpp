@@ -11,13 +11,44 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QRadioButton>
+#include <QScreen>
 #include <limits>
 
 using namespace zuk;
 using namespace zuk::engine;
 
 namespace {
+
+// Where a preview opens: 100, 100 at 500 by 300, within the screen's free area; the halves of
+// a Large planner page side by side, the left half on the left.
+QRect PreviewPlace(const QWidget* form, const QString& reportFile) {
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    QRect place(100, 100, 500, 300);
+    if (!screen) {
+        return place;
+    }
+    const QRect free = screen->availableGeometry();
+    // Room for the window manager's frame and title bar around the window.
+    const QMargins frame(8, 32, 8, 8);
+    const QRect room = free.marginsRemoved(frame);
+    const bool left = reportFile.endsWith(LargePlannerLeft);
+    const bool right = reportFile.endsWith(LargePlannerRight);
+    if (left || right) {
+        const int gap = frame.left() + frame.right();
+        place.setWidth(qMin(place.width(), (room.width() - gap) / 2));
+        place.moveLeft(room.center().x() + 1 - gap / 2 - place.width());
+        if (right) {
+            place.moveLeft(place.left() + place.width() + gap);
+        }
+    }
+    place.setWidth(qMin(place.width(), room.width()));
+    place.setHeight(qMin(place.height(), room.height()));
+    place.moveLeft(qBound(room.left(), place.left(), room.right() + 1 - place.width()));
+    place.moveTop(qBound(room.top(), place.top(), room.bottom() + 1 - place.height()));
+    return place;
+}
 
 constexpr int ClassicSize = 1;
 
@@ -143,7 +174,8 @@ void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {
     if (toPrinter) {
         PEOutputToPrinter(job, 1);
     } else {
-        PEOutputToWindow(job, ReportTitle(), 100, 100, 500, 300, 0, nullptr);
+        const QRect at = PreviewPlace(this, ReportFile());
+        PEOutputToWindow(job, ReportTitle(), at.x(), at.y(), at.width(), at.height(), 0, nullptr);
     }
     ++OpenJobCount;
     OpenJobs.push_back(job);

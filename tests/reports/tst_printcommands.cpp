@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -221,6 +222,14 @@ void tst_PrintCommands::largePlannerPageHasTwoHalves() {
         QCOMPARE(engine::PEPreviewWindow(form->OpenJobs[job])->windowTitle(),
                  QStringLiteral("Planner Page Printout"));
     }
+    // Side by side within the screen, the left half on the left.
+    const QRect left = engine::PEPreviewWindow(form->OpenJobs[2])->geometry();
+    const QRect right = engine::PEPreviewWindow(form->OpenJobs[3])->geometry();
+    const QRect free = form->screen()->availableGeometry();
+    QVERIFY(!left.intersects(right));
+    QVERIFY(left.right() < right.left());
+    QVERIFY(free.contains(left) && free.contains(right));
+    QVERIFY(left.width() > free.width() / 4);
 }
 
 // ---- labels ----
