@@ -23,11 +23,16 @@
 namespace fuzz {
 
 long long Accepted = 0;
+long long InputNumber = -1;
 
 namespace {
 
 [[noreturn]] void Fail(const char* target, const QString& what) {
-    std::fprintf(stderr, "fuzz %s: %s\n", target, qPrintable(what));
+    if (InputNumber >= 0) {
+        std::fprintf(stderr, "fuzz %s, input %lld: %s\n", target, InputNumber, qPrintable(what));
+    } else {
+        std::fprintf(stderr, "fuzz %s: %s\n", target, qPrintable(what));
+    }
     std::fflush(stderr);
     std::abort();
 }

@@ -21,6 +21,8 @@ void SettingsNames(const std::uint8_t* data, std::size_t size);
 
 // Inputs a target found acceptable and went on with (templates that were laid out).
 extern long long Accepted;
+// The number of the input running (from 0), named when a target fails; -1 when not counted.
+extern long long InputNumber;
 
 // The target of a name, or nullptr.
 Target TargetNamed(const QByteArray& name);

@@ -1,9 +1,11 @@
-// A bounded random driver for the fuzz targets: a fixed seed, at most --runs inputs and at most
-// --seconds of time. Template inputs are mutations of the shipped templates.
+// A random driver for the fuzz targets: a fixed seed and a fixed number of inputs (--runs), so
+// every machine runs the same inputs, however long they take there. Template inputs are the
+// shipped templates, then mutations of them. The digest printed names the inputs run.
 #include "FuzzTargets.h"
 #include "common/Reliability.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -101,7 +103,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: fuzz_driver TARGET [--runs N] [--seconds S] [--seed K]\n");
+        std::fprintf(stderr, "usage: fuzz_driver TARGET [--runs N] [--seed K]\n");
         return 2;
     }
     const QByteArray name = args[1].toUtf8();
@@ -111,15 +113,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     qint64 runs = 20000;
-    qint64 seconds = 20;
     quint32 seed = 12;
-    for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--runs")) {
-            runs = args[i + 1].toLongLong();
-        } else if (args[i] == QLatin1String("--seconds")) {
-            seconds = args[i + 1].toLongLong();
-        } else if (args[i] == QLatin1String("--seed")) {
-            seed = args[i + 1].toUInt();
+    for (qsizetype i = 2; i < args.size(); i += 2) {
+        bool ok = i + 1 < args.size();
+        if (ok && args[i] == QLatin1String("--runs")) {
+            runs = args[i + 1].toLongLong(&ok);
+        } else if (ok && args[i] == QLatin1String("--seed")) {
+            seed = args[i + 1].toUInt(&ok);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "fuzz_driver: bad argument %s\n", qPrintable(args[i]));
+            return 2;
         }
     }
     std::vector<QByteArray> corpus;
@@ -137,18 +143,23 @@ int main(int argc, char** argv) {
         }
     }
     QRandomGenerator random(seed);
+    QCryptographicHash digest(QCryptographicHash::Sha1);
     QElapsedTimer clock;
     clock.start();
     qint64 done = 0;
-    for (; done < runs && clock.elapsed() < seconds * 1000; ++done) {
+    for (; done < runs; ++done) {
         const QByteArray input =
             corpus.empty() ? RandomBytes(random)
                            : (done < qint64(corpus.size())
                                   ? corpus[size_t(done)]
                                   : Mutate(corpus[random.bounded(quint32(corpus.size()))], random));
+        fuzz::InputNumber = done;
+        digest.addData(QByteArray::number(input.size()) + ':');
+        digest.addData(input);
         target(reinterpret_cast<const std::uint8_t*>(input.constData()), size_t(input.size()));
     }
-    std::printf("fuzz %s: %lld inputs in %lld ms, no failure\n", name.constData(), done,
+    std::printf("fuzz %s: %lld inputs from seed %u (digest %s) in %lld ms, no failure\n",
+                name.constData(), done, seed, digest.result().toHex().left(16).constData(),
                 qint64(clock.elapsed()));
     if (name == "template") {
         std::printf("%lld mutated templates accepted and laid out\n", fuzz::Accepted);
