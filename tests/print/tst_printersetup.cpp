@@ -7,6 +7,7 @@
 
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -58,13 +59,16 @@ private:
     std::unique_ptr<AppFrame> app;
     std::unique_ptr<frmPrint> form;
     ScriptedPrinterSetup setup;
+    std::unique_ptr<QTemporaryDir> pdfDir; // a folder of this run's own
 };
 
 void tst_PrinterSetup::init() {
     book = std::make_unique<BookFixture>();
     QVERIFY(book->IsValid());
     setup = ScriptedPrinterSetup();
-    qputenv("QUORVANE_PRINT_TO_PDF", "/tmp/quorvane-printer-setup-pdf");
+    pdfDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(pdfDir->isValid());
+    qputenv("QUORVANE_PRINT_TO_PDF", pdfDir->path().toLocal8Bit());
 }
 
 void tst_PrinterSetup::cleanup() {
@@ -72,6 +76,7 @@ void tst_PrinterSetup::cleanup() {
     app.reset();
     book.reset();
     qunsetenv("QUORVANE_PRINT_TO_PDF");
+    pdfDir.reset();
 }
 
 void tst_PrinterSetup::buttonComesAfterTheScreensButtons() {
@@ -132,7 +137,7 @@ void tst_PrinterSetup::choiceIsStoredAndUsed() {
     const engine::OutputOptions options = engine::PEOutputOptions();
     QCOMPARE(options.printerName, printer);
     QCOMPARE(int(options.paper), pageSize);
-    QCOMPARE(options.pdfFolder, QStringLiteral("/tmp/quorvane-printer-setup-pdf"));
+    QCOMPARE(options.pdfFolder, pdfDir->path());
 
     // the next opening of the screen hands the same to the engine
     form.reset();
