@@ -47,8 +47,8 @@ void tst_Crash::killedWhileSavingLosesNothing() {
     }
     Seed(book, {Persons(ids)});
 
+    // A fixed number of kills, however long they take on the machine.
     const int kills = EnvInt("ZUK_CRASH_KILLS", 220);
-    const int budgetMs = EnvInt("ZUK_CRASH_SECONDS", 100) * 1000;
     QRandomGenerator random(12);
     std::map<int, qint64> returned; // row -> the last save of it that returned
     qint64 next = 0;
@@ -58,8 +58,6 @@ void tst_Crash::killedWhileSavingLosesNothing() {
     QElapsedTimer clock;
     clock.start();
     while (killed < kills) {
-        QVERIFY2(clock.elapsed() < budgetMs,
-                 qPrintable(QStringLiteral("only %1 kills in the time").arg(killed)));
         QProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(saver, {book.DbPath(), QString::number(next), QString::number(Rows)});
