@@ -8,6 +8,8 @@ packages=(
   libsqlite3-dev sqlite3
   poppler-utils fonts-dejavu-core clang-format
   man-db
+  libsecret-1-dev ca-certificates openssl
+  radicale xandikos dbus-daemon gnome-keyring
 )
 
 missing=()
