@@ -268,9 +268,9 @@ int Exchange(const QString& what, const QString& dir, const QString& file) {
             return 1;
         }
         Report("ms", double(t.nsecsElapsed()) / 1e6);
-        Report("persons", report.personsAdded);
-        Report("businesses", report.businessesAdded);
-        Report("dependents", report.dependentsAdded);
+        Report("persons", report.added.persons);
+        Report("businesses", report.added.businesses);
+        Report("dependents", report.added.dependents);
         Report("skipped", report.skipped);
     } else {
         QString message;

@@ -57,6 +57,39 @@ bool RunStatements(Database& db, const QString& script, bool upgrading, Error* e
     return true;
 }
 
+// Columns that came after the first version of a table, added to an older book's table before
+// the script runs.
+struct AddedColumn {
+    const char* table;
+    const char* column;
+    const char* declaration;
+};
+constexpr AddedColumn AddedColumns[] = {
+    {"Person", "Uid", "TEXT"},
+    {"Business", "Uid", "TEXT"},
+    {"Dependent", "Uid", "TEXT"},
+};
+
+bool AddMissingColumns(Database& db, Error* error) {
+    for (const AddedColumn& added : AddedColumns) {
+        const QString table = QLatin1String(added.table);
+        const QString column = QLatin1String(added.column);
+        const QVariant present =
+            db.Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = ?"),
+                      {table, column}, error);
+        if (error && error->IsSet()) {
+            return false;
+        }
+        if (present.toInt() == 0 &&
+            !db.Execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                            .arg(table, column, QLatin1String(added.declaration)),
+                        error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ApplyScript(Database& db, bool upgrading, Error* error) {
     const QString script = Script();
     if (script.isEmpty()) {
@@ -67,7 +100,8 @@ bool ApplyScript(Database& db, bool upgrading, Error* error) {
         return false;
     }
     Transaction tx(db);
-    if (!tx.Begin(error) || !RunStatements(db, script, upgrading, error) ||
+    if (!tx.Begin(error) || (upgrading && !AddMissingColumns(db, error)) ||
+        !RunStatements(db, script, upgrading, error) ||
         !db.Execute(QStringLiteral("PRAGMA user_version = %1").arg(Version), error)) {
         return false;
     }

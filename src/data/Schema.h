@@ -12,7 +12,7 @@ class Database;
 namespace Schema {
 
 // The schema version this program writes into user_version.
-inline constexpr int Version = 2;
+inline constexpr int Version = 3;
 
 QString Script();
 QStringList PermanentTables();
@@ -21,7 +21,7 @@ QStringList WorkTables();
 // Creates every table and index in one transaction that rolls back on failure.
 bool Create(Database& db, Error* error);
 // Checks the version of an opened book; an older book with the permanent tables gets the
-// missing tables and indexes, in one transaction.
+// missing tables, columns and indexes, and a UID for each record, in one transaction.
 bool CheckAndUpgrade(Database& db, Error* error);
 
 } // namespace Schema

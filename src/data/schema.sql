@@ -1,5 +1,7 @@
 -- The address-book file ZUK.mdb: permanent tables, report work tables and indexes.
 -- Text columns ignore case in comparisons, orders and LIKE. Flags hold 0 or 1.
+-- Uid is a record's lasting identity in exported cards and rows (a UUID for the records made
+-- here, the other program's UID for imported ones); every row has one.
 -- Every statement can run again on a file that already has it.
 
 -- One row per person.
@@ -35,7 +37,8 @@ CREATE TABLE IF NOT EXISTS Person (
     Email TEXT COLLATE NOCASE,
     Internet TEXT COLLATE NOCASE,
     PlannerNotes TEXT COLLATE NOCASE,
-    Memo TEXT COLLATE NOCASE
+    Memo TEXT COLLATE NOCASE,
+    Uid TEXT
 );
 
 -- One row per business.
@@ -66,7 +69,8 @@ CREATE TABLE IF NOT EXISTS Business (
     Email TEXT COLLATE NOCASE,
     Internet TEXT COLLATE NOCASE,
     PlannerNotes TEXT COLLATE NOCASE,
-    Memo TEXT COLLATE NOCASE
+    Memo TEXT COLLATE NOCASE,
+    Uid TEXT
 );
 
 -- Spouse, children and other family members of a person (PersonID = Person.ID).
@@ -81,7 +85,8 @@ CREATE TABLE IF NOT EXISTS Dependent (
     BirthDate INTEGER,
     BirthYear TEXT COLLATE NOCASE,
     SSN TEXT COLLATE NOCASE,
-    Memo TEXT COLLATE NOCASE
+    Memo TEXT COLLATE NOCASE,
+    Uid TEXT
 );
 
 -- Report work tables, emptied and refilled before each report.
@@ -184,3 +189,48 @@ CREATE INDEX IF NOT EXISTS idxDependentFirstName ON Dependent (FirstName);
 CREATE INDEX IF NOT EXISTS idxDependentLastName ON Dependent (LastName);
 CREATE INDEX IF NOT EXISTS idxDependentBirthMonth ON Dependent (BirthMonth);
 CREATE INDEX IF NOT EXISTS idxDependentSpouse ON Dependent (Spouse, PersonID);
+CREATE INDEX IF NOT EXISTS idxPersonUid ON Person (Uid);
+CREATE INDEX IF NOT EXISTS idxBusinessUid ON Business (Uid);
+CREATE INDEX IF NOT EXISTS idxDependentUid ON Dependent (Uid);
+
+-- A row without a UID gets a random one (a version 4 UUID), whoever writes it: a new row, and
+-- a UID set to nothing. Only SQLite's own functions, so any SQLite program can write the book.
+CREATE VIEW IF NOT EXISTS NewUid AS
+SELECT lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' ||
+             substr(hex(randomblob(2)), 2) || '-' || substr('89AB', 1 + abs(random() % 4), 1) ||
+             substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6))) AS Uid;
+CREATE TRIGGER IF NOT EXISTS trgPersonUidNew AFTER INSERT ON Person
+WHEN NEW.Uid IS NULL OR NEW.Uid = ''
+BEGIN
+    UPDATE Person SET Uid = (SELECT Uid FROM NewUid) WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS trgPersonUidKept AFTER UPDATE OF Uid ON Person
+WHEN NEW.Uid IS NULL OR NEW.Uid = ''
+BEGIN
+    UPDATE Person SET Uid = (SELECT Uid FROM NewUid) WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS trgBusinessUidNew AFTER INSERT ON Business
+WHEN NEW.Uid IS NULL OR NEW.Uid = ''
+BEGIN
+    UPDATE Business SET Uid = (SELECT Uid FROM NewUid) WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS trgBusinessUidKept AFTER UPDATE OF Uid ON Business
+WHEN NEW.Uid IS NULL OR NEW.Uid = ''
+BEGIN
+    UPDATE Business SET Uid = (SELECT Uid FROM NewUid) WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS trgDependentUidNew AFTER INSERT ON Dependent
+WHEN NEW.Uid IS NULL OR NEW.Uid = ''
+BEGIN
+    UPDATE Dependent SET Uid = (SELECT Uid FROM NewUid) WHERE rowid = NEW.rowid;
+END;
+CREATE TRIGGER IF NOT EXISTS trgDependentUidKept AFTER UPDATE OF Uid ON Dependent
+WHEN NEW.Uid IS NULL OR NEW.Uid = ''
+BEGIN
+    UPDATE Dependent SET Uid = (SELECT Uid FROM NewUid) WHERE rowid = NEW.rowid;
+END;
+
+-- Rows of a book made before UIDs get theirs here.
+UPDATE Person SET Uid = NULL WHERE Uid IS NULL OR Uid = '';
+UPDATE Business SET Uid = NULL WHERE Uid IS NULL OR Uid = '';
+UPDATE Dependent SET Uid = NULL WHERE Uid IS NULL OR Uid = '';

@@ -1,13 +1,18 @@
 #include "exchange/BookExchange.h"
 
 #include "data/Database.h"
+#include "data/Schema.h"
 #include "exchange/Csv.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
+#include <QUuid>
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <sqlite3.h>
 #include <utility>
 
@@ -58,26 +63,41 @@ bool UsedIds(Database& db, const QString& sql, std::vector<qint64>* ids, Error* 
     return true;
 }
 
-// One prepared INSERT reused for every row: values bound in column order, then Insert().
-class Inserter {
+// One prepared INSERT or UPDATE reused for every row: values bound in column order, then
+// Run().
+class RowStatement {
 public:
-    Inserter(Database& db, const QString& table, const QStringList& columns)
-        : db_(db), utf8_(static_cast<size_t>(columns.size())) {
+    RowStatement(Database& db, QString sql, size_t columns)
+        : db_(db), sql_(std::move(sql)), utf8_(columns) {}
+    static RowStatement Insert(Database& db, const QString& table, const QStringList& columns) {
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i) {
             marks << QStringLiteral("?");
         }
-        sql_ =
+        return RowStatement(
+            db,
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+            static_cast<size_t>(columns.size()));
     }
-    ~Inserter() {
+    // The columns of the row whose key is bound last.
+    static RowStatement Update(Database& db, const QString& table, const QStringList& columns,
+                               const QString& key) {
+        return RowStatement(db,
+                            QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                .arg(table, columns.join(QStringLiteral(" = ?, ")), key),
+                            static_cast<size_t>(columns.size()) + 1);
+    }
+    RowStatement(RowStatement&& other) noexcept
+        : db_(other.db_), sql_(std::move(other.sql_)), stmt_(std::exchange(other.stmt_, nullptr)),
+          utf8_(std::move(other.utf8_)) {}
+    ~RowStatement() {
         if (stmt_) {
             sqlite3_finalize(stmt_);
         }
     }
-    Inserter(const Inserter&) = delete;
-    Inserter& operator=(const Inserter&) = delete;
+    RowStatement(const RowStatement&) = delete;
+    RowStatement& operator=(const RowStatement&) = delete;
 
     // Starts a row.
     bool Begin(Error* error) {
@@ -149,7 +169,7 @@ public:
         }
     }
 
-    bool Insert(Error* error) {
+    bool Run(Error* error) {
         if (rc_ != SQLITE_OK) {
             *error = db_.LastError(rc_);
             return false;
@@ -185,6 +205,45 @@ QStringList PhoneColumns() {
         columns << QStringLiteral("PhoneNumber%1").arg(i) << QStringLiteral("PhoneType%1").arg(i);
     }
     return columns;
+}
+
+// The columns of each kind in the order they are read and written; the key first.
+QStringList PersonColumns() {
+    return Columns(PersonTextFields, {QStringLiteral("ID")}) + PhoneColumns() +
+           QStringList{QStringLiteral("BirthDate"), QStringLiteral("AddressList")};
+}
+QStringList BusinessColumns() {
+    return Columns(BusinessTextFields, {QStringLiteral("BusinessID")}) + PhoneColumns() +
+           QStringList{QStringLiteral("AddressList")};
+}
+QStringList DependentColumns() {
+    return Columns(DependentTextFields,
+                   {QStringLiteral("DependentID"), QStringLiteral("PersonID")}) +
+           QStringList{QStringLiteral("BirthDate"), QStringLiteral("Spouse")};
+}
+
+// A select list of columns for a table; a column the table does not have (a book from before
+// it, opened read-only) reads as NULL.
+bool SelectList(Database& db, const QString& table, const QStringList& columns, QString* list,
+                Error* error) {
+    std::vector<QString> present;
+    sqlite3_stmt* stmt =
+        db.Prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}, error);
+    if (!stmt) {
+        return false;
+    }
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        present.push_back(Database::ColumnValue(stmt, 0).toString().toLower());
+    }
+    sqlite3_finalize(stmt);
+    QStringList out;
+    for (const QString& column : columns) {
+        const bool has =
+            std::find(present.begin(), present.end(), column.toLower()) != present.end();
+        out << (has ? column : QStringLiteral("NULL"));
+    }
+    *list = out.join(QLatin1Char(','));
+    return true;
 }
 
 // Sets text to a column's value (NULL reads as empty), reusing text's buffer for ASCII.
@@ -228,6 +287,51 @@ int ReadPhones(sqlite3_stmt* stmt, int column, std::array<Phone, PhoneCount>& ph
     return column;
 }
 
+// A row of PersonColumns(), BusinessColumns() or DependentColumns() (key and person ID left
+// to the caller).
+void ReadPerson(sqlite3_stmt* stmt, PersonRecord& p) {
+    int column = ReadTexts(stmt, 1, p, PersonTextFields);
+    column = ReadPhones(stmt, column, p.phones);
+    p.birthDate = sqlite3_column_int(stmt, column++);
+    p.addressList = sqlite3_column_int(stmt, column) == 1;
+}
+void ReadBusiness(sqlite3_stmt* stmt, BusinessRecord& b) {
+    const int column = ReadPhones(stmt, ReadTexts(stmt, 1, b, BusinessTextFields), b.phones);
+    b.addressList = sqlite3_column_int(stmt, column) == 1;
+}
+void ReadDependent(sqlite3_stmt* stmt, DependentRecord& d) {
+    int column = ReadTexts(stmt, 2, d, DependentTextFields);
+    d.birthDate = sqlite3_column_int(stmt, column++);
+    d.spouse = sqlite3_column_int(stmt, column) == 1;
+}
+
+// The values of a row in the order of its kind's columns, the key left to the caller.
+void BindPerson(RowStatement& row, const PersonRecord& p) {
+    row.Texts(p, PersonTextFields);
+    row.Phones(p.phones);
+    row.Day(p.birthDate);
+    row.Int(p.addressList ? 1 : 0);
+}
+void BindBusiness(RowStatement& row, const BusinessRecord& b) {
+    row.Texts(b, BusinessTextFields);
+    row.Phones(b.phones);
+    row.Int(b.addressList ? 1 : 0);
+}
+void BindDependent(RowStatement& row, const DependentRecord& d) {
+    row.Texts(d, DependentTextFields);
+    row.Day(d.birthDate);
+    row.Int(d.spouse ? 1 : 0);
+}
+
+// A UID for a stored record that has none (a book from before UIDs, read without changing
+// it): the same for the same record from export to export.
+QString DerivedUid(const char* kind, qint64 id, const QString& name) {
+    static const QUuid space = QUuid::fromString(u"6c1f3f55-2d1e-4b8e-9a43-7d2b0c5e9f10");
+    return QUuid::createUuidV5(
+               space, QStringLiteral("%1/%2/%3").arg(QLatin1String(kind)).arg(id).arg(name))
+        .toString(QUuid::WithoutBraces);
+}
+
 // A book's rows in ID order: each person with its dependents (in DependentID order), then
 // the businesses, read one at a time into the caller's records.
 class BookRows {
@@ -242,23 +346,24 @@ public:
 
     // Prepares the queries and reads the dependents.
     bool Start(Error* error) {
-        const QStringList dependentColumns =
-            Columns(DependentTextFields, {QStringLiteral("PersonID")}) +
-            QStringList{QStringLiteral("BirthDate"), QStringLiteral("Spouse")};
-        sqlite3_stmt* stmt =
-            db_.Prepare(QStringLiteral("SELECT %1 FROM Dependent ORDER BY DependentID")
-                            .arg(dependentColumns.join(QLatin1Char(','))),
-                        {}, error);
+        QString list;
+        if (!SelectList(db_, QStringLiteral("Dependent"), DependentColumns(), &list, error)) {
+            return false;
+        }
+        sqlite3_stmt* stmt = db_.Prepare(
+            QStringLiteral("SELECT %1 FROM Dependent ORDER BY DependentID").arg(list), {}, error);
         if (!stmt) {
             return false;
         }
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             DependentRecord d;
-            int column = ReadTexts(stmt, 1, d, DependentTextFields);
-            d.birthDate = sqlite3_column_int(stmt, column++);
-            d.spouse = sqlite3_column_int(stmt, column++) == 1;
-            order_.emplace_back(sqlite3_column_int64(stmt, 0), dependents_.size());
+            ReadDependent(stmt, d);
+            if (d.uid.isEmpty()) {
+                d.uid = DerivedUid("dependent", sqlite3_column_int64(stmt, 0),
+                                   DisplayName(d.firstName, d.middleName, d.lastName));
+            }
+            order_.emplace_back(sqlite3_column_int64(stmt, 1), dependents_.size());
             dependents_.push_back(std::move(d));
         }
         sqlite3_finalize(stmt);
@@ -269,19 +374,17 @@ public:
         // by person, each person's in DependentID order
         std::sort(order_.begin(), order_.end());
 
-        const QStringList personColumns =
-            Columns(PersonTextFields, {QStringLiteral("ID")}) + PhoneColumns() +
-            QStringList{QStringLiteral("BirthDate"), QStringLiteral("AddressList")};
-        persons_ = db_.Prepare(QStringLiteral("SELECT %1 FROM Person ORDER BY ID")
-                                   .arg(personColumns.join(QLatin1Char(','))),
-                               {}, error);
-        const QStringList businessColumns = Columns(BusinessTextFields, {}) + PhoneColumns() +
-                                            QStringList{QStringLiteral("AddressList")};
-        businesses_ =
-            persons_ ? db_.Prepare(QStringLiteral("SELECT %1 FROM Business ORDER BY BusinessID")
-                                       .arg(businessColumns.join(QLatin1Char(','))),
-                                   {}, error)
-                     : nullptr;
+        if (!SelectList(db_, QStringLiteral("Person"), PersonColumns(), &list, error)) {
+            return false;
+        }
+        persons_ =
+            db_.Prepare(QStringLiteral("SELECT %1 FROM Person ORDER BY ID").arg(list), {}, error);
+        if (!persons_ ||
+            !SelectList(db_, QStringLiteral("Business"), BusinessColumns(), &list, error)) {
+            return false;
+        }
+        businesses_ = db_.Prepare(
+            QStringLiteral("SELECT %1 FROM Business ORDER BY BusinessID").arg(list), {}, error);
         return businesses_ != nullptr;
     }
 
@@ -290,11 +393,11 @@ public:
         if (!Step(persons_, personsEnded_)) {
             return false;
         }
-        int column = ReadTexts(persons_, 1, p, PersonTextFields);
-        column = ReadPhones(persons_, column, p.phones);
-        p.birthDate = sqlite3_column_int(persons_, column++);
-        p.addressList = sqlite3_column_int(persons_, column++) == 1;
+        ReadPerson(persons_, p);
         const qint64 id = sqlite3_column_int64(persons_, 0);
+        if (p.uid.isEmpty()) {
+            p.uid = DerivedUid("person", id, DisplayName(p.firstName, p.middleName, p.lastName));
+        }
         p.dependents.clear();
         while (nextDependent_ < order_.size() && order_[nextDependent_].first < id) {
             ++nextDependent_; // a dependent without its person
@@ -310,9 +413,10 @@ public:
         if (!Step(businesses_, businessesEnded_)) {
             return false;
         }
-        int column = ReadTexts(businesses_, 0, b, BusinessTextFields);
-        column = ReadPhones(businesses_, column, b.phones);
-        b.addressList = sqlite3_column_int(businesses_, column) == 1;
+        ReadBusiness(businesses_, b);
+        if (b.uid.isEmpty()) {
+            b.uid = DerivedUid("business", sqlite3_column_int64(businesses_, 0), b.businessName);
+        }
         return true;
     }
 
@@ -360,6 +464,13 @@ QString CountText(int n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
+QString KindCounts(const ImportReport::Counts& c) {
+    return QStringLiteral("%1, %2 and %3")
+        .arg(CountText(c.persons, "person", "persons"),
+             CountText(c.businesses, "business", "businesses"),
+             CountText(c.dependents, "dependent", "dependents"));
+}
+
 void AppendList(QString& text, const QString& title, const QStringList& lines) {
     constexpr int Shown = 15;
     if (lines.isEmpty()) {
@@ -374,14 +485,358 @@ void AppendList(QString& text, const QString& title, const QStringList& lines) {
     }
 }
 
+// A stored value kept where the file gives none: the file's values win, and an empty one
+// leaves what the book holds.
+void Keep(QString& incoming, const QString& stored) {
+    if (incoming.isEmpty()) {
+        incoming = stored;
+    }
+}
+
+template <class R, size_t N>
+void KeepTexts(R& incoming, const R& stored, const std::array<TextField<R>, N>& fields) {
+    for (const auto& field : fields) {
+        Keep(incoming.*field.member, stored.*field.member);
+    }
+}
+
+void KeepPhones(std::array<Phone, PhoneCount>& incoming,
+                const std::array<Phone, PhoneCount>& stored) {
+    for (size_t i = 0; i < incoming.size(); ++i) {
+        if (incoming[i].number.isEmpty() && incoming[i].type.isEmpty()) {
+            incoming[i] = stored[i];
+        }
+    }
+}
+
+template <class R> void KeepBirthday(R& incoming, const R& stored) {
+    if (incoming.birthMonth.isEmpty() && incoming.birthDate == 0 && incoming.birthYear.isEmpty()) {
+        incoming.birthMonth = stored.birthMonth;
+        incoming.birthDate = stored.birthDate;
+        incoming.birthYear = stored.birthYear;
+    }
+}
+
+// Adds and updates the records of one import in one transaction.
+class Importer {
+public:
+    Importer(Database& db, ImportReport* report)
+        : db_(db), report_(report),
+          insertPerson_(RowStatement::Insert(db, QStringLiteral("Person"), PersonColumns())),
+          insertBusiness_(RowStatement::Insert(db, QStringLiteral("Business"), BusinessColumns())),
+          insertDependent_(
+              RowStatement::Insert(db, QStringLiteral("Dependent"), DependentColumns())),
+          updatePerson_(RowStatement::Update(db, QStringLiteral("Person"), PersonColumns().mid(1),
+                                             QStringLiteral("ID"))),
+          updateBusiness_(RowStatement::Update(db, QStringLiteral("Business"),
+                                               BusinessColumns().mid(1),
+                                               QStringLiteral("BusinessID"))),
+          updateDependent_(RowStatement::Update(db, QStringLiteral("Dependent"),
+                                                DependentColumns().mid(1),
+                                                QStringLiteral("DependentID"))),
+          transaction_(db) {}
+    ~Importer() {
+        for (sqlite3_stmt* stmt : {readPerson_, readBusiness_, readDependent_, readDependents_}) {
+            sqlite3_finalize(stmt);
+        }
+    }
+    Importer(const Importer&) = delete;
+    Importer& operator=(const Importer&) = delete;
+
+    bool Start(Error* error) {
+        std::vector<qint64> personIds, businessIds, dependentIds;
+        if (!UsedIds(db_, QStringLiteral("SELECT ID FROM Person"), &personIds, error) ||
+            !UsedIds(db_, QStringLiteral("SELECT BusinessID FROM Business"), &businessIds, error) ||
+            !UsedIds(db_, QStringLiteral("SELECT DependentID FROM Dependent"), &dependentIds,
+                     error) ||
+            !LoadUids(QStringLiteral("SELECT Uid, ID FROM Person WHERE Uid <> ''"), &personUids_,
+                      error) ||
+            !LoadUids(QStringLiteral("SELECT Uid, BusinessID FROM Business WHERE Uid <> ''"),
+                      &businessUids_, error) ||
+            !LoadUids(QStringLiteral("SELECT Uid, DependentID FROM Dependent WHERE Uid <> ''"),
+                      &dependentUids_, error)) {
+            return false;
+        }
+        nextPerson_.emplace(std::move(personIds), MaxRecordId);
+        nextBusiness_.emplace(std::move(businessIds), MaxRecordId);
+        nextDependent_.emplace(std::move(dependentIds), std::numeric_limits<qint32>::max());
+        return transaction_.Begin(error) &&
+               Prepare(&readPerson_, QStringLiteral("Person"), PersonColumns(),
+                       QStringLiteral("ID = ?"), error) &&
+               Prepare(&readBusiness_, QStringLiteral("Business"), BusinessColumns(),
+                       QStringLiteral("BusinessID = ?"), error) &&
+               Prepare(&readDependent_, QStringLiteral("Dependent"), DependentColumns(),
+                       QStringLiteral("DependentID = ?"), error) &&
+               Prepare(&readDependents_, QStringLiteral("Dependent"), DependentColumns(),
+                       QStringLiteral("PersonID = ?"), error);
+    }
+
+    // One person of the file with its dependents; `number` counts the file's persons.
+    bool Person(PersonRecord& p, int number, Error* error) {
+        const QString first = p.firstName, middle = p.middleName, last = p.lastName;
+        QStringList cuts;
+        ApplyEntryLimits(p, QStringLiteral("\x01"), &cuts);
+        if (!cuts.isEmpty()) {
+            // named by the values as they were in the file
+            const QString where =
+                QStringLiteral("Person %1 (%2)").arg(number).arg(DisplayName(first, middle, last));
+            for (QString& cut : cuts) {
+                report_->cutNotes << cut.replace(QStringLiteral("\x01"), where);
+            }
+        }
+        qint64 id = 0;
+        if (const auto it = personUids_.constFind(p.uid);
+            !p.uid.isEmpty() && it != personUids_.cend()) {
+            id = *it;
+            PersonRecord stored;
+            if (!ReadStored(readPerson_, id, error, [&] { ReadPerson(readPerson_, stored); })) {
+                return false;
+            }
+            KeepTexts(p, stored, PersonTextFields);
+            KeepPhones(p.phones, stored.phones);
+            KeepBirthday(p, stored);
+            stored.dependents = p.dependents;
+            if (p == stored) {
+                ++unchanged_.persons;
+            } else {
+                if (!updatePerson_.Begin(error)) {
+                    return false;
+                }
+                BindPerson(updatePerson_, p);
+                updatePerson_.Int(id);
+                if (!updatePerson_.Run(error)) {
+                    return false;
+                }
+                ++updated_.persons;
+            }
+        } else {
+            id = nextPerson_->Next();
+            if (id == 0) {
+                ++report_->personsRefused;
+                return true;
+            }
+            if (!insertPerson_.Begin(error)) {
+                return false;
+            }
+            insertPerson_.Int(id);
+            BindPerson(insertPerson_, p);
+            if (!insertPerson_.Run(error)) {
+                return false;
+            }
+            ++added_.persons;
+            if (!p.uid.isEmpty()) {
+                personUids_.insert(p.uid, id);
+            }
+        }
+        for (DependentRecord& d : p.dependents) {
+            if (!Dependent(d, id, error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Business(BusinessRecord& b, int number, Error* error) {
+        const QString name = b.businessName;
+        QStringList cuts;
+        ApplyEntryLimits(b, QStringLiteral("\x01"), &cuts);
+        for (QString& cut : cuts) {
+            report_->cutNotes << cut.replace(
+                QStringLiteral("\x01"), QStringLiteral("Business %1 (%2)").arg(number).arg(name));
+        }
+        if (const auto it = businessUids_.constFind(b.uid);
+            !b.uid.isEmpty() && it != businessUids_.cend()) {
+            BusinessRecord stored;
+            if (!ReadStored(readBusiness_, *it, error,
+                            [&] { ReadBusiness(readBusiness_, stored); })) {
+                return false;
+            }
+            KeepTexts(b, stored, BusinessTextFields);
+            KeepPhones(b.phones, stored.phones);
+            if (b == stored) {
+                ++unchanged_.businesses;
+                return true;
+            }
+            if (!updateBusiness_.Begin(error)) {
+                return false;
+            }
+            BindBusiness(updateBusiness_, b);
+            updateBusiness_.Int(*it);
+            if (!updateBusiness_.Run(error)) {
+                return false;
+            }
+            ++updated_.businesses;
+            return true;
+        }
+        const qint64 id = nextBusiness_->Next();
+        if (id == 0) {
+            ++report_->businessesRefused;
+            return true;
+        }
+        if (!insertBusiness_.Begin(error)) {
+            return false;
+        }
+        insertBusiness_.Int(id);
+        BindBusiness(insertBusiness_, b);
+        if (!insertBusiness_.Run(error)) {
+            return false;
+        }
+        ++added_.businesses;
+        if (!b.uid.isEmpty()) {
+            businessUids_.insert(b.uid, id);
+        }
+        return true;
+    }
+
+    bool Finish(Error* error) {
+        if (!transaction_.Commit(error)) {
+            return false;
+        }
+        report_->added += added_;
+        report_->updated += updated_;
+        report_->unchanged += unchanged_;
+        return true;
+    }
+
+private:
+    // A dependent of the person with ID personId: the stored one with its UID updated (and
+    // moved to that person), an equal one of the person's left alone, else a new one.
+    bool Dependent(DependentRecord& d, qint64 personId, Error* error) {
+        qint64 id = 0;
+        if (const auto it = dependentUids_.constFind(d.uid);
+            !d.uid.isEmpty() && it != dependentUids_.cend()) {
+            id = *it;
+            DependentRecord stored;
+            qint64 storedPerson = 0;
+            if (!ReadStored(readDependent_, id, error, [&] {
+                    ReadDependent(readDependent_, stored);
+                    storedPerson = sqlite3_column_int64(readDependent_, 1);
+                })) {
+                return false;
+            }
+            KeepTexts(d, stored, DependentTextFields);
+            KeepBirthday(d, stored);
+            if (d == stored && storedPerson == personId) {
+                ++unchanged_.dependents;
+                return true;
+            }
+            if (!updateDependent_.Begin(error)) {
+                return false;
+            }
+            updateDependent_.Int(personId);
+            BindDependent(updateDependent_, d);
+            updateDependent_.Int(id);
+            if (!updateDependent_.Run(error)) {
+                return false;
+            }
+            ++updated_.dependents;
+            return true;
+        }
+        if (d.uid.isEmpty()) {
+            bool equal = false;
+            sqlite3_reset(readDependents_);
+            sqlite3_bind_int64(readDependents_, 1, personId);
+            int rc;
+            while (!equal && (rc = sqlite3_step(readDependents_)) == SQLITE_ROW) {
+                DependentRecord stored;
+                ReadDependent(readDependents_, stored);
+                stored.uid.clear();
+                equal = stored == d;
+            }
+            if (!equal && rc != SQLITE_DONE) {
+                *error = db_.LastError(rc);
+                return false;
+            }
+            if (equal) {
+                ++unchanged_.dependents;
+                return true;
+            }
+        }
+        id = nextDependent_->Next();
+        if (!insertDependent_.Begin(error)) {
+            return false;
+        }
+        insertDependent_.Int(id);
+        insertDependent_.Int(personId);
+        BindDependent(insertDependent_, d);
+        if (!insertDependent_.Run(error)) {
+            return false;
+        }
+        ++added_.dependents;
+        if (!d.uid.isEmpty()) {
+            dependentUids_.insert(d.uid, id);
+        }
+        return true;
+    }
+
+    bool LoadUids(const QString& sql, QHash<QString, qint64>* uids, Error* error) {
+        sqlite3_stmt* stmt = db_.Prepare(sql, {}, error);
+        if (!stmt) {
+            return false;
+        }
+        int rc;
+        QString uid;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            SetText(uid, stmt, 0);
+            uids->insert(uid, sqlite3_column_int64(stmt, 1));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            *error = db_.LastError(rc);
+            return false;
+        }
+        return true;
+    }
+
+    bool Prepare(sqlite3_stmt** stmt, const QString& table, const QStringList& columns,
+                 const QString& where, Error* error) {
+        *stmt = db_.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                .arg(columns.join(QLatin1Char(',')), table, where),
+                            {}, error);
+        return *stmt != nullptr;
+    }
+
+    // Reads the row with the key id through stmt with read.
+    template <class Read> bool ReadStored(sqlite3_stmt* stmt, qint64 id, Error* error, Read read) {
+        sqlite3_reset(stmt);
+        sqlite3_bind_int64(stmt, 1, id);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) {
+            *error = rc == SQLITE_DONE
+                         ? Error(ErrorNumber::Generic, QStringLiteral("A record of the book went "
+                                                                      "missing during the import."))
+                         : db_.LastError(rc);
+            return false;
+        }
+        read();
+        return true;
+    }
+
+    Database& db_;
+    ImportReport* report_;
+    RowStatement insertPerson_, insertBusiness_, insertDependent_;
+    RowStatement updatePerson_, updateBusiness_, updateDependent_;
+    sqlite3_stmt* readPerson_ = nullptr;
+    sqlite3_stmt* readBusiness_ = nullptr;
+    sqlite3_stmt* readDependent_ = nullptr;
+    sqlite3_stmt* readDependents_ = nullptr;
+    std::optional<IdAllocator> nextPerson_, nextBusiness_, nextDependent_;
+    QHash<QString, qint64> personUids_, businessUids_, dependentUids_;
+    ImportReport::Counts added_, updated_, unchanged_;
+    Transaction transaction_;
+};
+
 } // namespace
 
 QString ImportReport::Summary() const {
-    QString text =
-        QStringLiteral("Imported from %1:\n%2, %3 and %4 added.")
-            .arg(QFileInfo(file).fileName(), CountText(personsAdded, "person", "persons"),
-                 CountText(businessesAdded, "business", "businesses"),
-                 CountText(dependentsAdded, "dependent", "dependents"));
+    QString text = QStringLiteral("Imported from %1:\n%2 added.")
+                       .arg(QFileInfo(file).fileName(), KindCounts(added));
+    if (updated.Total() > 0) {
+        text += QStringLiteral("\n%1 updated.").arg(KindCounts(updated));
+    }
+    if (unchanged.Total() > 0) {
+        text += QStringLiteral("\n%1 unchanged.").arg(KindCounts(unchanged));
+    }
     if (personsRefused > 0) {
         text += QStringLiteral("\n\nThe address book holds at most %1 persons: %2 not added.")
                     .arg(MaxRecordId)
@@ -433,113 +888,23 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
     report->skipped += records.skipped;
     report->skippedNotes += records.notes;
     report->ignoredColumns += records.ignored;
-
-    std::vector<qint64> personIds, businessIds, dependentIds;
-    if (!UsedIds(db, QStringLiteral("SELECT ID FROM Person"), &personIds, error) ||
-        !UsedIds(db, QStringLiteral("SELECT BusinessID FROM Business"), &businessIds, error) ||
-        !UsedIds(db, QStringLiteral("SELECT DependentID FROM Dependent"), &dependentIds, error)) {
+    Importer importer(db, report);
+    if (!importer.Start(error)) {
         return false;
     }
-    IdAllocator nextPerson(std::move(personIds), MaxRecordId);
-    IdAllocator nextBusiness(std::move(businessIds), MaxRecordId);
-    IdAllocator nextDependent(std::move(dependentIds), std::numeric_limits<qint32>::max());
-
-    Transaction transaction(db);
-    if (!transaction.Begin(error)) {
-        return false;
-    }
-    Inserter persons(db, QStringLiteral("Person"),
-                     Columns(PersonTextFields, {QStringLiteral("ID")}) + PhoneColumns() +
-                         QStringList{QStringLiteral("BirthDate"), QStringLiteral("AddressList")});
-    Inserter dependents(
-        db, QStringLiteral("Dependent"),
-        Columns(DependentTextFields, {QStringLiteral("DependentID"), QStringLiteral("PersonID")}) +
-            QStringList{QStringLiteral("BirthDate"), QStringLiteral("Spouse")});
-    Inserter businesses(db, QStringLiteral("Business"),
-                        Columns(BusinessTextFields, {QStringLiteral("BusinessID")}) +
-                            PhoneColumns() + QStringList{QStringLiteral("AddressList")});
-    int personsAdded = 0, businessesAdded = 0, dependentsAdded = 0;
     int number = 0;
     for (PersonRecord& p : records.book.persons) {
-        ++number;
-        const qint64 id = nextPerson.Next();
-        if (id == 0) {
-            report->personsRefused = static_cast<int>(records.book.persons.size()) - number + 1;
-            break;
-        }
-        const QString first = p.firstName, middle = p.middleName, last = p.lastName;
-        QStringList cuts;
-        ApplyEntryLimits(p, QStringLiteral("\x01"), &cuts);
-        if (!cuts.isEmpty()) {
-            // named by the values as they were in the file
-            const QString where =
-                QStringLiteral("Person %1 (%2)").arg(number).arg(DisplayName(first, middle, last));
-            for (QString& cut : cuts) {
-                report->cutNotes << cut.replace(QStringLiteral("\x01"), where);
-            }
-        }
-        if (!persons.Begin(error)) {
+        if (!importer.Person(p, ++number, error)) {
             return false;
-        }
-        persons.Int(id);
-        persons.Texts(p, PersonTextFields);
-        persons.Phones(p.phones);
-        persons.Day(p.birthDate);
-        persons.Int(p.addressList ? 1 : 0);
-        if (!persons.Insert(error)) {
-            return false;
-        }
-        ++personsAdded;
-        for (const DependentRecord& d : p.dependents) {
-            if (!dependents.Begin(error)) {
-                return false;
-            }
-            dependents.Int(nextDependent.Next());
-            dependents.Int(id);
-            dependents.Texts(d, DependentTextFields);
-            dependents.Day(d.birthDate);
-            dependents.Int(d.spouse ? 1 : 0);
-            if (!dependents.Insert(error)) {
-                return false;
-            }
-            ++dependentsAdded;
         }
     }
     number = 0;
     for (BusinessRecord& b : records.book.businesses) {
-        ++number;
-        const qint64 id = nextBusiness.Next();
-        if (id == 0) {
-            report->businessesRefused =
-                static_cast<int>(records.book.businesses.size()) - number + 1;
-            break;
-        }
-        const QString name = b.businessName;
-        QStringList cuts;
-        ApplyEntryLimits(b, QStringLiteral("\x01"), &cuts);
-        for (QString& cut : cuts) {
-            report->cutNotes << cut.replace(
-                QStringLiteral("\x01"), QStringLiteral("Business %1 (%2)").arg(number).arg(name));
-        }
-        if (!businesses.Begin(error)) {
+        if (!importer.Business(b, ++number, error)) {
             return false;
         }
-        businesses.Int(id);
-        businesses.Texts(b, BusinessTextFields);
-        businesses.Phones(b.phones);
-        businesses.Int(b.addressList ? 1 : 0);
-        if (!businesses.Insert(error)) {
-            return false;
-        }
-        ++businessesAdded;
     }
-    if (!transaction.Commit(error)) {
-        return false;
-    }
-    report->personsAdded += personsAdded;
-    report->businessesAdded += businessesAdded;
-    report->dependentsAdded += dependentsAdded;
-    return true;
+    return importer.Finish(error);
 }
 
 bool ReadRecordsFile(const QString& file, ReadResult* records, QString* error) {
@@ -566,7 +931,8 @@ bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report
     }
     Database db;
     Error dbError;
-    if (!db.Open(dbPath, &dbError) || !ImportRecords(db, std::move(records), report, &dbError)) {
+    if (!db.Open(dbPath, &dbError) || !Schema::CheckAndUpgrade(db, &dbError) ||
+        !ImportRecords(db, std::move(records), report, &dbError)) {
         *error = QStringLiteral("Error %1: %2").arg(dbError.Message, dbError.Description);
         return false;
     }

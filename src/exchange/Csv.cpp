@@ -41,7 +41,8 @@ enum class Target {
     Ssn,
     PlannerNotes,
     Spouse,
-    Memo
+    Memo,
+    Uid
 };
 
 struct Column {
@@ -102,6 +103,7 @@ const QHash<QString, Target>& Names() {
         add(Target::PlannerNotes, {"plannernotes"});
         add(Target::Spouse, {"spouse"});
         add(Target::Memo, {"notes", "note", "memo", "comments"});
+        add(Target::Uid, {"uid"});
         return n;
     }();
     return names;
@@ -290,6 +292,7 @@ bool Truthy(const QString& value) {
 struct RowData {
     QString kind, first, middle, last, full, company, businessName, contact, account;
     QString one, two, city, state, zip, country, email, internet, month, year, ssn, planner, memo;
+    QString uid;
     std::optional<bool> addressList;
     bool spouse = false;
     int day = 0;
@@ -559,6 +562,9 @@ ReadResult ReadCsv(const QByteArray& data) {
             case Target::Memo:
                 row.memo = v;
                 break;
+            case Target::Uid:
+                row.uid = v.trimmed();
+                break;
             }
         }
         if (row.first.isEmpty() && row.last.isEmpty() && row.middle.isEmpty() &&
@@ -596,6 +602,7 @@ ReadResult ReadCsv(const QByteArray& data) {
             d.birthYear = row.year;
             d.ssn = row.ssn;
             d.memo = row.memo;
+            d.uid = row.uid;
             result.book.persons.back().dependents.push_back(std::move(d));
             continue;
         }
@@ -619,6 +626,7 @@ ReadResult ReadCsv(const QByteArray& data) {
             b.internet = row.internet;
             b.plannerNotes = row.planner;
             b.memo = row.memo;
+            b.uid = row.uid;
             if (b.businessName.isEmpty()) {
                 ++result.skipped;
                 result.notes << QStringLiteral("%1: no name, skipped").arg(where);
@@ -655,6 +663,7 @@ ReadResult ReadCsv(const QByteArray& data) {
         p.internet = row.internet;
         p.plannerNotes = row.planner;
         p.memo = row.memo;
+        p.uid = row.uid;
         result.book.persons.push_back(std::move(p));
         lastWasPerson = true;
     }
@@ -684,7 +693,8 @@ QStringList Header() {
     }
     h << QStringLiteral("E-mail") << QStringLiteral("Web Page") << QStringLiteral("Birth Month")
       << QStringLiteral("Birth Day") << QStringLiteral("Birth Year") << QStringLiteral("SSN")
-      << QStringLiteral("Planner Notes") << QStringLiteral("Spouse") << QStringLiteral("Notes");
+      << QStringLiteral("Planner Notes") << QStringLiteral("Spouse") << QStringLiteral("Notes")
+      << QStringLiteral("UID");
     return h;
 }
 
@@ -766,7 +776,7 @@ void CsvWriter::Person(const PersonRecord& p) {
     w.Day(p.birthDate);
     w.Cells({p.birthYear, p.ssn, p.plannerNotes});
     w.Empty(1);
-    w.Cell(p.memo);
+    w.Cells({p.memo, p.uid});
     w.EndRow();
     for (const DependentRecord& d : p.dependents) {
         w.Cells({u"Dependent", d.firstName, d.middleName, d.lastName});
@@ -776,7 +786,7 @@ void CsvWriter::Person(const PersonRecord& p) {
         w.Cells({d.birthYear, d.ssn});
         w.Empty(1);
         w.Flag(d.spouse);
-        w.Cell(d.memo);
+        w.Cells({d.memo, d.uid});
         w.EndRow();
     }
 }
@@ -793,7 +803,7 @@ void CsvWriter::Business(const BusinessRecord& b) {
     w.Empty(4);
     w.Cell(b.plannerNotes);
     w.Empty(1);
-    w.Cell(b.memo);
+    w.Cells({b.memo, b.uid});
     w.EndRow();
 }
 

@@ -6,7 +6,7 @@ using P = PersonRecord;
 using B = BusinessRecord;
 using D = DependentRecord;
 
-const std::array<TextField<PersonRecord>, 17> PersonTextFields = {{
+const std::array<TextField<PersonRecord>, 18> PersonTextFields = {{
     {"FirstName", &P::firstName, 15},
     {"MiddleName", &P::middleName, 15},
     {"LastName", &P::lastName, 15},
@@ -24,9 +24,10 @@ const std::array<TextField<PersonRecord>, 17> PersonTextFields = {{
     {"Internet", &P::internet, 50},
     {"PlannerNotes", &P::plannerNotes, 30},
     {"Memo", &P::memo, 0},
+    {"Uid", &P::uid, 0},
 }};
 
-const std::array<TextField<BusinessRecord>, 13> BusinessTextFields = {{
+const std::array<TextField<BusinessRecord>, 14> BusinessTextFields = {{
     {"BusinessName", &B::businessName, 50},
     {"ContactPerson", &B::contactPerson, 50},
     {"AccountNumber", &B::accountNumber, 50},
@@ -40,9 +41,10 @@ const std::array<TextField<BusinessRecord>, 13> BusinessTextFields = {{
     {"Internet", &B::internet, 50},
     {"PlannerNotes", &B::plannerNotes, 30},
     {"Memo", &B::memo, 0},
+    {"Uid", &B::uid, 0},
 }};
 
-const std::array<TextField<DependentRecord>, 7> DependentTextFields = {{
+const std::array<TextField<DependentRecord>, 8> DependentTextFields = {{
     {"FirstName", &D::firstName, 15},
     {"MiddleName", &D::middleName, 15},
     {"LastName", &D::lastName, 15},
@@ -50,6 +52,7 @@ const std::array<TextField<DependentRecord>, 7> DependentTextFields = {{
     {"BirthYear", &D::birthYear, 4},
     {"SSN", &D::ssn, 9},
     {"Memo", &D::memo, 0},
+    {"Uid", &D::uid, 0},
 }};
 
 namespace {

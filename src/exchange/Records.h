@@ -23,6 +23,7 @@ struct DependentRecord {
     QString birthMonth; // English month name or empty
     int birthDate = 0;  // day of the month, 0 when not given
     QString birthYear, ssn, memo;
+    QString uid; // the record's lasting identity; empty for one not yet stored
     bool operator==(const DependentRecord&) const = default;
 };
 
@@ -34,6 +35,7 @@ struct PersonRecord {
     QString company, birthMonth;
     int birthDate = 0;
     QString birthYear, ssn, email, internet, plannerNotes, memo;
+    QString uid;
     std::vector<DependentRecord> dependents;
     bool operator==(const PersonRecord&) const = default;
 };
@@ -44,6 +46,7 @@ struct BusinessRecord {
     bool addressList = true;
     std::array<Phone, PhoneCount> phones;
     QString email, internet, plannerNotes, memo;
+    QString uid;
     bool operator==(const BusinessRecord&) const = default;
 };
 
@@ -88,9 +91,10 @@ template <class R> struct TextField {
     int limit;
 };
 
-extern const std::array<TextField<PersonRecord>, 17> PersonTextFields;
-extern const std::array<TextField<BusinessRecord>, 13> BusinessTextFields;
-extern const std::array<TextField<DependentRecord>, 7> DependentTextFields;
+// Every text column of a table, Uid last.
+extern const std::array<TextField<PersonRecord>, 18> PersonTextFields;
+extern const std::array<TextField<BusinessRecord>, 14> BusinessTextFields;
+extern const std::array<TextField<DependentRecord>, 8> DependentTextFields;
 
 inline constexpr int PhoneNumberLimit = 14;
 inline const QStringList PhoneTypes = {QStringLiteral("Home"),  QStringLiteral("Work"),

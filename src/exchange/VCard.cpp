@@ -628,6 +628,7 @@ ReadResult ReadVCards(const QByteArray& data) {
             b.internet = d.url;
             b.plannerNotes = d.plannerNotes;
             b.memo = d.note;
+            b.uid = d.uid;
             if (b.businessName.isEmpty()) {
                 ++result.skipped;
                 result.notes << QStringLiteral("%1: no name, skipped").arg(where);
@@ -663,6 +664,7 @@ ReadResult ReadVCards(const QByteArray& data) {
         p.internet = d.url;
         p.plannerNotes = d.plannerNotes;
         p.memo = d.note;
+        p.uid = d.uid;
         if (!d.uid.isEmpty()) {
             personByUid.insert(d.uid, result.book.persons.size());
         }
@@ -729,6 +731,7 @@ ReadResult ReadVCards(const QByteArray& data) {
         }
         dep.ssn = d.ssn;
         dep.memo = d.note;
+        dep.uid = d.uid;
         result.book.persons[*it].dependents.push_back(std::move(dep));
     }
     return result;
@@ -944,9 +947,29 @@ void Birth(CardWriter& w, const QString& month, int day, const QString& year) {
 
 VCardWriter::VCardWriter(qsizetype reserve) : out_(reserve) {}
 
+void VCardWriter::Uid(std::string_view name, const QString& uid, std::string_view kind, int number,
+                      int dependent) {
+    CardWriter w(out_);
+    w.Start(name);
+    if (!uid.isEmpty()) {
+        w.Value(uid);
+    } else {
+        // a record not from a book: numbered in the file
+        w.Ascii("quorvane-");
+        w.Ascii(kind);
+        w.Ascii("-");
+        w.Number(number);
+        if (dependent > 0) {
+            w.Ascii("-dependent-");
+            w.Number(dependent);
+        }
+    }
+    w.End();
+}
+
 void VCardWriter::Person(const PersonRecord& p) {
     CardWriter w(out_);
-    const int uid = ++personNumber_;
+    const int number = ++personNumber_;
     w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
     Name(w, p.firstName, p.middleName, p.lastName);
     FullName(w, p.firstName, p.middleName, p.lastName);
@@ -960,10 +983,7 @@ void VCardWriter::Person(const PersonRecord& p) {
     X(w, "SSN", p.ssn);
     X(w, "PLANNERNOTES", p.plannerNotes);
     Flag(w, "ADDRESSLIST", p.addressList);
-    w.Start("UID");
-    w.Ascii("quorvane-person-");
-    w.Number(uid);
-    w.End();
+    Uid("UID", p.uid, "person", number, 0);
     w.Ascii("END:VCARD\r\n");
     int depNumber = 0;
     for (const DependentRecord& d : p.dependents) {
@@ -974,22 +994,15 @@ void VCardWriter::Person(const PersonRecord& p) {
         Text(w, "NOTE", d.memo);
         X(w, "SSN", d.ssn);
         Flag(w, "SPOUSE", d.spouse);
-        w.Start("X-QUORVANE-DEPENDENT-OF");
-        w.Ascii("quorvane-person-");
-        w.Number(uid);
-        w.End();
-        w.Start("UID");
-        w.Ascii("quorvane-person-");
-        w.Number(uid);
-        w.Ascii("-dependent-");
-        w.Number(++depNumber);
-        w.End();
+        Uid("X-QUORVANE-DEPENDENT-OF", p.uid, "person", number, 0);
+        Uid("UID", d.uid, "person", number, ++depNumber);
         w.Ascii("END:VCARD\r\n");
     }
 }
 
 void VCardWriter::Business(const BusinessRecord& b) {
     CardWriter w(out_);
+    const int number = ++businessNumber_;
     w.Ascii("BEGIN:VCARD\r\nVERSION:3.0\r\n");
     w.Ascii("N:;;;;\r\n");
     w.Start("FN");
@@ -1010,6 +1023,7 @@ void VCardWriter::Business(const BusinessRecord& b) {
     X(w, "ACCOUNT", b.accountNumber);
     X(w, "PLANNERNOTES", b.plannerNotes);
     Flag(w, "ADDRESSLIST", b.addressList);
+    Uid("UID", b.uid, "business", number, 0);
     w.Ascii("END:VCARD\r\n");
 }
 

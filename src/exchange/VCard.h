@@ -4,6 +4,7 @@
 #include "exchange/Utf8Out.h"
 
 #include <QByteArray>
+#include <string_view>
 
 namespace zuk::exchange {
 
@@ -12,8 +13,8 @@ namespace zuk::exchange {
 // cut to the entry limits here.
 ReadResult ReadVCards(const QByteArray& data);
 
-// Writes vCard 3.0: one card per person, business and dependent; a dependent's card names
-// its person's UID.
+// Writes vCard 3.0: one card per person, business and dependent, each with its UID; a
+// dependent's card names its person's UID.
 QByteArray WriteVCards(const AddressBook& book);
 
 // The same cards written a record at a time: each person's card with its dependents' cards
@@ -26,8 +27,13 @@ public:
     Utf8Sink& Out() { return out_; }
 
 private:
+    // A UID line: the record's UID, or one numbered in the file for a record without.
+    void Uid(std::string_view name, const QString& uid, std::string_view kind, int number,
+             int dependent);
+
     Utf8Sink out_;
     int personNumber_ = 0;
+    int businessNumber_ = 0;
 };
 
 } // namespace zuk::exchange

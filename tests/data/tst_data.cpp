@@ -10,6 +10,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
@@ -59,6 +62,8 @@ private slots:
     void textIgnoresCase();
     void newBookIsPrivateAndNeverOverwrites();
     void olderBookIsUpgradedNewerRefused();
+    void upgradeGivesEveryRecordAUid();
+    void failedUpgradeChangesNothing();
 };
 
 // What the layer says about files it must not open, and that it never creates one.
@@ -409,16 +414,16 @@ void TestData::newBookHasEveryTableAndField_data() {
     QTest::newRow("Person") << "Person"
                             << "ID FirstName MiddleName LastName AddressOne AddressTwo City State "
                                "ZipCode Country AddressList Company BirthMonth BirthDate "
-                               "BirthYear SSN Email Internet PlannerNotes Memo " +
+                               "BirthYear SSN Email Internet PlannerNotes Memo Uid " +
                                    phones;
     QTest::newRow("Business") << "Business"
                               << "BusinessID BusinessName ContactPerson AccountNumber AddressOne "
                                  "AddressTwo City State ZipCode Country AddressList Email "
-                                 "Internet PlannerNotes Memo " +
+                                 "Internet PlannerNotes Memo Uid " +
                                      phones;
     QTest::newRow("Dependent") << "Dependent"
                                << "DependentID PersonID FirstName MiddleName LastName Spouse "
-                                  "BirthMonth BirthDate BirthYear SSN Memo";
+                                  "BirthMonth BirthDate BirthYear SSN Memo Uid";
     QTest::newRow("TempDayPlannerPerson")
         << "TempDayPlannerPerson"
         << "ID FirstName SpouseName LastName ConcatenatedName Company SSN Internet Email "
@@ -453,7 +458,8 @@ void TestData::newBookHasEveryTableAndField() {
     names.sort();
     wanted.sort();
     QCOMPARE(names, wanted);
-    // Every text field ignores case; flags and day numbers are whole numbers.
+    // Every text field but the UID (an identity, matched exactly) ignores case; flags and day
+    // numbers are whole numbers.
     Recordset rs;
     QVERIFY(rs.Open(db,
                     QStringLiteral("SELECT name, type, coalesce(collation, '') AS coll FROM "
@@ -466,7 +472,9 @@ void TestData::newBookHasEveryTableAndField() {
     for (; !rs.IsEOF(); rs.MoveNext()) {
         const QString name = rs.Text(QStringLiteral("name"));
         const QString type = rs.Text(QStringLiteral("type"));
-        if (type == QLatin1String("TEXT")) {
+        if (name == QLatin1String("Uid")) {
+            QVERIFY2(ddl.contains(QStringLiteral("Uid TEXT\n")), qPrintable(ddl));
+        } else if (type == QLatin1String("TEXT")) {
             QVERIFY2(ddl.contains(name + QStringLiteral(" TEXT COLLATE NOCASE")), qPrintable(name));
         } else {
             QVERIFY2(type == QLatin1String("INTEGER") || type == QLatin1String("SMALLINT"),
@@ -572,9 +580,110 @@ void TestData::olderBookIsUpgradedNewerRefused() {
             1);
     }
     QCOMPARE(Column(db, QStringLiteral("Select FirstName from Person")), QStringList{"Old"});
+    QCOMPARE(Column(db, QStringLiteral("Select count(Uid) from Person")), QStringList{"1"});
     QVERIFY(db.Execute(QStringLiteral("PRAGMA user_version = 99"), &e));
     QVERIFY(!Schema::CheckAndUpgrade(db, &e));
     QCOMPARE(e.Number, ErrorNumber::NewerSchema);
+}
+
+// A book of the version before UIDs: after the upgrade every record has its own UID, the rest
+// is as it was, and the stock sqlite3 shell still reads the book and gives a row it adds a UID.
+void TestData::upgradeGivesEveryRecordAUid() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZUK.mdb"));
+    {
+        Database db;
+        Error e;
+        QVERIFY(WriteFile(path, {}));
+        QVERIFY(db.Open(path, &e));
+        QVERIFY2(Schema::Create(db, &e), qPrintable(e.Description));
+        // back to version 2: no UIDs, no triggers
+        QVERIFY2(db.ExecuteScript(
+                     QStringLiteral(
+                         "DROP TRIGGER trgPersonUidNew; DROP TRIGGER trgPersonUidKept;"
+                         "DROP TRIGGER trgBusinessUidNew; DROP TRIGGER trgBusinessUidKept;"
+                         "DROP TRIGGER trgDependentUidNew; DROP TRIGGER trgDependentUidKept;"
+                         "DROP VIEW NewUid; DROP INDEX idxPersonUid; DROP INDEX idxBusinessUid;"
+                         "DROP INDEX idxDependentUid; ALTER TABLE Person DROP COLUMN Uid;"
+                         "ALTER TABLE Business DROP COLUMN Uid;"
+                         "ALTER TABLE Dependent DROP COLUMN Uid;"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                         "WHERE i < 500) INSERT INTO Person (ID, FirstName) SELECT i, 'Émile' "
+                         "|| i FROM n;"
+                         "INSERT INTO Business (BusinessID, BusinessName) VALUES (4, 'Łukasz');"
+                         "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
+                         "(1, 2, 'Ångström'), (2, 2, 'Bo');"
+                         "PRAGMA user_version = 2;"),
+                     &e),
+                 qPrintable(e.Description));
+    }
+    Database db;
+    Error e;
+    QVERIFY(db.Open(path, &e));
+    QVERIFY2(Schema::CheckAndUpgrade(db, &e), qPrintable(e.Description));
+    QCOMPARE(Column(db, QStringLiteral("PRAGMA user_version")),
+             QStringList{QString::number(Schema::Version)});
+    const QString uuid =
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$");
+    for (const QString& table : Schema::PermanentTables()) {
+        QCOMPARE(Column(db, QStringLiteral("Select count(*) = count(DISTINCT Uid) AND count(*) = "
+                                           "sum(length(Uid) = 36) from %1")
+                                .arg(table)),
+                 QStringList{"1"});
+    }
+    QCOMPARE(Column(db, QStringLiteral("Select FirstName from Person where ID = 500")),
+             QStringList{"Émile500"});
+    const QString one = Column(db, QStringLiteral("Select Uid from Person where ID = 1")).first();
+    QVERIFY2(QRegularExpression(uuid).match(one).hasMatch(), qPrintable(one));
+    db.Close();
+
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    QVERIFY2(!shell.isEmpty(), "the sqlite3 shell (Debian package sqlite3) is needed");
+    QProcess sqlite;
+    sqlite.start(shell, {path, QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (900, "
+                                              "'Shell'); SELECT count(*), count(DISTINCT Uid) "
+                                              "FROM Person; SELECT Uid FROM Person WHERE ID = "
+                                              "900;")});
+    QVERIFY(sqlite.waitForFinished(30000));
+    QCOMPARE(sqlite.exitCode(), 0);
+    const QStringList out =
+        QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QCOMPARE(out.value(0), QStringLiteral("501|501"));
+    QVERIFY2(QRegularExpression(uuid).match(out.value(1)).hasMatch(), qPrintable(out.value(1)));
+    QVERIFY2(sqlite.readAllStandardError().isEmpty(), "the shell reads the schema");
+}
+
+// An upgrade that fails part-way leaves the book as it was: no column, no version.
+void TestData::failedUpgradeChangesNothing() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ZUK.mdb"));
+    {
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw,
+                              "CREATE TABLE Person (ID INTEGER PRIMARY KEY, FirstName TEXT);"
+                              "CREATE TABLE Business (BusinessID INTEGER, BusinessName TEXT);"
+                              "CREATE TABLE Dependent (DependentID INTEGER, PersonID INTEGER);"
+                              "INSERT INTO Person VALUES (3, 'Old');"
+                              "CREATE TRIGGER refuse BEFORE UPDATE ON Person BEGIN "
+                              "SELECT RAISE(ABORT, 'refused'); END;"
+                              "PRAGMA user_version = 2;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    Database db;
+    Error e;
+    QVERIFY(db.Open(path, &e));
+    QVERIFY(!Schema::CheckAndUpgrade(db, &e));
+    QVERIFY2(e.Description.contains(QStringLiteral("refused")), qPrintable(e.Description));
+    QCOMPARE(Column(db, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
+    QCOMPARE(Column(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('Person') WHERE "
+                                       "name = 'Uid'")),
+             QStringList{"0"});
+    QCOMPARE(Column(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE "
+                                       "'TempDayPlanner%' OR type = 'view'")),
+             QStringList{"0"});
 }
 
 QTEST_GUILESS_MAIN(TestData)

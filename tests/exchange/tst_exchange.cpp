@@ -185,6 +185,8 @@ private slots:
     void writtenVCardFollowsGrammar();
     void roundTrip_data();
     void roundTrip();
+    void reimportUpdatesByUid_data();
+    void reimportUpdatesByUid();
     void exportWritesWholeBookInIdOrder_data();
     void exportWritesWholeBookInIdOrder();
     void exportOfDamagedBookKeepsOldFile();
@@ -313,13 +315,36 @@ void TestExchange::roundTrip() {
         message,
         QStringLiteral("Exported to %1:\n4 persons, 3 businesses and 6 dependents.").arg(fileName));
 
+    // every card and row carries its record's UID
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(written.readAll());
+    QStringList uids;
+    for (const PersonRecord& p : stored.persons) {
+        uids << p.uid;
+        for (const DependentRecord& d : p.dependents) {
+            uids << d.uid;
+        }
+    }
+    for (const BusinessRecord& b : stored.businesses) {
+        uids << b.uid;
+    }
+    QCOMPARE(uids.size(), 13);
+    for (const QString& uid : uids) {
+        QVERIFY2(!uid.isEmpty(), "a stored record without a UID");
+        QVERIFY2(text.contains(fileName.endsWith(QLatin1String(".vcf"))
+                                   ? QStringLiteral("\r\nUID:") + uid + QStringLiteral("\r\n")
+                                   : QLatin1Char(',') + uid + QStringLiteral("\r\n")),
+                 qPrintable(uid));
+    }
+
     BookFixture to;
     ImportReport report;
     QString importError;
     QVERIFY2(ImportFile(to.DbPath(), file, &report, &importError), qPrintable(importError));
-    QCOMPARE(report.personsAdded, 4);
-    QCOMPARE(report.businessesAdded, 3);
-    QCOMPARE(report.dependentsAdded, 6);
+    QCOMPARE(report.added.persons, 4);
+    QCOMPARE(report.added.businesses, 3);
+    QCOMPARE(report.added.dependents, 6);
     QCOMPARE(report.skipped, 0);
     QCOMPARE(report.skippedNotes, QStringList());
     QCOMPARE(report.cutNotes, QStringList());
@@ -333,6 +358,79 @@ void TestExchange::roundTrip() {
     QVERIFY(again.businesses == stored.businesses);
     QCOMPARE(Ids(to.DbPath(), QStringLiteral("SELECT BirthDate IS NULL FROM Person ORDER BY ID")),
              (QList<int>{0, 0, 0, 1}));
+}
+
+void TestExchange::reimportUpdatesByUid_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("ssn"); // the first person's SSN as the file has it
+    QTest::newRow("vCard") << QStringLiteral("book.vcf")
+                           << QStringLiteral("X-QUORVANE-SSN:123456789\r\n");
+    QTest::newRow("CSV") << QStringLiteral("book.csv") << QStringLiteral(",123456789,");
+}
+
+// The same export imported again leaves one copy of each record; an export changed meanwhile
+// updates the records it changes, and what it leaves empty keeps what the book holds.
+void TestExchange::reimportUpdatesByUid() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, ssn);
+    BookFixture book;
+    {
+        zuk::Database db;
+        zuk::Error error;
+        QVERIFY(db.Open(book.DbPath(), &error));
+        ReadResult seed;
+        seed.book = SampleBook();
+        ImportReport first;
+        QVERIFY2(ImportRecords(db, seed, &first, &error), qPrintable(error.Description));
+    }
+    const AddressBook stored = ReadBack(book.DbPath());
+    const QString file = book.Dir() + QLatin1Char('/') + fileName;
+    QString message;
+    QVERIFY2(ExportFile(book.DbPath(), file, &message), qPrintable(message));
+
+    BookFixture other;
+    for (const QString& into : {book.DbPath(), other.DbPath()}) {
+        ImportReport report;
+        QString error;
+        QVERIFY2(ImportFile(into, file, &report, &error), qPrintable(error));
+        QCOMPARE(report.added.Total() + report.unchanged.Total(), 13);
+        QCOMPARE(report.updated.Total(), 0);
+        QCOMPARE(ReadBack(into).persons, stored.persons);
+    }
+    ImportReport again;
+    QString error;
+    QVERIFY(ImportFile(other.DbPath(), file, &again, &error));
+    QCOMPARE(again.unchanged.persons, 4);
+    QCOMPARE(again.unchanged.businesses, 3);
+    QCOMPARE(again.unchanged.dependents, 6);
+    QVERIFY2(again.Summary().contains(QStringLiteral(
+                 "0 persons, 0 businesses and 0 dependents added.\n4 persons, 3 businesses and "
+                 "6 dependents unchanged.")),
+             qPrintable(again.Summary()));
+
+    // Another program moved the first person to Basel and left out the SSN.
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(in.readAll());
+    in.close();
+    const qsizetype city = text.indexOf(QStringLiteral("Zürich"));
+    QVERIFY(city > 0);
+    text.replace(city, 6, QStringLiteral("Basel"));
+    const qsizetype at = text.indexOf(ssn);
+    QVERIFY(at > 0);
+    text.replace(at, ssn.size(),
+                 fileName.endsWith(QLatin1String(".csv")) ? QStringLiteral(",,") : QString());
+    WriteFile(file, text.toUtf8());
+    ImportReport changed;
+    QVERIFY(ImportFile(other.DbPath(), file, &changed, &error));
+    QCOMPARE(changed.updated.persons, 1);
+    QCOMPARE(changed.unchanged.persons, 3);
+    QCOMPARE(changed.added.Total(), 0);
+    QVERIFY(changed.Summary().contains(QStringLiteral("1 person, 0 businesses and 0 dependents "
+                                                      "updated.")));
+    AddressBook expected = stored;
+    expected.persons[0].city = QStringLiteral("Basel");
+    QCOMPARE(ReadBack(other.DbPath()).persons, expected.persons);
 }
 
 void TestExchange::exportWritesWholeBookInIdOrder_data() {
@@ -497,7 +595,7 @@ void TestExchange::importRefusesPersonPastLimit() {
     ImportReport report;
     QString error;
     QVERIFY2(ImportFile(book.DbPath(), file, &report, &error), qPrintable(error));
-    QCOMPARE(report.personsAdded, MaxRecordId);
+    QCOMPARE(report.added.persons, MaxRecordId);
     QCOMPARE(report.personsRefused, 1);
     QCOMPARE(report.Summary(),
              QStringLiteral("Imported from %1:\n32767 persons, 0 businesses and 0 dependents "

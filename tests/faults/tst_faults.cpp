@@ -98,6 +98,9 @@ struct Fresh {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             QStringList columns;
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                if (qstrcmp(sqlite3_column_name(stmt, c), "Uid") == 0) {
+                    continue; // random for every new row: not compared from run to run
+                }
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
                 columns << (t ? QString::fromUtf8(t) : QStringLiteral("<null>"));
             }
