@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libsqlite3-dev sqlite3
   poppler-utils fonts-dejavu-core clang-format
-  man-db
+  man-db qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libsecret-1-dev ca-certificates openssl
   radicale xandikos dbus-daemon gnome-keyring
 )

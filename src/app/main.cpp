@@ -5,6 +5,7 @@
 #include "app/HelpOpener.h"
 #include "app/Prompter.h"
 #include "app/SettingsStore.h"
+#include "app/Translations.h"
 #include "data/NewBook.h"
 #include "main/frmMain.h"
 
@@ -110,6 +111,7 @@ int main(int argc, char* argv[]) {
                 return 2;
             }
             QCoreApplication core(argc, argv);
+            zuk::InstallTranslations();
             const QString book = ProgramDirectory(args.value(2), first == QLatin1String("import"));
             return first == QLatin1String("import") ? zuk::RunImportCommand(args.at(1), book)
                                                     : zuk::RunExportCommand(args.at(1), book);
@@ -126,6 +128,7 @@ int main(int argc, char* argv[]) {
             }
             QApplication app(argc, argv);
             QApplication::setApplicationName(QStringLiteral("quorvane"));
+            zuk::InstallTranslations();
             options.bookDir = ProgramDirectory(options.bookDir);
             return zuk::RunPrintCommand(options);
         }
@@ -137,6 +140,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     zuk::SetApplicationIdentity();
+    zuk::InstallTranslations();
     zuk::UseCachedStyle();
 
     zuk::SettingsStore settings;

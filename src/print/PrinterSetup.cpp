@@ -1,5 +1,6 @@
 #include "print/PrinterSetup.h"
 
+#include <QDialogButtonBox>
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -18,10 +19,11 @@ bool DialogPrinterSetup::Choose(QWidget* parent, PrinterChoice* choice) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    // It chooses; it prints nothing.
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (QString(button->text()).remove(QLatin1Char('&')) == QLatin1String("Print")) {
-            button->setText(QStringLiteral("OK"));
+    // It chooses; it prints nothing. The button is found by its role: its text "Print" is in
+    // the user's language.
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>()) {
+        if (QPushButton* print = buttons->button(QDialogButtonBox::Ok)) {
+            print->setText(QStringLiteral("OK"));
         }
     }
     if (dialog.exec() != QDialog::Accepted) {
