@@ -175,6 +175,85 @@ QList<int> Ids(const QString& dbPath, const QString& sql) {
     return ids;
 }
 
+// The rows of a query as texts, a Null as "<null>".
+QList<QStringList> Rows(const QString& dbPath, const QString& sql) {
+    zuk::Database db;
+    zuk::Error error;
+    QList<QStringList> rows;
+    if (!db.Open(dbPath, &error)) {
+        return {{error.Description}};
+    }
+    sqlite3_stmt* stmt = db.Prepare(sql, {}, &error);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+            const QVariant v = zuk::Database::ColumnValue(stmt, c);
+            row << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        rows << row;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The columns of an exported CSV file, in their order.
+const QStringList CsvHeader{"Kind",
+                            "First Name",
+                            "Middle Name",
+                            "Last Name",
+                            "Company",
+                            "Business Name",
+                            "Contact Person",
+                            "Account Number",
+                            "Address 1",
+                            "Address 2",
+                            "City",
+                            "State",
+                            "Postal Code",
+                            "Country",
+                            "Include in Address Report",
+                            "Phone 1",
+                            "Phone 1 Type",
+                            "Phone 2",
+                            "Phone 2 Type",
+                            "Phone 3",
+                            "Phone 3 Type",
+                            "Phone 4",
+                            "Phone 4 Type",
+                            "Phone 5",
+                            "Phone 5 Type",
+                            "Phone 6",
+                            "Phone 6 Type",
+                            "E-mail",
+                            "Web Page",
+                            "Birth Month",
+                            "Birth Day",
+                            "Birth Year",
+                            "SSN",
+                            "Planner Notes",
+                            "Spouse",
+                            "Notes",
+                            "UID"};
+
+// One CSV line of plain fields (nothing to quote), the columns not named empty.
+QByteArray CsvLine(const QMap<QString, QString>& fields) {
+    QStringList line;
+    for (const QString& column : CsvHeader) {
+        line << fields.value(column);
+    }
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        if (!CsvHeader.contains(it.key())) {
+            qWarning("no CSV column %s", qPrintable(it.key()));
+        }
+    }
+    return line.join(QLatin1Char(',')).toUtf8() + "\r\n";
+}
+
 } // namespace
 
 class TestExchange : public QObject {
@@ -189,6 +268,8 @@ private slots:
     void reimportUpdatesByUid();
     void exportWritesWholeBookInIdOrder_data();
     void exportWritesWholeBookInIdOrder();
+    void everyFieldBothWays_data();
+    void everyFieldBothWays();
     void exportOfDamagedBookKeepsOldFile();
     void importCutsToEntryLimits();
     void importTakesLowestFreeIds();
@@ -476,12 +557,183 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
     QCOMPARE(message,
              QStringLiteral("Exported to %1:\n5999 persons, 2 businesses and 4 dependents.")
                  .arg(fileName));
-    QFile written(file);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const QByteArray bytes = written.readAll();
+    const QByteArray bytes = FileBytes(file);
     QVERIFY(bytes.size() > 2 * 1024 * 1024);
-    QVERIFY(bytes ==
-            (fileName.endsWith(QLatin1String(".csv")) ? WriteCsv(stored) : WriteVCards(stored)));
+
+    // The file as it must read: the persons by ID (1, 3, 4, ... 6000; the person of ID 6001 - n
+    // is Fürst<n>), the dependents of 1 and 3 after them by their IDs, the one of the missing
+    // person 2 left out, then the businesses by ID; each record with the UID the book holds.
+    const bool csv = fileName.endsWith(QLatin1String(".csv"));
+    QMap<QString, QString> uids; // "person 1", "dependent 2", "business 7"
+    for (const QStringList& row :
+         Rows(book.DbPath(), QStringLiteral("SELECT 'person ' || ID, Uid FROM Person UNION ALL "
+                                            "SELECT 'dependent ' || DependentID, Uid FROM "
+                                            "Dependent UNION ALL SELECT 'business ' || "
+                                            "BusinessID, Uid FROM Business"))) {
+        QVERIFY2(row.value(1).size() > 8, qPrintable(row.join(QLatin1Char(' '))));
+        uids.insert(row.value(0), row.value(1));
+    }
+    const QString m300(300, QLatin1Char('m'));
+    const QMap<int, QList<std::pair<int, QString>>> dependents{{1, {{2, "a1"}, {5, "a2"}}},
+                                                               {3, {{1, "c1"}, {3, "c2"}}}};
+    QByteArray expected;
+    if (csv) {
+        expected = CsvHeader.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    }
+    for (int id = 1; id <= 6000; ++id) {
+        if (id == 2) {
+            continue;
+        }
+        const QString first = QStringLiteral("Fürst%1").arg(6001 - id);
+        const QString uid = uids.value(QStringLiteral("person %1").arg(id));
+        if (csv) {
+            expected += CsvLine({{"Kind", "Person"},
+                                 {"First Name", first},
+                                 {"Last Name", "Last"},
+                                 {"Include in Address Report", "0"},
+                                 {"Notes", m300},
+                                 {"UID", uid}});
+        } else {
+            // NOTE folded at 75 octets: 70 m after "NOTE:", then a blank and 74 m a line.
+            expected +=
+                QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Last;%1;;;\r\nFN:%1 Last\r\n"
+                               "NOTE:%2\r\n %3\r\n %3\r\n %3\r\n %4\r\n"
+                               "X-QUORVANE-ADDRESSLIST:0\r\nUID:%5\r\nEND:VCARD\r\n")
+                    .arg(first, QString(70, QLatin1Char('m')), QString(74, QLatin1Char('m')),
+                         QString(8, QLatin1Char('m')), uid)
+                    .toUtf8();
+        }
+        for (const auto& [dependentId, name] : dependents.value(id)) {
+            const QString own = uids.value(QStringLiteral("dependent %1").arg(dependentId));
+            expected += csv ? CsvLine({{"Kind", "Dependent"},
+                                       {"First Name", name},
+                                       {"Spouse", "0"},
+                                       {"UID", own}})
+                            : QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;%1;;;\r\nFN:%1\r\n"
+                                             "X-QUORVANE-SPOUSE:0\r\nX-QUORVANE-DEPENDENT-OF:%2\r\n"
+                                             "UID:%3\r\nEND:VCARD\r\n")
+                                  .arg(name, uid, own)
+                                  .toUtf8();
+        }
+    }
+    for (const auto& [businessId, name] :
+         {std::pair{2, QStringLiteral("Two")}, std::pair{7, QStringLiteral("Seven")}}) {
+        const QString uid = uids.value(QStringLiteral("business %1").arg(businessId));
+        expected += csv ? CsvLine({{"Kind", "Business"},
+                                   {"Business Name", name},
+                                   {"Include in Address Report", "0"},
+                                   {"UID", uid}})
+                        : QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:%1\r\n"
+                                         "ORG:%1\r\nX-QUORVANE-KIND:org\r\n"
+                                         "X-QUORVANE-ADDRESSLIST:0\r\nUID:%2\r\nEND:VCARD\r\n")
+                              .arg(name, uid)
+                              .toUtf8();
+    }
+    if (bytes != expected) {
+        qsizetype at = 0;
+        while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at]) {
+            ++at;
+        }
+        const auto shown = [at](const QByteArray& text) {
+            return QString::fromUtf8(text.mid(at, 60))
+                .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+                .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        };
+        QFAIL(qPrintable(QStringLiteral("the file parts from the expected at byte %1: \"%2\" "
+                                        "for \"%3\"")
+                             .arg(at)
+                             .arg(shown(bytes), shown(expected))));
+    }
+}
+
+void TestExchange::everyFieldBothWays_data() {
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QStringList>("uids"); // the file's: persons, dependents, businesses
+    QTest::newRow("vCard") << QStringLiteral("every-field.vcf")
+                           << QStringList{"quorvane-person-1",
+                                          "quorvane-person-2",
+                                          "quorvane-person-1-dependent-1",
+                                          "quorvane-person-1-dependent-2",
+                                          "b7e0c1d2-5a3f-4e21-9c4d-2f61a8e0b101",
+                                          "b7e0c1d2-5a3f-4e21-9c4d-2f61a8e0b102"};
+    QStringList csv;
+    for (const int n : {1, 4, 2, 3, 5, 6}) {
+        csv << QStringLiteral("6f1c2a7e-0b1d-4c1a-9a3e-5d7f0000000%1").arg(n);
+    }
+    QTest::newRow("CSV") << QStringLiteral("every-field.csv") << csv;
+}
+
+// Two persons (one with every field and a spouse and a child), two businesses (one with every
+// field), written out by hand in each format. Imported into a new book, every column holds
+// what the file says; exported, the book gives the same file back, byte for byte.
+void TestExchange::everyFieldBothWays() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, uids);
+    const QString source = QFINDTESTDATA(QStringLiteral("data/") + fixture);
+    QVERIFY2(!source.isEmpty(), qPrintable(fixture));
+    BookFixture book;
+    ImportReport report;
+    QString error;
+    QVERIFY2(ImportFile(book.DbPath(), source, &report, &error), qPrintable(error));
+    QCOMPARE(report.Summary(),
+             QStringLiteral("Imported from %1:\n2 persons, 2 businesses and 2 dependents added.")
+                 .arg(fixture));
+    const QString memo = QStringLiteral("Line one\nLine two; with \\ and ,\n") +
+                         QStringLiteral("Ångström ").repeated(7) + QStringLiteral("Ångström");
+    QCOMPARE(Rows(book.DbPath(), "SELECT ID, FirstName, MiddleName, LastName, Company, AddressOne, "
+                                 "AddressTwo, City, State, ZipCode, Country, AddressList FROM "
+                                 "Person ORDER BY ID"),
+             (QList<QStringList>{{"1", "Émile", "Łukasz", "Ångström", "Acme, Inc.", "12 Elm St",
+                                  "Apt 4", "Zürich", "ZH", "8001", "Schweiz", "1"},
+                                 {"2", "", "", "Only", "", "", "", "", "", "", "", "0"}}));
+    QCOMPARE(
+        Rows(book.DbPath(), "SELECT PhoneNumber1, PhoneType1, PhoneNumber2, PhoneType2, "
+                            "PhoneNumber3, PhoneType3, PhoneNumber4, PhoneType4, PhoneNumber5, "
+                            "PhoneType5, PhoneNumber6, PhoneType6 FROM Person WHERE ID = 1"),
+        (QList<QStringList>{{"(555) 123-4567", "Home", "555-0101", "Work", "555-0102", "Cellular",
+                             "555-0103", "Fax", "555-0104", "Pager", "555-0105", "Modem"}}));
+    QCOMPARE(Rows(book.DbPath(), "SELECT BirthMonth, BirthDate, BirthYear, SSN, Email, Internet, "
+                                 "PlannerNotes, Memo FROM Person ORDER BY ID"),
+             (QList<QStringList>{{"February", "29", "1984", "123456789", "emile@example.org",
+                                  "https://example.org/a,b;c", "Call on Mondays", memo},
+                                 {"", "<null>", "", "", "", "", "", ""}}));
+    QCOMPARE(
+        Rows(book.DbPath(), "SELECT DependentID, PersonID, FirstName, MiddleName, LastName, "
+                            "Spouse, BirthMonth, BirthDate, BirthYear, SSN, Memo FROM "
+                            "Dependent ORDER BY DependentID"),
+        (QList<QStringList>{{"1", "1", "Bo", "", "Ångström", "1", "July", "<null>", "", "987654321",
+                             "likes, commas"},
+                            {"2", "1", "Cy", "D", "Ångström", "0", "May", "3", "2010", "", ""}}));
+    QCOMPARE(
+        Rows(book.DbPath(), "SELECT BusinessID, BusinessName, ContactPerson, AccountNumber, "
+                            "AddressOne, AddressTwo, City, State, ZipCode, Country, "
+                            "AddressList, Email, Internet, PlannerNotes, Memo FROM Business "
+                            "ORDER BY BusinessID"),
+        (QList<QStringList>{{"1", "Bäckerei \"Fresh\"", "Hans Meier", "AC-1", "Hauptstr. 1",
+                             "Hof 2", "Bern", "BE", "3000", "CH", "0", "info@example.ch",
+                             "example.ch", "closed Mondays", "multi\nline"},
+                            {"2", "Zeta", "", "", "", "", "", "", "", "", "1", "", "", "", ""}}));
+    QCOMPARE(Rows(book.DbPath(),
+                  "SELECT PhoneNumber1, PhoneType1, PhoneNumber2, PhoneType2, "
+                  "PhoneNumber3, PhoneType3, PhoneNumber4, PhoneType4, PhoneNumber5, "
+                  "PhoneType5, PhoneNumber6, PhoneType6 FROM Business WHERE "
+                  "BusinessID = 1"),
+             (QList<QStringList>{{"031 000 00 00", "Work", "", "", "", "", "", "", "", "",
+                                  "031 000 00 09", "Fax"}}));
+
+    QStringList kept;
+    for (const QStringList& row :
+         Rows(book.DbPath(), "SELECT Uid FROM (SELECT 1 AS t, ID AS n, Uid FROM Person UNION ALL "
+                             "SELECT 2, DependentID, Uid FROM Dependent UNION ALL SELECT 3, "
+                             "BusinessID, Uid FROM Business) ORDER BY t, n")) {
+        kept << row.value(0);
+    }
+    QCOMPARE(kept, uids);
+
+    const QString out = book.Dir() + QLatin1Char('/') + fixture;
+    QString message;
+    QVERIFY2(ExportFile(book.DbPath(), out, &message), qPrintable(message));
+    QCOMPARE(QString::fromUtf8(FileBytes(out)), QString::fromUtf8(FileBytes(source)));
 }
 
 // The businesses' table is damaged: the persons are read and written out before the reading
