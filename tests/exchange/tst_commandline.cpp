@@ -120,6 +120,22 @@ void TestCommandLine::importExportRoundTrip() {
         QFile a(file), b(again);
         QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
         QCOMPARE(b.readAll(), a.readAll());
+
+        // A file written out by hand, with every field: imported into a new book and exported
+        // again, it comes back byte for byte.
+        const QString fixture = QFINDTESTDATA(QStringLiteral("data/every-field.") + name.right(3));
+        QVERIFY(!fixture.isEmpty());
+        const QString book = dir.filePath(QStringLiteral("every-") + name);
+        QCOMPARE(Quorvane({QStringLiteral("--new-book"), book}, settings).code, 0);
+        const Run in = Quorvane({QStringLiteral("import"), fixture, book}, settings);
+        QCOMPARE(in.code, 0);
+        QCOMPARE(in.out.section(QLatin1Char('\n'), 1, 1),
+                 QStringLiteral("2 persons, 2 businesses and 2 dependents added."));
+        const QString out = dir.filePath(QStringLiteral("every-out-") + name);
+        QCOMPARE(Quorvane({QStringLiteral("export"), out, book}, settings).code, 0);
+        QFile expected(fixture), written(out);
+        QVERIFY(expected.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(written.readAll()), QString::fromUtf8(expected.readAll()));
     }
 }
 
