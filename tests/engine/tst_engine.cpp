@@ -1,6 +1,7 @@
 // The report engine: templates, layout, PDF output read back as text, the preview window and
 // the job calls with their errors.
 #include "common/BookFixture.h"
+#include "common/Pdf.h"
 #include "common/Seed.h"
 #include "engine/Layout.h"
 #include "engine/Painter.h"
@@ -14,7 +15,6 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,14 +59,6 @@ Row MakeRow(std::initializer_list<std::pair<const char*, QVariant>> values) {
         row.insert(QString::fromLatin1(name).toLower(), value);
     }
     return row;
-}
-
-QString PdfText(const QString& path) {
-    QProcess process;
-    process.start(qEnvironmentVariable("ZUK_PDFTOTEXT", QStringLiteral("pdftotext")),
-                  {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // A planner size: its page, the factory margins (left margin of each side, top, bottom) and
@@ -172,14 +164,6 @@ std::vector<Row> FixtureRows(const Template& t) {
         }
     }
     return rows;
-}
-
-QString PdfPageSize(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("pdfinfo"), {path});
-    process.waitForFinished(30000);
-    const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    return info.section(QLatin1String("Page size:"), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 } // namespace
@@ -444,7 +428,8 @@ void tst_Engine::everyCatalogueFileFitsItsPage() {
     PESetMargins(job, qint16(s.leftSide), 0, qint16(s.top), qint16(s.bottom));
     PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
     QCOMPARE(PEStartPrintJob(job, true), qint16(1));
-    QVERIFY(PdfPageSize(PEWrittenFiles().last()).startsWith(QLatin1String("612 x 792")));
+    QVERIFY(PdfInfo(PEWrittenFiles().last(), QStringLiteral("Page size"))
+                .startsWith(QLatin1String("612 x 792")));
     if (const QString keep = qEnvironmentVariable("ZUK_KEEP_PDF"); !keep.isEmpty()) {
         QFile::remove(QDir(keep).filePath(
             QStringLiteral("zuksrc%1.pdf").arg(number, 2, 10, QLatin1Char('0'))));
@@ -487,7 +472,7 @@ void tst_Engine::pagesThatDoNotFitAreRefused() {
     QCOMPARE(PEStartPrintJob(job, true), qint16(fits ? 1 : 0));
     QCOMPARE(PEWrittenFiles().size(), before + (fits ? 1 : 0));
     if (fits) {
-        QVERIFY(PdfPageSize(PEWrittenFiles().last())
+        QVERIFY(PdfInfo(PEWrittenFiles().last(), QStringLiteral("Page size"))
                     .startsWith(a4 ? QLatin1String("595") : QLatin1String("612")));
         return;
     }
@@ -786,7 +771,7 @@ QString tst_Engine::PrintToPdf(int number, QString* error) {
     if (PEWrittenFiles().size() != before + 1) {
         return {};
     }
-    return PdfText(PEWrittenFiles().last());
+    return PdfText(PEWrittenFiles().last(), PdfBlanks::AsLaidOut);
 }
 
 void tst_Engine::reportsPrintIntoPdf_data() {

@@ -1,5 +1,6 @@
 // The commands without the screens: import, export and print, run as the program itself.
 #include "common/BookFixture.h"
+#include "common/Pdf.h"
 #include "data/NewBook.h"
 #include "engine/PrintEngine.h"
 #include "print/PrintRules.h"
@@ -41,16 +42,6 @@ Run Quorvane(const QStringList& args, const QString& settingsPath) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QString PdfText(const QString& file) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000)) {
-        return QStringLiteral("<pdftotext did not finish>");
-    }
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 QStringList PdfFiles(const QString& dir) {
@@ -253,9 +244,9 @@ void TestCommandLine::printMatchesScreen() {
     QCOMPARE(fromCommand.size(), fromScreen.size());
     QCOMPARE(run.out.trimmed().split(QLatin1Char('\n')), fromCommand);
     for (int i = 0; i < fromScreen.size(); ++i) {
-        const QString text = PdfText(fromScreen.at(i));
+        const QString text = PdfText(fromScreen.at(i), PdfBlanks::AsLaidOut);
         QVERIFY(!text.trimmed().isEmpty() || type != Addresses);
-        QCOMPARE(PdfText(fromCommand.at(i)), text);
+        QCOMPARE(PdfText(fromCommand.at(i), PdfBlanks::AsLaidOut), text);
     }
 }
 

@@ -1,5 +1,6 @@
 // Report templates chosen for the printing options, and print jobs run through the engine.
 #include "common/BookFixture.h"
+#include "common/Pdf.h"
 #include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
 #include "engine/PreviewWindow.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -351,11 +351,7 @@ void tst_PrintJobs::reportsEndToEnd() {
     form->RunPrintJob(true, QStringLiteral("Left"));
     QVERIFY2(book->prompter.Boxes().isEmpty(), qPrintable(book->prompter.Boxes().value(0).text));
     QCOMPARE(engine::PEWrittenFiles().size(), before + 1);
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {engine::PEWrittenFiles().last(), QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(30000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    const QString text = PdfText(engine::PEWrittenFiles().last());
     qsizetype at = 0;
     for (const QString& piece : inOrder) {
         const qsizetype found = text.indexOf(piece, at);

@@ -1,6 +1,7 @@
 // The Print and Preview commands from the printing options screen to the PDF: single pages,
 // labels with their selection screen, and batches of all pages over their passes.
 #include "common/BookFixture.h"
+#include "common/Pdf.h"
 #include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
 #include "common/WhenModal.h"
@@ -15,10 +16,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,37 +29,6 @@ using namespace zuk;
 namespace {
 
 const QString BookName = QStringLiteral("Commands Book");
-
-// The text of a PDF (or of one of its pages), blanks run together.
-QString PdfText(const QString& file, int page = 0) {
-    QStringList args;
-    if (page > 0) {
-        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
-             << QString::number(page);
-    }
-    args << file << QStringLiteral("-");
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), args);
-    if (!pdftotext.waitForFinished(30000)) {
-        return QStringLiteral("<pdftotext did not finish>");
-    }
-    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
-}
-
-// The top of a word on the first page, in points, or -1.
-double WordTop(const QString& file, const QString& word) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
-                                                  QStringLiteral("1"), file, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000)) {
-        return -1;
-    }
-    const QString html = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    const QRegularExpression pattern(QStringLiteral("yMin=\"([0-9.]+)\"[^>]*>") +
-                                     QRegularExpression::escape(word) + QStringLiteral("<"));
-    const QRegularExpressionMatch m = pattern.match(html);
-    return m.hasMatch() ? m.captured(1).toDouble() : -1;
-}
 
 // Three persons in A/B with a limit of 2 make two pages of A/B; with the eleven empty groups
 // the address batch has 13 pages. An address page names its page number here.
@@ -372,13 +340,13 @@ void tst_PrintCommands::businessLabelsStartAtTheBeginningCell() {
                      !text.contains(QLatin1String("Apex")),
                  qPrintable(text));
         // Three blank cells fill the first row of the sheet: the labels begin a row lower.
-        const double acme = WordTop(files[0], QStringLiteral("Acme"));
+        const double acme = PdfWordTop(files[0], QStringLiteral("Acme"));
         QVERIFY(acme > 0);
         if (cell == QLatin1String("1")) {
             top = int(acme);
         } else {
             QVERIFY2(qAbs(acme - top - 72) < 2, qPrintable(QString::number(acme - top)));
-            QCOMPARE(int(WordTop(files[0], QStringLiteral("Best"))), int(acme));
+            QCOMPARE(int(PdfWordTop(files[0], QStringLiteral("Best"))), int(acme));
         }
     }
 }
@@ -726,12 +694,7 @@ void tst_PrintCommands::batchPageNeverSpillsOntoASecondSheet() {
     QCOMPARE(files.size(), 16);
     QString all;
     for (const QString& file : files) {
-        QProcess info;
-        info.start(QStringLiteral("pdfinfo"), {file});
-        QVERIFY(info.waitForFinished(30000));
-        const QString out = QString::fromUtf8(info.readAllStandardOutput());
-        QVERIFY2(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
-                 qPrintable(out));
+        QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("1"));
         all += PdfText(file);
     }
     for (int i = 1; i <= 10; ++i) {
