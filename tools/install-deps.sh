@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev sqlite3
   poppler-utils fonts-dejavu-core clang-format
   man-db qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  librsvg2-bin file dpkg-dev lintian appstream
   libsecret-1-dev ca-certificates openssl
   radicale xandikos dbus-daemon gnome-keyring
 )
