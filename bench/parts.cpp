@@ -132,9 +132,14 @@ void BM_Add(benchmark::State& state) {
 }
 BENCHMARK(BM_Add)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_PersonSearch(benchmark::State& state) {
+// A first-name search from Search to the shown, filled list, ten times; hits counts the
+// persons and dependents found.
+void PersonSearch(benchmark::State& state, const QString& text) {
     Session& s = Main();
-    auto* search = new frmPersonSearch(*s.form, s.form.get());
+    auto* search = s.form->findChild<frmPersonSearch*>();
+    if (!search) {
+        search = new frmPersonSearch(*s.form, s.form.get());
+    }
     Steps(
         state, 10,
         [&](int) {
@@ -145,18 +150,18 @@ void BM_PersonSearch(benchmark::State& state) {
         },
         [&](int) {
             search->PersonLookup().hide();
-            search->txtPSearch->setText(QStringLiteral("Mary"));
+            search->txtPSearch->setText(text);
             search->optPSearch[0]->setChecked(true);
         });
     zuk::Error error;
-    state.counters["hits"] = s.app->Db
-                                 .Scalar(QStringLiteral("SELECT (SELECT count(*) FROM Person WHERE "
-                                                        "FirstName LIKE 'Mary') + (SELECT "
-                                                        "count(*) FROM Dependent WHERE FirstName "
-                                                        "LIKE 'Mary')"),
-                                         {}, &error)
-                                 .toDouble();
+    state.counters["hits"] =
+        s.app->Db.Scalar(QStringLiteral("SELECT count(*) FROM TempDayPlannerPerson"), {}, &error)
+            .toDouble();
     search->PersonLookup().hide();
+}
+
+void BM_PersonSearch(benchmark::State& state) {
+    PersonSearch(state, QStringLiteral("Mary"));
 }
 BENCHMARK(BM_PersonSearch)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -187,6 +192,25 @@ void BM_FillMemoData(benchmark::State& state) {
             .toDouble();
 }
 BENCHMARK(BM_FillMemoData)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same search on a book whose every first name is accented (each a as á), typed in
+// capitals: every row is compared by Unicode case folding. The names are put back after.
+void BM_PersonSearchAccented(benchmark::State& state) {
+    Session& s = Main();
+    zuk::Error error;
+    const QString accent = QStringLiteral(
+        "UPDATE %1 SET FirstName = replace(FirstName, 'a', '\u00E1') WHERE FirstName LIKE '%a%'");
+    const QString plain = QStringLiteral("UPDATE %1 SET FirstName = replace(FirstName, '\u00E1', "
+                                         "'a') WHERE FirstName LIKE '%\u00E1%'");
+    for (const char* table : {"Person", "Dependent"}) {
+        s.app->Db.Execute(accent.arg(QLatin1String(table)), &error);
+    }
+    PersonSearch(state, QStringLiteral("M\u00C1RY"));
+    for (const char* table : {"Person", "Dependent"}) {
+        s.app->Db.Execute(plain.arg(QLatin1String(table)), &error);
+    }
+}
+BENCHMARK(BM_PersonSearchAccented)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

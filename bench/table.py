@@ -60,6 +60,9 @@ row("Delete a person (median of 50)", part("BM_Delete", "median_ms"), "ms", (20,
 hits = part("BM_PersonSearch", "hits")
 row("person search, {} hits, to filled grid".format(int(hits) if hits else "?"),
     part("BM_PersonSearch", "median_ms"), "ms", (50, "< 50 ms"))
+hits = part("BM_PersonSearchAccented", "hits")
+row("person search, every first name accented, {} hits".format(int(hits) if hits else "?"),
+    part("BM_PersonSearchAccented", "median_ms"), "ms", (50, "< 50 ms"))
 fa = part("BM_FillAddressData", "rows")
 row("FillAddressData R/S ({} persons)".format(int(fa) if fa else "?"),
     part("BM_FillAddressData", "median_ms"), "ms", (100, "< 100 ms"))

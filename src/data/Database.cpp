@@ -1,5 +1,7 @@
 #include "data/Database.h"
 
+#include "data/TextRules.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <cerrno>
@@ -173,6 +175,9 @@ bool Database::Open(const QString& path, Error* error) {
         return fail(e);
     }
     sqlite3_extended_result_codes(handle, 1);
+    if (Error e; !RegisterTextFunctions(handle, &e)) {
+        return fail(e);
+    }
     if (sqlite3_db_readonly(handle, "main") == 1) {
         const bool readOnlyDisk = ::access(native.constData(), W_OK) != 0 && errno == EROFS;
         return fail(
@@ -263,6 +268,11 @@ bool Database::OpenForReading(const QString& path, Error* error) {
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (Error e; rc == SQLITE_OK && !RegisterTextFunctions(handle, &e)) {
+        err = e;
+        sqlite3_close_v2(handle);
+        return false;
     }
     if (rc != SQLITE_OK) {
         Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());

@@ -1,6 +1,7 @@
 #include "data/Recordset.h"
 
 #include "data/Database.h"
+#include "data/TextRules.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -32,7 +33,7 @@ bool SameValue(const QVariant& a, const QVariant& b) {
             return x == y;
         }
     }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    return SameTextIgnoringCase(a.toString(), b.toString());
 }
 
 Error ItemNotFound(const QString& field) {

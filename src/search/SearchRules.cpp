@@ -1,35 +1,34 @@
 #include "search/SearchRules.h"
 
 #include "app/AppFrame.h"
+#include "data/TextRules.h"
 #include "main/frmMain.h"
 
 #include <QLineEdit>
 
 namespace zuk {
 
-QString LikePattern(const QString& pattern) {
-    QString like;
-    like.reserve(pattern.size() + 8);
-    for (const QChar c : pattern) {
-        switch (c.unicode()) {
-        case '*':
-            like += QLatin1Char('%');
-            break;
-        case '?':
-            like += QLatin1Char('_');
-            break;
-        case '%':
-        case '_':
-        case '\\':
-            like += QLatin1Char('\\');
-            like += c;
-            break;
-        default:
-            like += c;
-            break;
-        }
+QString MatchSql(const QString& field, const QString& pattern, QVariantList* params) {
+    QString sql;
+    if (const char32_t first = TextPattern(pattern).LeadingAsciiLiteral()) {
+        // A match begins with that character in either case, or with a character outside
+        // ASCII (which may fold to it): the field's index finds those rows, and only they are
+        // compared.
+        sql = QStringLiteral("(%1 COLLATE NOCASE >= ? AND %1 COLLATE NOCASE < ? OR "
+                             "%1 COLLATE NOCASE >= ?) AND ")
+                  .arg(field);
+        *params << QString(QChar(first)) << QString(QChar(first + 1)) << QString(QChar(0x80));
     }
-    return like;
+    *params << pattern;
+    return sql + QStringLiteral("zuk_matches(%1, ?)").arg(field);
+}
+
+QString OrderSql(const QString& clause) {
+    const qsizetype blank = clause.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        return NameOrderSql(clause);
+    }
+    return NameOrderSql(clause.left(blank)) + clause.mid(blank);
 }
 
 bool BringOntoMain(frmMain& main, bool person, qint32 id) {

@@ -2,14 +2,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class frmMain;
 
 namespace zuk {
 
-// The engine's wildcards of a search pattern ("*" any run, "?" one character) turned into a
-// LIKE pattern for "LIKE ? ESCAPE '\'": a typed "%", "_" or "\" stands for itself.
-QString LikePattern(const QString& pattern);
+// The condition that a field matches the search pattern: "*" any run, "?" one character,
+// every other character itself without regard to case, in every script. Appends the values
+// its "?" take.
+QString MatchSql(const QString& field, const QString& pattern, QVariantList* params);
+
+// An order clause of a result list ("LastName", "City DESC") as SQL that orders texts as names.
+QString OrderSql(const QString& clause);
 
 // The marker in Company that tells a dependent's row of the person results.
 inline const QString DependentMarker = QStringLiteral("(Dependent)");

@@ -44,11 +44,11 @@ bool frmBusinessLookup::RecordSource(const QString& order, QString* sql, QVarian
         *why = QStringLiteral("'%1' is not a field the business search looks at.").arg(SearchField);
         return false;
     }
+    params->clear();
     *sql = QStringLiteral("Select BusinessID, BusinessName, ContactPerson, AccountNumber, City, "
                           "State, ZipCode from Business where ") +
-           SearchField + QStringLiteral(" like ? escape '\\' order by ") + order +
-           QStringLiteral(", BusinessID");
-    *params = {LikePattern(SearchPattern)};
+           MatchSql(SearchField, SearchPattern, params) + QStringLiteral(" order by ") +
+           OrderSql(order) + QStringLiteral(", BusinessID");
     return true;
 }
 

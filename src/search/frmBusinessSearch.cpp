@@ -68,11 +68,10 @@ void frmBusinessSearch::Search() {
     lookup.SearchField = field;
 
     Recordset found;
-    if (!app_.OpenRecordSet(found,
-                            QStringLiteral("Select * from Business where ") + field +
-                                QStringLiteral(" like ? escape '\\'"),
-                            {LikePattern(pattern)}, QStringLiteral("Snapshot"),
-                            QStringLiteral("BSearch"))) {
+    QVariantList params;
+    const QString condition = MatchSql(field, pattern, &params);
+    if (!app_.OpenRecordSet(found, QStringLiteral("Select * from Business where ") + condition,
+                            params, QStringLiteral("Snapshot"), QStringLiteral("BSearch"))) {
         app_.NormalCursor();
         return;
     }

@@ -41,7 +41,7 @@ bool frmPersonLookup::RecordSource(const QString& order, QString* sql, QVariantL
     // The order is one of the fixed clauses; rowid keeps equal keys in the order of the fill.
     *sql = QStringLiteral("Select ID, FirstName, LastName, Company, City, State, ZipCode from "
                           "TempDayPlannerPerson order by ") +
-           order + QStringLiteral(", rowid");
+           OrderSql(order) + QStringLiteral(", rowid");
     params->clear();
     return true;
 }

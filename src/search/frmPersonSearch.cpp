@@ -77,8 +77,8 @@ void frmPersonSearch::Search() {
     PersonLookup().SearchField = field;
 
     // The field comes from the fixed option table; the pattern is a bound value.
-    const QString condition = field + QStringLiteral(" like ? escape '\\'");
-    const QVariantList params{LikePattern(pattern)};
+    QVariantList params;
+    const QString condition = MatchSql(field, pattern, &params);
     // Only the fields the list and the single hits use.
     const QString personSql =
         QStringLiteral("Select ID, FirstName, LastName, Company, City, State, ZipCode from Person "

@@ -313,6 +313,9 @@ void TestData::findFirst_data() {
     QTest::newRow("number") << "PersonID" << QVariant(7) << 3;
     QTest::newRow("number as text") << "PersonID" << QVariant(QStringLiteral("7")) << 3;
     QTest::newRow("text without case") << "FirstName" << QVariant(QStringLiteral("ANN")) << 2;
+    QTest::newRow("accented capital") << "FirstName" << QVariant(QStringLiteral("\u00E9mile")) << 5;
+    QTest::newRow("sharp s as ss") << "LastName" << QVariant(QStringLiteral("STRASSE")) << 5;
+    QTest::newRow("accents count") << "FirstName" << QVariant(QStringLiteral("Emile")) << 0;
     QTest::newRow("absent") << "PersonID" << QVariant(99) << 0;
     QTest::newRow("Null never matches") << "LastName" << QVariant(QString()) << 0;
 }
@@ -327,7 +330,9 @@ void TestData::findFirst() {
     QVERIFY(db.Open(book.DbPath(), &e));
     QVERIFY(db.ExecuteScript(
         QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
-                       "(1, 4, 'Bo'), (2, 5, 'Ann'), (3, 7, 'Cy'), (4, 7, 'ann');"),
+                       "(1, 4, 'Bo'), (2, 5, 'Ann'), (3, 7, 'Cy'), (4, 7, 'ann');"
+                       "INSERT INTO Dependent (DependentID, PersonID, FirstName, LastName) VALUES "
+                       "(5, 8, '\u00C9mile', 'Stra\u00DFe');"),
         &e));
     Recordset rs;
     QVERIFY(rs.Open(db, QStringLiteral("Select * from Dependent ORDER BY DependentID"),
@@ -338,7 +343,7 @@ void TestData::findFirst() {
     if (foundId) {
         QCOMPARE(rs.Value(QStringLiteral("DependentID")).toInt(), foundId);
     } else {
-        QCOMPARE(rs.Value(QStringLiteral("DependentID")).toInt(), 4); // stays where it was
+        QCOMPARE(rs.Value(QStringLiteral("DependentID")).toInt(), 5); // stays where it was
     }
 }
 

@@ -1,12 +1,12 @@
 #include "FuzzTargets.h"
 
 #include "app/SettingsStore.h"
+#include "data/TextRules.h"
 #include "details/DetailRules.h"
 #include "engine/Layout.h"
 #include "engine/Template.h"
 #include "main/InputRules.h"
 #include "print/PrintRules.h"
-#include "search/SearchRules.h"
 
 #include <QFile>
 #include <QSettings>
@@ -324,36 +324,95 @@ void Rounding(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
-// The wildcard's meaning, character by character: "*" any run, "?" one character, anything
-// else itself, ASCII letters without regard to case (as LIKE compares them).
-bool WildcardMatches(const QList<uint>& p, qsizetype i, const QList<uint>& s, qsizetype j,
-                     std::map<std::pair<qsizetype, qsizetype>, bool>& memo) {
-    const auto key = std::make_pair(i, j);
-    if (const auto it = memo.find(key); it != memo.end()) {
-        return it->second;
+// The folded form of each character of the reference alphabet, as Unicode's case folding gives
+// it (ASCII letters in lower case, the Turkish i's as a plain i).
+QString ReferenceFold(uint c) {
+    switch (c) {
+    case 0xC9: // É
+        return QStringLiteral("\u00E9");
+    case 0xDF:   // ß
+    case 0x1E9E: // ẞ
+        return QStringLiteral("ss");
+    case 0x3A3: // Σ
+    case 0x3C2: // ς
+        return QStringLiteral("\u03C3");
+    case 0x130: // İ
+    case 0x131: // ı
+        return QStringLiteral("i");
+    default: {
+        const char32_t folded = c >= 'A' && c <= 'Z' ? c + 32 : c;
+        return QString::fromUcs4(&folded, 1);
     }
-    bool result;
-    if (i == p.size()) {
-        result = j == s.size();
-    } else if (p[i] == '*') {
-        result = WildcardMatches(p, i + 1, s, j, memo) ||
-                 (j < s.size() && WildcardMatches(p, i, s, j + 1, memo));
-    } else if (j == s.size()) {
-        result = false;
-    } else {
-        auto fold = [](uint c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        result =
-            (p[i] == '?' || fold(p[i]) == fold(s[j])) && WildcardMatches(p, i + 1, s, j + 1, memo);
     }
-    memo[key] = result;
-    return result;
 }
+
+// The pattern's meaning over the text's characters, each folded on its own: "*" any run of
+// folded characters, "?" all of one character's, anything else one folded character. A
+// place in the text is a character and an offset into its folded form.
+struct ReferenceMatch {
+    QList<uint> pattern;     // "*", "?" or a folded character
+    QList<bool> wildcard;    // whether pattern[i] is "*" or "?"
+    QList<QList<uint>> text; // the folded characters of each character
+    std::map<std::tuple<qsizetype, qsizetype, qsizetype>, bool> memo;
+
+    ReferenceMatch(const QString& p, const QString& t) {
+        for (const uint c : p.normalized(QString::NormalizationForm_C).toUcs4()) {
+            if (c == '*' || c == '?') {
+                pattern << c;
+                wildcard << true;
+                continue;
+            }
+            for (const uint f : ReferenceFold(c).toUcs4()) {
+                pattern << f;
+                wildcard << false;
+            }
+        }
+        for (const uint c : t.normalized(QString::NormalizationForm_C).toUcs4()) {
+            text << ReferenceFold(c).toUcs4();
+        }
+    }
+    bool At(qsizetype i, qsizetype j, qsizetype k) {
+        const auto key = std::make_tuple(i, j, k);
+        if (const auto it = memo.find(key); it != memo.end()) {
+            return it->second;
+        }
+        auto next = [&](qsizetype* nj, qsizetype* nk) {
+            *nj = j;
+            *nk = k + 1;
+            if (*nk == text[j].size()) {
+                ++*nj;
+                *nk = 0;
+            }
+        };
+        bool result = false;
+        const bool atEnd = j == text.size();
+        qsizetype nj = 0;
+        qsizetype nk = 0;
+        if (i == pattern.size()) {
+            result = atEnd;
+        } else if (wildcard[i] && pattern[i] == '*') {
+            result = At(i + 1, j, k);
+            if (!result && !atEnd) {
+                next(&nj, &nk);
+                result = At(i, nj, nk);
+            }
+        } else if (wildcard[i]) {
+            result = !atEnd && k == 0 && At(i + 1, j + 1, 0);
+        } else if (!atEnd && text[j][k] == pattern[i]) {
+            next(&nj, &nk);
+            result = At(i + 1, nj, nk);
+        }
+        memo[key] = result;
+        return result;
+    }
+};
 
 sqlite3* MemoryDb() {
     static sqlite3* db = [] {
         sqlite3* handle = nullptr;
-        if (sqlite3_open(":memory:", &handle) != SQLITE_OK) {
-            Fail("like", QStringLiteral("no in-memory database"));
+        if (sqlite3_open(":memory:", &handle) != SQLITE_OK ||
+            !zuk::RegisterTextFunctions(handle, nullptr)) {
+            Fail("match", QStringLiteral("no in-memory database"));
         }
         return handle;
     }();
@@ -362,18 +421,22 @@ sqlite3* MemoryDb() {
 
 } // namespace
 
-void LikePattern(const std::uint8_t* data, std::size_t size) {
+void SearchMatch(const std::uint8_t* data, std::size_t size) {
     static const QStringList alphabet{
-        QStringLiteral("a"), QStringLiteral("A"),         QStringLiteral("b"),
-        QStringLiteral("*"), QStringLiteral("?"),         QStringLiteral("%"),
-        QStringLiteral("_"), QStringLiteral("\\"),        QStringLiteral("'"),
-        QStringLiteral("["), QStringLiteral("\u00e9"),    QStringLiteral("\u00c9"),
-        QStringLiteral(" "), QStringLiteral("\U0001F600")};
+        QStringLiteral("a"),       QStringLiteral("A"),      QStringLiteral("b"),
+        QStringLiteral("*"),       QStringLiteral("?"),      QStringLiteral("%"),
+        QStringLiteral("_"),       QStringLiteral("\\"),     QStringLiteral("'"),
+        QStringLiteral("["),       QStringLiteral("\u00e9"), QStringLiteral("\u00c9"),
+        QStringLiteral("e\u0301"), QStringLiteral(" "),      QStringLiteral("\U0001F600"),
+        QStringLiteral("s"),       QStringLiteral("S"),      QStringLiteral("\u00df"),
+        QStringLiteral("\u1e9e"),  QStringLiteral("\u03a3"), QStringLiteral("\u03c3"),
+        QStringLiteral("\u03c2"),  QStringLiteral("i"),      QStringLiteral("I"),
+        QStringLiteral("\u0130"),  QStringLiteral("\u0131")};
     static sqlite3_stmt* stmt = [] {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(MemoryDb(), "SELECT ? LIKE ? ESCAPE '\\'", -1, &s, nullptr) !=
+        if (sqlite3_prepare_v2(MemoryDb(), "SELECT zuk_matches(?, ?)", -1, &s, nullptr) !=
             SQLITE_OK) {
-            Fail("like", QString::fromUtf8(sqlite3_errmsg(MemoryDb())));
+            Fail("match", QString::fromUtf8(sqlite3_errmsg(MemoryDb())));
         }
         return s;
     }();
@@ -381,23 +444,23 @@ void LikePattern(const std::uint8_t* data, std::size_t size) {
     while (!in.AtEnd()) {
         const QString pattern = in.Text(alphabet, 12);
         const QString subject = in.Text(alphabet, 12);
-        const QString like = zuk::LikePattern(pattern);
+        const bool direct = zuk::TextPattern(pattern).Matches(subject);
         const QByteArray s8 = subject.toUtf8();
-        const QByteArray l8 = like.toUtf8();
+        const QByteArray p8 = pattern.toUtf8();
         sqlite3_reset(stmt);
         sqlite3_bind_text(stmt, 1, s8.constData(), int(s8.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, l8.constData(), int(l8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, p8.constData(), int(p8.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(stmt) != SQLITE_ROW) {
-            Fail("like", QStringLiteral("LIKE failed for ") + Show(like) + QStringLiteral(": ") +
-                             QString::fromUtf8(sqlite3_errmsg(MemoryDb())));
+            Fail("match", QStringLiteral("zuk_matches failed for ") + Show(pattern) +
+                              QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(MemoryDb())));
         }
         const bool sql = sqlite3_column_int(stmt, 0) != 0;
-        std::map<std::pair<qsizetype, qsizetype>, bool> memo;
-        const bool wanted = WildcardMatches(pattern.toUcs4(), 0, subject.toUcs4(), 0, memo);
-        if (sql != wanted) {
-            Fail("like", QStringLiteral("%1 (as %2) on %3: LIKE says %4")
-                             .arg(Show(pattern), Show(like), Show(subject))
-                             .arg(sql));
+        const bool wanted = ReferenceMatch(pattern, subject).At(0, 0, 0);
+        if (sql != wanted || direct != wanted) {
+            Fail("match", QStringLiteral("%1 on %2: SQL says %3, the pattern %4")
+                              .arg(Show(pattern), Show(subject))
+                              .arg(sql)
+                              .arg(direct));
         }
     }
 }
@@ -526,7 +589,8 @@ const Named Targets[] = {
     {"details", DetailRules,
      "detail screen box rules: day, year, SSN, name, capitals and length limits"},
     {"rounding", Rounding, "rounding to hundredths"},
-    {"like", LikePattern, "search wildcards as LIKE patterns, against a reference matcher"},
+    {"match", SearchMatch,
+     "search patterns, caseless in every script, against a reference matcher"},
     {"template", Template, "report templates: parsing mutated templates and laying them out"},
     {"settings", SettingsNames, "settings names: encoding, writing and reading back"},
 };

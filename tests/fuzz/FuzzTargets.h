@@ -15,7 +15,7 @@ using Target = void (*)(const std::uint8_t* data, std::size_t size);
 void InputRules(const std::uint8_t* data, std::size_t size);
 void DetailRules(const std::uint8_t* data, std::size_t size);
 void Rounding(const std::uint8_t* data, std::size_t size);
-void LikePattern(const std::uint8_t* data, std::size_t size);
+void SearchMatch(const std::uint8_t* data, std::size_t size);
 void Template(const std::uint8_t* data, std::size_t size);
 void SettingsNames(const std::uint8_t* data, std::size_t size);
 

@@ -52,10 +52,12 @@ QStringList SearchBook() {
             "(9, '\u00C9mile', '\u00D6zt\u00FCrk', NULL, NULL, NULL, NULL),"
             "(10, 'Ulla', 'Stra\u00DFe', NULL, NULL, NULL, NULL),"
             "(11, 'Line' || char(10) || 'Two', 'Break', NULL, NULL, NULL, NULL),"
-            "(12, replace(hex(zeroblob(10000)), '00', 'b'), 'Long', NULL, NULL, NULL, NULL)"),
+            "(12, replace(hex(zeroblob(10000)), '00', 'b'), 'Long', NULL, NULL, NULL, NULL),"
+            "(13, '\uFB01ona', 'Ligature', NULL, NULL, NULL, NULL)"),
         QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, LastName) VALUES "
                        "(1, 1, 'Tom', 'Smith'), (2, 3, 'Sue', 'Jones'),"
-                       "(3, 2, 'zqzqzqzq', 'Other'), (4, 99, 'Orphan', 'Nobody')"),
+                       "(3, 2, 'zqzqzqzq', 'Other'), (4, 99, 'Orphan', 'Nobody'),"
+                       "(5, 2, '\u00D8yvind', '\u00C5gren')"),
         QStringLiteral(
             "INSERT INTO Business (BusinessID, BusinessName, ContactPerson, AccountNumber, City) "
             "VALUES (1, 'Acme Hardware', 'Pat Lind', 'AC-1', 'Salem'),"
@@ -73,9 +75,6 @@ class tst_Search : public QObject {
 private slots:
     void init();
     void cleanup();
-
-    void likePattern_data();
-    void likePattern();
 
     void personSearch_data();
     void personSearch();
@@ -203,31 +202,6 @@ void tst_Search::cleanup() {
     }
 }
 
-void tst_Search::likePattern_data() {
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QString>("like");
-    QTest::newRow("prefix") << "Sm*"
-                            << "Sm%";
-    QTest::newRow("leading star") << "*son*"
-                                  << "%son%";
-    QTest::newRow("question mark") << "Sm?th*"
-                                   << "Sm_th%";
-    QTest::newRow("percent") << "50%*"
-                             << "50\\%%";
-    QTest::newRow("underscore") << "a_b*"
-                                << "a\\_b%";
-    QTest::newRow("escape character") << "c:\\x*"
-                                      << "c:\\\\x%";
-    QTest::newRow("quotes") << "O\"N'*"
-                            << "O\"N'%";
-}
-
-void tst_Search::likePattern() {
-    QFETCH(QString, pattern);
-    QFETCH(QString, like);
-    QCOMPARE(zuk::LikePattern(pattern), like);
-}
-
 void tst_Search::personSearch_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("option");
@@ -282,6 +256,20 @@ void tst_Search::personSearch_data() {
                                         << "" << QStringList{};
     QTest::newRow("sharp s") << "Stra\u00DF" << 1 << "person 10"
                              << "" << QStringList{};
+    QTest::newRow("lower case finds an accented capital") << "\u00E9mi" << 0 << "person 9"
+                                                          << "" << QStringList{};
+    QTest::newRow("capitals find accented lower case") << "\u00D6ZT\u00DCRK" << 1 << "person 9"
+                                                       << "" << QStringList{};
+    QTest::newRow("ss finds the sharp s") << "strasse" << 1 << "person 10"
+                                          << "" << QStringList{};
+    QTest::newRow("a first character outside ASCII that folds to ASCII")
+        << "FIO" << 0 << "person 13"
+        << "" << QStringList{};
+    QTest::newRow("? is one accented character") << "?zt?rk" << 1 << "person 9"
+                                                 << "" << QStringList{};
+    QTest::newRow("lower case finds an accented dependent")
+        << "\u00E5g" << 1 << "dependent 2"
+        << "\u00D8yvind \u00C5gren is a dependent of Bob Smythe." << QStringList{};
     QTest::newRow("newline") << "Line\nT" << 0 << "person 11"
                              << "" << QStringList{};
     QTest::newRow("10,000 characters") << QString(10000, QLatin1Char('b')) << 0 << "person 12"
@@ -444,6 +432,8 @@ void tst_Search::businessSearch_data() {
     QTest::newRow("percent in an account number") << "50%" << 2 << "business 3" << QStringList{};
     QTest::newRow("star in front") << "*books" << 0 << "business 3" << QStringList{};
     QTest::newRow("accent, exact case") << "Caf\u00E9 \u00DC" << 0 << "business 4" << QStringList{};
+    QTest::newRow("accented capital in lower case")
+        << "caf\u00E9 \u00FC" << 0 << "business 4" << QStringList{};
     QTest::newRow("nothing") << "Zed" << 0 << "none" << QStringList{};
 }
 
