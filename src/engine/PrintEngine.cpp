@@ -1,6 +1,7 @@
 #include "engine/PrintEngine.h"
 
 #include "data/Database.h"
+#include "data/TextRules.h"
 #include "engine/Layout.h"
 #include "engine/Painter.h"
 #include "engine/PreviewWindow.h"
@@ -131,7 +132,8 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
             order.append(QStringLiteral("(%1 IS ?) DESC").arg(Quote(key.column)));
             values.append(*key.first);
         } else {
-            order.append(Quote(key.column) +
+            // Texts in the order of names; numbers as they are.
+            order.append(NameOrderSql(Quote(key.column)) +
                          (key.descending ? QStringLiteral(" DESC") : QString()));
         }
     }

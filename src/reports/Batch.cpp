@@ -1,6 +1,7 @@
 #include "reports/Batch.h"
 
 #include "app/AppFrame.h"
+#include "data/TextRules.h"
 #include "print/PrintRules.h"
 #include "reports/WorkTableWriter.h"
 #include "reports/WorkTables.h"
@@ -51,16 +52,13 @@ bool CollectBatchGroups(AppFrame& app, const QString& printTable, bool birthdays
     for (int i = 0; i < groups.size(); ++i) {
         const QString& group = groups.at(i);
         if (!birthdays) {
-            const QVariantList bounds{group.left(1), group.right(1) + QStringLiteral("ZZZZZ")};
-            const QString sql =
-                persons ? QStringLiteral("Select ID, FirstName, LastName from Person Where "
-                                         "LastName > ? AND LastName < ? AND AddressList = 1 "
-                                         "ORDER BY LastName, FirstName")
-                        : QStringLiteral("Select BusinessID, BusinessName from Business Where "
-                                         "BusinessName > ? AND BusinessName < ? AND "
-                                         "AddressList = 1 ORDER BY BusinessName");
+            const QString sql = (persons ? QStringLiteral("Select ID, FirstName, LastName from "
+                                                          "Person")
+                                         : QStringLiteral("Select BusinessID, BusinessName from "
+                                                          "Business")) +
+                                AddressRecordsWhere(persons, i) + AddressRecordsOrder(persons);
             Recordset records;
-            if (!app.OpenRecordSet(records, sql, bounds, SnapshotMode, PrintKind)) {
+            if (!app.OpenRecordSet(records, sql, SnapshotMode, PrintKind)) {
                 app.BusyCursor();
                 continue;
             }
@@ -161,21 +159,25 @@ bool ReadBatchRows(AppFrame& app, bool birthdays, bool persons, BatchRows* rows)
         rows->fields = QStringList{QStringLiteral("ID"),        QStringLiteral("FirstName"),
                                    QStringLiteral("LastName"),  QStringLiteral("BirthMonth"),
                                    QStringLiteral("BirthDate"), QStringLiteral("BirthYear")};
+        // A month in the order its page prints it: by day, then by the name the page shows.
         sql = QStringLiteral("Select rowid AS BatchRow, ID, FirstName, LastName, BirthMonth, "
                              "BirthDate, BirthYear from TempDayPlannerPersonBatch ORDER BY ID, "
-                             "BirthDate, LastName, FirstName, rowid");
+                             "%1, %2, rowid")
+                  .arg(NameOrderSql(QStringLiteral("BirthDate")), NameOrderSql(SimpleNameSql()));
     } else if (persons) {
         rows->fields = QStringList{QStringLiteral("ID"), QStringLiteral("FirstName"),
                                    QStringLiteral("LastName"), QStringLiteral("Letters")};
+        // A group in the order of its address pages (rows that tie were written in it).
         sql = QStringLiteral("Select rowid AS BatchRow, ID, FirstName, LastName, Letters from "
-                             "TempDayPlannerPersonBatch ORDER BY Letters, LastName, FirstName, "
-                             "rowid");
+                             "TempDayPlannerPersonBatch ORDER BY Letters, %1, %2, rowid")
+                  .arg(NameOrderSql(PersonFilingSql()), NameOrderSql(QStringLiteral("FirstName")));
         keyField = 3;
     } else {
         rows->fields = QStringList{QStringLiteral("BusinessID"), QStringLiteral("BusinessName"),
                                    QStringLiteral("Letters")};
         sql = QStringLiteral("Select rowid AS BatchRow, BusinessID, BusinessName, Letters from "
-                             "TempDayPlannerBusinessBatch ORDER BY Letters, BusinessName, rowid");
+                             "TempDayPlannerBusinessBatch ORDER BY Letters, %1, rowid")
+                  .arg(NameOrderSql(BusinessFilingSql()));
         keyField = 2;
     }
     Recordset rs;

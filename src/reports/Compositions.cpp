@@ -1,5 +1,7 @@
 #include "reports/Compositions.h"
 
+#include "data/TextRules.h"
+
 namespace zuk {
 
 QString CityStateZipCountry(const QString& city, const QString& state, const QString& zipCode,
@@ -80,8 +82,34 @@ SideLetters SideLettersFor(const QString& letters, bool leftSide) {
     return {group, QStringLiteral("")};
 }
 
-LetterBounds LetterGroupBounds(const QString& group) {
-    return {group.left(1).toLower(), group.right(1) + QStringLiteral("ZZZZZ")};
+QString AddressRecordsWhere(bool person, int group) {
+    QString where = QStringLiteral(" Where AddressList = 1");
+    if (group >= 0) {
+        where +=
+            QStringLiteral(" AND ") +
+            (person ? LetterGroupSql(PersonFilingSql(), QStringLiteral("LastName"), group)
+                    : LetterGroupSql(BusinessFilingSql(), QStringLiteral("BusinessName"), group));
+    }
+    return where;
+}
+
+QString AddressRecordsOrder(bool person) {
+    const QString filing = person ? PersonFilingSql() : BusinessFilingSql();
+    QString order =
+        QStringLiteral(" ORDER BY zuk_letter_group(%1), %2").arg(filing, NameOrderSql(filing));
+    if (person) {
+        order += QStringLiteral(", %1, %2, ID")
+                     .arg(NameOrderSql(QStringLiteral("FirstName")),
+                          NameOrderSql(QStringLiteral("Company")));
+    } else {
+        order +=
+            QStringLiteral(", %1, BusinessID").arg(NameOrderSql(QStringLiteral("ContactPerson")));
+    }
+    return order;
+}
+
+QString SimpleNameSql() {
+    return QStringLiteral("ifnull(FirstName, '') || ' ' || ifnull(LastName, '')");
 }
 
 } // namespace zuk

@@ -60,13 +60,16 @@ struct SideLetters {
 };
 SideLetters SideLettersFor(const QString& letters, bool leftSide);
 
-// The name range of a letter group such as "O/P/Q": names strictly above the lower bound (the
-// first character, lower case) and strictly below the upper bound (the last character
-// followed by "ZZZZZ"). Compared without regard to case.
-struct LetterBounds {
-    QString Lower;
-    QString Upper;
-};
-LetterBounds LetterGroupBounds(const QString& group);
+// The records of the address pages and labels, as SQL after "Select ... from Person" (or
+// Business): those in the address list, and for a letter group (its index; -1 for every
+// group) only those filed in it (a person under the last name, or the first name when there
+// is none; a business under its name).
+QString AddressRecordsWhere(bool person, int group);
+// Their order, the same on pages, batches and labels: letter group, the name filed under, then
+// first name and company (persons) or contact person (businesses), in the order of names.
+QString AddressRecordsOrder(bool person);
+
+// SimpleName as SQL over FirstName and LastName.
+QString SimpleNameSql();
 
 } // namespace zuk

@@ -1,26 +1,22 @@
 #include "reports/Labels.h"
 
 #include "app/AppFrame.h"
+#include "reports/Compositions.h"
 #include "reports/LabelRows.h"
 #include "reports/WorkTableWriter.h"
+#include "reports/WorkTables.h"
 
 namespace zuk {
 
 QString LabelSelectionSql(const QString& printTable, bool allGroups, const QString& group,
                           QVariantList* bounds) {
     const bool persons = printTable == QLatin1String("Person");
-    QString sql =
-        persons ? QStringLiteral("Select * from Person") : QStringLiteral("Select * from Business");
-    const QString key = persons ? QStringLiteral("LastName") : QStringLiteral("BusinessName");
-    const QString order = persons ? QStringLiteral(" ORDER BY LastName, FirstName")
-                                  : QStringLiteral(" ORDER BY BusinessName");
     bounds->clear();
-    if (allGroups) {
-        return sql + QStringLiteral(" Where AddressList = 1") + order;
-    }
-    // The group's first character and its last followed by "ZZZZZ", as bound values.
-    *bounds << group.left(1) << group.right(1) + QStringLiteral("ZZZZZ");
-    return sql + QStringLiteral(" Where %1 > ? AND %1 < ? AND AddressList = 1").arg(key) + order;
+    // Every letter group, or the one given, in the order of the address pages.
+    return (persons ? QStringLiteral("Select * from Person")
+                    : QStringLiteral("Select * from Business")) +
+           AddressRecordsWhere(persons, allGroups ? -1 : LetterGroupIndex(group)) +
+           AddressRecordsOrder(persons);
 }
 
 bool WriteAllLabelRows(AppFrame& app, const QString& printTable, Recordset& selection,

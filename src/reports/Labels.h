@@ -13,8 +13,8 @@ class Recordset;
 class SpouseLookup;
 
 // The query of the eligible records of printTable ("Person" or "Business"): those in the
-// address list, of every letter group (allGroups) or of `group` ("A/B"), whose bounds go into
-// *bounds.
+// address list, of every letter group (allGroups) or of `group` ("A/B"); *bounds is left empty
+// (the query takes no values).
 QString LabelSelectionSql(const QString& printTable, bool allGroups, const QString& group,
                           QVariantList* bounds);
 // Every record of the selection, in its order, into the label work table as one unit, each

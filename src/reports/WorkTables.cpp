@@ -1,6 +1,8 @@
 #include "reports/WorkTables.h"
 
 #include "app/AppFrame.h"
+#include "data/TextRules.h"
+#include "print/PrintRules.h"
 #include "reports/Compositions.h"
 #include "reports/WorkTableWriter.h"
 
@@ -304,27 +306,28 @@ bool LoadSpouses(AppFrame& app, SpouseLookup* spouses) {
     return true;
 }
 
+int LetterGroupIndex(const QString& group) {
+    const qsizetype index = LetterGroups().indexOf(group);
+    return index < 0 ? LetterGroupCount : int(index);
+}
+
 bool FillAddressData(AppFrame& app, const QString& group, const QString& printTable,
                      bool leftSide) {
-    const LetterBounds bounds = LetterGroupBounds(group);
-    QString sql;
-    if (printTable == PersonKind) {
-        sql = QStringLiteral("Select * from Person Where LastName > ? AND LastName < ? AND "
-                             "AddressList = 1 ORDER BY LastName, FirstName, Company");
-    } else if (printTable == BusinessKind) {
-        sql = QStringLiteral("Select * from Business Where BusinessName > ? AND BusinessName < ? "
-                             "AND AddressList = 1 ORDER BY BusinessName, ContactPerson");
-    } else {
+    if (!IsAddressKind(printTable)) {
         return false;
     }
     const bool person = printTable == PersonKind;
+    // A group that is not one of the twelve has no records.
+    const QString sql = QStringLiteral("Select * from ") + printTable +
+                        AddressRecordsWhere(person, LetterGroupIndex(group)) +
+                        AddressRecordsOrder(person);
     const QString page = QStringLiteral("TempDayPlanner") + printTable;
     const SideLetters side = SideLettersFor(group, leftSide);
 
     Error error;
     FillScope scope(app.Db);
     RowReader source(app.Db);
-    if (!scope.Begin(&error) || !source.Open(sql, {bounds.Lower, bounds.Upper}, &error)) {
+    if (!scope.Begin(&error) || !source.Open(sql, {}, &error)) {
         return Fail(app, error);
     }
     app.BusyCursor();
@@ -552,8 +555,9 @@ bool FillMemoData(AppFrame& app) {
     // Then the entries sorted by name into the notes, read back as they were written; when
     // every text reads back unchanged, SQLite copies them itself.
     auto copySorted = [&] {
-        const QString sortedSql = QStringLiteral(
-            "Select BusinessName, Memo from TempDayPlannerBusiness ORDER BY BusinessName");
+        const QString sortedSql =
+            QStringLiteral("Select BusinessName, Memo from TempDayPlannerBusiness ORDER BY "
+                           "zuk_sortkey(BusinessName), rowid");
         if (!EmptyWorkTable(app.Db, NotesTable, &error)) {
             return false;
         }

@@ -15,6 +15,10 @@ struct Error;
 class Recordset;
 class SpouseLookup;
 
+// The index of a letter group ("A/B" 0 ... "X/Y/Z" 11); for any other text an index past the
+// last, which no record is filed under.
+int LetterGroupIndex(const QString& group);
+
 // The persons ("Person") or businesses ("Business") of a letter group such as "C/D" whose
 // AddressList is 1, into TempDayPlannerPerson or TempDayPlannerBusiness. True when the page
 // table holds the group's rows and the report may run.

@@ -337,13 +337,14 @@ void tst_Reports::letterGroupMembers_data() {
     QTest::addColumn<QStringList>("firstNames"); // <null> for the letters-only row
     const QStringList none{Null};
     const QHash<QString, QStringList> members{
-        {"A/B", {"Abe", "Amy", "Zed", "Bea"}}, // any case; "Bzzzzz" is past the upper bound
+        // any case; a name that begins with a mark or a digit comes first, ahead of A
+        {"A/B", {"Eve", "Dan", "Abe", "Amy", "Zed", "Bea", "Cal"}},
         {"C/D", {"Cat"}},
         {"I/J", none}, // only a person left out of the address pages
         {"O/P/Q", {"Ola", "Quy"}},
-        {"X/Y/Z", {"Xia", "Zoe"}}, // "Zzzzzz" is past the upper bound
+        {"X/Y/Z", {"Xia", "Zoe", "Zak"}},
     };
-    // Names that begin with a digit or a mark, and AddressList other than 1, are in no group.
+    // AddressList other than 1 is in no group.
     for (const QString& group : LetterGroups) {
         QTest::newRow(qPrintable(group)) << group << members.value(group, none);
     }
@@ -366,7 +367,8 @@ void tst_Reports::businessGroupMembers() {
     QVERIFY(zuk::FillAddressData(*app, QStringLiteral("A/B"), QStringLiteral("Business"), false));
     QCOMPARE(Rows(QStringLiteral("TempDayPlannerBusiness"),
                   QStringLiteral("BusinessName, ContactPerson, LLetters, RLetters")),
-             QStringList({"ACME|Al|A/B|", "Acme|Zoe|A/B|", "beta co|<null>|A/B|"}));
+             QStringList({"3M|Al|A/B|", "ACME|Al|A/B|", "Acme|Zoe|A/B|", "beta co|<null>|A/B|",
+                          "Bzzzzz|Al|A/B|"}));
 }
 
 void tst_Reports::lettersOnlyRowOfAnEmptyGroup_data() {
