@@ -6,7 +6,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   libsqlite3-dev sqlite3 libicu-dev
-  poppler-utils fonts-dejavu-core clang-format
+  poppler-utils fonts-dejavu-core fonts-droid-fallback clang-format
   man-db qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   librsvg2-bin file dpkg-dev lintian appstream
   libsecret-1-dev ca-certificates openssl

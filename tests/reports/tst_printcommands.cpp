@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,38 @@ int AddressPageOf(const QString& text) {
         }
     }
     return 0; // a job without rows
+}
+
+// Persons in the address list whose names come from everywhere: group, then the last names
+// (the first name for a person without one) in the order the group's page prints them.
+const QList<QPair<QString, QStringList>> NamesFromEverywhere{
+    {"A/B",
+     {"4Seasons", "\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2",
+      "\u0418\u0432\u0430\u043D\u043E\u0432", "\u738B", "Andersson", "\u00C5ngstr\u00F6m"}},
+    {"C/D", {"Cher"}},
+    {"I/J", {"\u0130nce", "Ingram", "I\u015F\u0131k"}},
+    {"K/L", {"Lukas", "\u0141ukasiewicz", "Lund"}},
+    {"M/N", {"Nils"}},
+    {"O/P/Q", {"Olsen", "\u00D8rsted", "\u00D6stlund"}},
+    {"R/S", {"Stra\u00DFmann"}},
+    {"X/Y/Z", {"Zeller", "Zola"}},
+};
+
+QStringList NamesFromEverywhereBook() {
+    // Inserted in no order of theirs; Cher has no last name, Nils an empty one.
+    return {QStringLiteral(
+        "INSERT INTO Person (ID, FirstName, LastName, AddressList) VALUES "
+        "(1, '\u00C9mile', 'Zola', 1), (2, 'Olle', '\u00D6stlund', 1), "
+        "(3, 'Jan', '\u0141ukasiewicz', 1), (4, 'Hans', 'Stra\u00DFmann', 1), "
+        "(5, 'Irmak', '\u0130nce', 1), (6, 'Ay\u015Fe', 'I\u015F\u0131k', 1), "
+        "(7, '\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2', "
+        "'\u03A0\u03B1\u03C0\u03B1\u03B4\u03CC\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2', 1), "
+        "(8, '\u0411\u043E\u0440\u0438\u0441', '\u0418\u0432\u0430\u043D\u043E\u0432', 1), "
+        "(9, '\u5C0F\u660E', '\u738B', 1), (10, 'Band', '4Seasons', 1), (11, 'Cher', NULL, 1), "
+        "(12, 'Anna', 'Andersson', 1), (13, 'Ola', 'Olsen', 1), (14, 'Lars', 'Lund', 1), "
+        "(15, 'Zoe', 'Zeller', 1), (16, 'Ivan', 'Ingram', 1), (17, 'Ida', '\u00D8rsted', 1), "
+        "(18, '\u00C5sa', '\u00C5ngstr\u00F6m', 1), (19, 'Luke', 'Lukas', 1), "
+        "(20, 'Hidden', '\u00C5berg', 0), (21, 'Nils', '', 1)")};
 }
 
 } // namespace
@@ -79,6 +113,10 @@ private slots:
     void birthdayBatchCutsMonthsIntoPages();
     void batchOfBusinesses();
     void batchPageNeverSpillsOntoASecondSheet();
+
+    void batchFilesEveryNameOnce();
+    void labelsInTheOrderOfThePages();
+    void birthdaysReadInOneOrderAcrossAPageBreak();
 
 private:
     frmPrint* Open() { return PrintScreenFixture::Open(BookName); }
@@ -700,6 +738,137 @@ void tst_PrintCommands::batchPageNeverSpillsOntoASecondSheet() {
     for (int i = 1; i <= 10; ++i) {
         QVERIFY2(all.contains(QStringLiteral("First%1 Abbot").arg(i)), qPrintable(all));
     }
+}
+
+// With every person in the address list, a batch of all address pages prints each person
+// exactly once, in the group of the base letter and among the neighbours of that letter.
+void tst_PrintCommands::batchFilesEveryNameOnce() {
+    Seed(*book, NamesFromEverywhereBook());
+    Open();
+    StartBatch(Addresses, 1, QStringLiteral("25"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 12);    // a page per group
+    QHash<QString, QString> pages; // group -> the text of its page
+    for (const QString& file : files) {
+        const QString text = PdfText(file);
+        for (const QString& group : LetterGroups()) {
+            if (text.contains(group)) {
+                QVERIFY2(!pages.contains(group), qPrintable(group));
+                pages.insert(group, text);
+            }
+        }
+    }
+    QCOMPARE(pages.size(), 12);
+    QString all;
+    for (const QString& text : std::as_const(pages)) {
+        all += text + QLatin1Char('\n');
+    }
+    for (const auto& [group, names] : NamesFromEverywhere) {
+        const QString page = pages.value(group);
+        qsizetype last = -1;
+        for (const QString& name : names) {
+            QCOMPARE(all.count(name), 1);
+            const qsizetype at = page.indexOf(name);
+            QVERIFY2(at > last, qPrintable(group + QStringLiteral(": ") + name +
+                                           QStringLiteral(" in ") + page));
+            last = at;
+        }
+    }
+    QVERIFY(!all.contains(QStringLiteral("\u00C5berg"))); // not in the address list
+    // The book is still one the stock sqlite3 shell reads: nothing of ours in its schema.
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"),
+                {book->DbPath(), QStringLiteral("select count(*) from Person order by LastName; "
+                                                "pragma integrity_check; select count(*) from "
+                                                "sqlite_master where sql like '%zuk%'")});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput())
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{"21", "ok", "0"}));
+}
+
+// Labels of every group come out in the order of the address pages, and those of one group
+// hold its records alone.
+void tst_PrintCommands::labelsInTheOrderOfThePages() {
+    Seed(*book, NamesFromEverywhereBook());
+    QStringList pageOrder;
+    for (const auto& [group, names] : NamesFromEverywhere) {
+        pageOrder += names;
+    }
+    Open();
+    Choose(Labels, 1);
+    form->chkBatchReport->setChecked(true);
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::No);
+    form->cmdPrint->click();
+    QStringList labels;
+    for (const QVariant& name : Column(
+             QStringLiteral("SELECT ConcatenatedName FROM TempDayPlannerPerson ORDER BY rowid"))) {
+        labels << name.toString();
+    }
+    QCOMPARE(labels.size(), pageOrder.size());
+    for (int i = 0; i < labels.size(); ++i) {
+        QVERIFY2(labels[i].contains(pageOrder[i]), qPrintable(labels[i] + " / " + pageOrder[i]));
+    }
+
+    form->chkBatchReport->setChecked(false);
+    form->cboPrint->setCurrentText(QStringLiteral("K/L"));
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::No);
+    form->cmdPrint->click();
+    QCOMPARE(
+        Column(QStringLiteral("SELECT ConcatenatedName FROM TempDayPlannerPerson ORDER BY rowid")),
+        (QVariantList{"Luke Lukas", "Jan \u0141ukasiewicz", "Lars Lund"}));
+}
+
+// A day that goes over a page break reads in the order of the names the page prints, on
+// both pages; a single month's page orders persons and dependents by that name too.
+void tst_PrintCommands::birthdaysReadInOneOrderAcrossAPageBreak() {
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, BirthMonth, "
+                                "BirthDate) VALUES (1, 'Zoe', 'Adams', 'March', 5), (2, 'Ann', "
+                                "'Zimmer', 'March', 5), (3, '\u00C9mile', 'Brun', 'March', 5), "
+                                "(4, 'bob', 'Young', 'March', 5), (5, 'Cy', 'Cole', 'March', 6)"),
+                 QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName, "
+                                "LastName, BirthMonth, BirthDate) VALUES (1, 1, '\u00C4nne', "
+                                "'Adams', 'March', 5)")});
+    Open();
+    StartBatch(Birthdays, 1, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QStringList march;
+    for (const QString& file : WrittenSince(before)) {
+        const QString text = PdfText(file);
+        if (text.contains(QLatin1String("MARCH"))) {
+            march << text.mid(text.indexOf(QLatin1String("MARCH")) + 6);
+        }
+    }
+    // The March pages are pages 3, 4 and 5 of the batch; the odd ones print first.
+    QCOMPARE(march.size(), 3);
+    const QString inPageOrder =
+        march[0] + QLatin1Char(' ') + march[2] + QLatin1Char(' ') + march[1];
+    const QString byName = QStringLiteral("5 Ann Zimmer 5 \u00C4nne Adams 5 bob Young 5 \u00C9mile "
+                                          "Brun 5 Zoe Adams 6 Cy Cole");
+    QCOMPARE(inPageOrder, byName);
+
+    // One month on one page: persons and the dependent among them by name.
+    book->prompter.Reset();
+    form->chkBatchReport->setChecked(false);
+    form->cboPrint->setCurrentText(QStringLiteral("March"));
+    const int single = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QStringList files = WrittenSince(single);
+    QCOMPARE(files.size(), 1);
+    // (the text of a longer page comes column by column: the days, then the names)
+    const QRegularExpression days(QStringLiteral("\\b\\d+ "));
+    QCOMPARE(PdfText(files[0]).remove(days),
+             QStringLiteral("Birthdays MARCH ") + QString(byName).remove(days));
 }
 
 QTEST_MAIN(tst_PrintCommands)

@@ -57,6 +57,8 @@ private slots:
     void letterGroupMembers_data();
     void letterGroupMembers();
     void businessGroupMembers();
+    void everyRecordInExactlyOneGroup_data();
+    void everyRecordInExactlyOneGroup();
     void lettersOnlyRowOfAnEmptyGroup_data();
     void lettersOnlyRowOfAnEmptyGroup();
     void personAddressRow();
@@ -74,6 +76,7 @@ private slots:
 
     // Miscellaneous information
     void memoRows();
+    void memoRowsInTheOrderOfNames();
     void noMemoAnywhere();
     void copiedTextIsWrittenAsItReads();
 
@@ -371,6 +374,48 @@ void tst_Reports::businessGroupMembers() {
                           "Bzzzzz|Al|A/B|"}));
 }
 
+void tst_Reports::everyRecordInExactlyOneGroup_data() {
+    QTest::addColumn<QString>("printTable");
+    QTest::addColumn<QString>("nameField");
+    // group: its names, in the order of the page
+    QTest::addColumn<QStringList>("filed");
+    // a person's last name is in SpouseName when there is no spouse; Cher has only a first name
+    QTest::newRow("persons") << "Person"
+                             << "coalesce(nullif(SpouseName, ''), FirstName)"
+                             << QStringList{"A/B: 4Seasons \u03A9mega \u00C5ngstr\u00F6m",
+                                            "C/D: Cher", "K/L: \u0141ukasz", "O/P/Q: \u00D6stlund",
+                                            "R/S: Stra\u00DFe"};
+    QTest::newRow("businesses")
+        << "Business"
+        << "BusinessName"
+        << QStringList{"A/B: 4Seasons",
+                       "O/P/Q: Oak Tree,\u00D6kologische G\u00E4rtnerei M\u00FCller"};
+}
+
+// A single report of each group: every record in the address list lands in exactly one.
+void tst_Reports::everyRecordInExactlyOneGroup() {
+    QFETCH(QString, printTable);
+    QFETCH(QString, nameField);
+    QFETCH(QStringList, filed);
+    OpenBook({QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList) VALUES "
+                             "(1, '\u00C5sa', '\u00C5ngstr\u00F6m', 1), (2, 'Olle', "
+                             "'\u00D6stlund', 1), (3, 'Jan', '\u0141ukasz', 1), (4, 'Cher', "
+                             "NULL, 1), (5, 'Band', '4Seasons', 1), (6, 'Al', '\u03A9mega', 1), "
+                             "(7, 'Uli', 'Stra\u00DFe', 1)"),
+              QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, AddressList) "
+                             "VALUES (1, '\u00D6kologische G\u00E4rtnerei M\u00FCller', 1), "
+                             "(2, '4Seasons', 1), (3, 'Oak Tree', 1)")});
+    QStringList found;
+    for (const QString& group : LetterGroups) {
+        QVERIFY(zuk::FillAddressData(*app, group, printTable, true));
+        QStringList names = Rows(QStringLiteral("TempDayPlanner") + printTable, nameField);
+        if (names != QStringList{Null}) {
+            found << group + QStringLiteral(": ") + names.join(QLatin1Char(' '));
+        }
+    }
+    QCOMPARE(found, QStringList(filed).replaceInStrings(QStringLiteral(","), QStringLiteral(" ")));
+}
+
 void tst_Reports::lettersOnlyRowOfAnEmptyGroup_data() {
     QTest::addColumn<QString>("printTable");
     QTest::addColumn<bool>("leftSide");
@@ -665,6 +710,19 @@ void tst_Reports::memoRows() {
              QStringList({"Smith, John", "Cher", "Space, Sal", "Lu", "Smithers Inc", "acme",
                           "Smith, Jane"}));
     QVERIFY(book->prompter.Boxes().isEmpty());
+}
+
+void tst_Reports::memoRowsInTheOrderOfNames() {
+    OpenBook(
+        {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, Memo) VALUES "
+                        "(1, '\u00C5sa', '\u00C5ngstr\u00F6m', 'm'), (2, 'Al', 'Adams', 'm')"),
+         QStringLiteral("INSERT INTO Business (BusinessID, BusinessName, Memo) VALUES "
+                        "(1, 'Zebra', 'm'), (2, '\u00D6kologische G\u00E4rtnerei M\u00FCller', "
+                        "'m'), (3, 'Oak Tree', 'm')")});
+    QVERIFY(zuk::FillMemoData(*app));
+    QCOMPARE(Rows(QStringLiteral("TempDayPlannerNotes"), QStringLiteral("Name")),
+             QStringList({"Adams, Al", "\u00C5ngstr\u00F6m, \u00C5sa", "Oak Tree",
+                          "\u00D6kologische G\u00E4rtnerei M\u00FCller", "Zebra"}));
 }
 
 void tst_Reports::noMemoAnywhere() {

@@ -93,6 +93,7 @@ private slots:
     void personListRowsAndColumns();
     void businessListRunsItsOwnQuery();
     void headerClicksAlternate();
+    void listSortsNamesFromEverywhere();
     void laterSearchResortsAndKeepsFlags();
     void retrieve_data();
     void retrieve();
@@ -669,6 +670,21 @@ void tst_Search::headerClicksAlternate() {
     QCOMPARE(list.grdPerson->currentIndex().row(), 0);
     QCOMPARE(list.focusWidget(), list.grdPerson);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// The list sorts its names in the order of names, accented capitals among their letters.
+void tst_Search::listSortsNamesFromEverywhere() {
+    Start();
+    frmPersonLookup& list = PersonList(QStringLiteral("*"), 1);
+    QStringList lastNames;
+    for (const QString& row : GridRows(list)) {
+        lastNames << row.section(QLatin1Char('|'), 2, 2);
+    }
+    const QStringList expected{
+        "\u00C5gren", "Back",  "Break",  "D'Arcy",  "Jones",  "Jones",
+        "Ligature",   "Long",  "Nobody", "O\"Neil", "Other",  "\u00D6zt\u00FCrk",
+        "Percent",    "Score", "Smith",  "Smith",   "Smythe", "Stra\u00DFe"};
+    QCOMPARE(lastNames, expected);
 }
 
 void tst_Search::laterSearchResortsAndKeepsFlags() {
