@@ -343,6 +343,10 @@ QFont TwipFont(const FontSpec& spec) {
     font.setItalic(spec.italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
+    // Without shaping where a script does not need it, "ff", "fi" and "fl" are drawn as their
+    // letters, not as ligatures: a PDF's text then reads back as stored, and a viewer's search
+    // finds the names.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

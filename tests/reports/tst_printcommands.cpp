@@ -117,6 +117,7 @@ private slots:
     void batchFilesEveryNameOnce();
     void labelsInTheOrderOfThePages();
     void birthdaysReadInOneOrderAcrossAPageBreak();
+    void pdfTextIsTheStoredText();
 
 private:
     frmPrint* Open() { return PrintScreenFixture::Open(BookName); }
@@ -869,6 +870,31 @@ void tst_PrintCommands::birthdaysReadInOneOrderAcrossAPageBreak() {
     const QRegularExpression days(QStringLiteral("\\b\\d+ "));
     QCOMPARE(PdfText(files[0]).remove(days),
              QStringLiteral("Birthdays MARCH ") + QString(byName).remove(days));
+}
+
+// The text of a printed page reads back as stored: "ff", "fi", "fl" as letters, not as the
+// ligature characters a shaper would put in, so a viewer's search finds the names.
+void tst_PrintCommands::pdfTextIsTheStoredText() {
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, City, State, "
+                                "AddressList, Email, PlannerNotes) VALUES (1, 'Jeffrey', "
+                                "'Fairfield', 'Springfield', 'IL', 1, 'office@affluent.example', "
+                                "'Waffles, soufflé, fjord')")});
+    Open();
+    Choose(Addresses, 1);
+    form->cboPrint->setCurrentText(QStringLiteral("E/F"));
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    const QString text = PdfText(files[0]);
+    for (const char* word : {"Jeffrey", "Fairfield", "Springfield", "office@affluent.example",
+                             "Waffles, soufflé, fjord"}) {
+        QVERIFY2(text.contains(QString::fromUtf8(word)),
+                 qPrintable(word + QStringLiteral(" in ") + text));
+    }
+    for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) {
+        QVERIFY2(!text.contains(QChar(ligature)), qPrintable(text));
+    }
 }
 
 QTEST_MAIN(tst_PrintCommands)
