@@ -87,10 +87,16 @@ const UChar* Composed(const UChar* text, int32_t* length) {
         return text;
     }
     thread_local std::vector<UChar> composed;
-    composed.resize(size_t(*length) * 3 + 8);
+    composed.resize(size_t(*length) + 8);
     e = U_ZERO_ERROR;
-    const int32_t n =
+    int32_t n =
         unorm2_normalize(Composer(), text, *length, composed.data(), int32_t(composed.size()), &e);
+    if (e == U_BUFFER_OVERFLOW_ERROR) {
+        composed.resize(size_t(n));
+        e = U_ZERO_ERROR;
+        n = unorm2_normalize(Composer(), text, *length, composed.data(), int32_t(composed.size()),
+                             &e);
+    }
     if (U_FAILURE(e)) {
         return text;
     }
@@ -217,23 +223,26 @@ Collators& ThreadCollators() {
     return collators;
 }
 
-QByteArray SortKeyOf(const UChar* text, int32_t length) {
+// The sort key of a text, in a buffer of the thread that stays valid until the next key.
+std::pair<const char*, qsizetype> SortKeyOf(const UChar* text, int32_t length) {
+    thread_local std::vector<uint8_t> key(256);
+    thread_local QByteArray fallback;
     UCollator* collator = ThreadCollators().order.get();
     if (!collator) {
         // Without the collation data: the caseless text in code point order.
         std::vector<char32_t> folded;
         std::vector<bool> starts;
         FoldText(text, length, &folded, &starts);
-        return QString::fromUcs4(folded.data(), qsizetype(folded.size())).toUtf8();
+        fallback = QString::fromUcs4(folded.data(), qsizetype(folded.size())).toUtf8();
+        return {fallback.constData(), fallback.size()};
     }
-    thread_local std::vector<uint8_t> key(256);
     int32_t n = ucol_getSortKey(collator, text, length, key.data(), int32_t(key.size()));
     if (n > int32_t(key.size())) {
         key.resize(size_t(n));
         n = ucol_getSortKey(collator, text, length, key.data(), int32_t(key.size()));
     }
     // The key ends in a zero byte that orders nothing.
-    return QByteArray(reinterpret_cast<const char*>(key.data()), qsizetype(qMax(0, n - 1)));
+    return {reinterpret_cast<const char*>(key.data()), qsizetype(std::max(0, n - 1))};
 }
 
 // The first letters of the groups after the first: a name at or above the letter (ignoring
@@ -334,8 +343,8 @@ void SortKeyFunction(sqlite3_context* context, int, sqlite3_value** argv) {
     const char* text = TextOf(argv[0], &size);
     int32_t length = 0;
     const UChar* utf16 = FromUtf8(text, size, &length);
-    const QByteArray key = SortKeyOf(utf16, length);
-    sqlite3_result_blob(context, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    const auto [key, bytes] = SortKeyOf(utf16, length);
+    sqlite3_result_blob(context, key, int(bytes), SQLITE_TRANSIENT);
 }
 
 void LetterGroupFunction(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -510,7 +519,8 @@ bool TextPattern::MatchesFolded(const std::vector<char32_t>& text,
 }
 
 QByteArray NameSortKey(const QString& text) {
-    return SortKeyOf(Utf16(text), int32_t(text.size()));
+    const auto [key, size] = SortKeyOf(Utf16(text), int32_t(text.size()));
+    return QByteArray(key, size);
 }
 
 int CompareNames(const QString& a, const QString& b) {
