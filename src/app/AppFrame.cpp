@@ -11,7 +11,9 @@
 #include <QLineEdit>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace zuk {
@@ -44,6 +46,32 @@ void AppFrame::BusyCursor() {
     DoEvents();
 }
 
+namespace {
+
+// Room the window manager's frame and title bar take around a window not yet shown.
+QSize FrameExtra(const QWidget* window) {
+    if (window->isVisible()) {
+        const QSize extra = window->frameGeometry().size() - window->size();
+        if (extra.width() > 0 || extra.height() > 0) {
+            return extra;
+        }
+    }
+    return {8, 32};
+}
+
+// The scroll area of a window's page: as large as the page wants, and content to be small.
+class PageScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+    QSize minimumSizeHint() const override { return {120, 80}; }
+};
+
+} // namespace
+
 void AppFrame::CenterForm(QWidget* form) {
     if (!form) {
         return;
@@ -52,13 +80,53 @@ void AppFrame::CenterForm(QWidget* form) {
     if (!screen) {
         return;
     }
-    const QRect whole = screen->geometry();
+    // Centred in the free area of the screen, and never above or left of it, so the title bar
+    // and the menus stay reachable.
+    const QRect room = screen->availableGeometry();
     QSize outer = form->frameGeometry().size();
     if (!form->isVisible() || outer.isEmpty()) {
-        outer = form->size().expandedTo(form->sizeHint());
+        outer = form->size().expandedTo(form->sizeHint()) + FrameExtra(form);
     }
-    form->move(whole.x() + (whole.width() - outer.width()) / 2,
-               whole.y() + (whole.height() - outer.height()) / 2);
+    const int x = room.x() + (room.width() - outer.width()) / 2;
+    const int y = room.y() + (room.height() - outer.height()) / 2;
+    form->move(qMax(room.x(), x), qMax(room.y(), y));
+}
+
+QWidget* ScrollingPage(QWidget* window) {
+    auto* area = new PageScrollArea(window);
+    area->setObjectName(QStringLiteral("scrollPage"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    area->setWidget(page);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return page;
+}
+
+void FitToScreen(QWidget* window, bool fixed) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    window->ensurePolished();
+    if (window->layout()) {
+        window->layout()->activate();
+    }
+    const QSize hint = window->sizeHint();
+    const QSize room = screen->availableGeometry().size() - FrameExtra(window);
+    if (hint.width() <= room.width() && hint.height() <= room.height()) {
+        if (fixed) {
+            window->setFixedSize(hint);
+        }
+        return;
+    }
+    window->setMinimumSize(window->minimumSizeHint().boundedTo(room));
+    window->setMaximumSize(fixed ? hint : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    window->resize(hint.boundedTo(room));
 }
 
 void AppFrame::ShowError(const Error& error) {

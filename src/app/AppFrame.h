@@ -104,6 +104,14 @@ private:
     int OpenHelp(int context);
 };
 
+// A page filling the window inside a scroll area, for the window's controls: where the window
+// is larger than the screen, the user scrolls to every control. The window's layout holds only
+// the scroll area; a main window gets it inside its central widget.
+QWidget* ScrollingPage(QWidget* window);
+// Sizes a window to its contents, or, where they do not fit the screen's free area, to that
+// area (its scrolling page shows the rest). `fixed`: a window that fits keeps its size.
+void FitToScreen(QWidget* window, bool fixed);
+
 // Every single-line box of the screen shows its text from the first character, as a record
 // has just been shown; a focused box keeps its whole text selected.
 void ShowBoxesFromStart(QWidget* screen);

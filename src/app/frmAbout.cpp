@@ -92,7 +92,7 @@ frmAbout::frmAbout(zuk::AppFrame& app, QWidget* parent)
     cmdOK->setMinimumWidth(90);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(zuk::ScrollingPage(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
@@ -104,6 +104,7 @@ frmAbout::frmAbout(zuk::AppFrame& app, QWidget* parent)
     setWindowIcon(app_.MainIcon);
     setWindowTitle(QStringLiteral("About ") + zuk::ProductTitle);
     adjustSize();
+    zuk::FitToScreen(this, true);
     zuk::AppFrame::CenterForm(this);
     app_.NormalCursor();
 }

@@ -129,7 +129,7 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     right->addWidget(fraName);
     right->addWidget(fraOtherInfo, 1);
     right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(ScrollingPage(this));
     layout->addWidget(fraDependent);
     layout->addLayout(right, 1);
 
@@ -175,6 +175,7 @@ frmDependent::~frmDependent() {
 
 void frmDependent::Load() {
     LoadingRecord = true;
+    FitToScreen(this, false);
     AppFrame::CenterForm(this);
     SetChanged(false);
     SaveCancelled = false;

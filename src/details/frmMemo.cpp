@@ -104,11 +104,11 @@ void frmMemoScreen::Finish(QWidget* upper, QWidget* lower, QPushButton* help) {
     buttons->addStretch(1);
     buttons->addWidget(help);
     buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ScrollingPage(this));
     layout->addWidget(upper);
     layout->addWidget(lower, 1);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint());
+    FitToScreen(this, true);
 }
 
 bool frmMemoScreen::OpenRow(Recordset& rs, bool forUpdate) {

@@ -107,7 +107,7 @@ frmMain::frmMain(zuk::AppFrame& app, QWidget* parent)
     ConnectCommands();
     ConnectFields();
 
-    setFixedSize(sizeHint());
+    zuk::FitToScreen(this, true);
 }
 
 frmMain::~frmMain() {
@@ -212,9 +212,10 @@ void frmMain::BuildToolbar() {
 }
 
 void frmMain::BuildRecordArea() {
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("centralWidget"));
-    setCentralWidget(central);
+    auto* holder = new QWidget(this);
+    holder->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(holder);
+    QWidget* central = zuk::ScrollingPage(holder);
 
     KelvoTab = new QTabBar;
     KelvoTab->setObjectName(QStringLiteral("KelvoTab"));

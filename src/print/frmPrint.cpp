@@ -109,7 +109,7 @@ frmPrint::frmPrint(AppFrame& app, QWidget* parent)
     }
     cmdPrint->setDefault(true);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ScrollingPage(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(pnlRecords);
     layout->addWidget(tabReports);
@@ -338,6 +338,7 @@ bool frmPrint::eventFilter(QObject* watched, QEvent* e) {
 void frmPrint::Load() {
     app_.BusyCursor();
     adjustSize();
+    FitToScreen(this, true);
     AppFrame::CenterForm(this);
     setWindowIcon(app_.MainIcon);
     listHoldsMonths_ = true;

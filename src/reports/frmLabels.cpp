@@ -68,7 +68,7 @@ frmLabels::frmLabels(AppFrame& app, frmPrint& print, QWidget* parent)
     cmdOK->setDefault(true);
     buttons->addWidget(fraBegLabelNumber);
     buttons->addStretch(1);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(ScrollingPage(this));
     layout->addWidget(lstLabels, 1);
     layout->addLayout(buttons);
 
@@ -83,6 +83,7 @@ frmLabels::frmLabels(AppFrame& app, frmPrint& print, QWidget* parent)
 void frmLabels::Load() {
     app_.BusyCursor();
     adjustSize();
+    FitToScreen(this, true);
     AppFrame::CenterForm(this);
     setWindowIcon(app_.MainIcon);
     const QString stored = app_.Settings.GetSetting(app_.AppName, PrintSettingsSection,

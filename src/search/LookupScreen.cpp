@@ -4,9 +4,11 @@
 #include "main/frmMain.h"
 #include "search/ResultGrid.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTableView>
@@ -93,6 +95,11 @@ LookupScreen::LookupScreen(frmMain& main, const Columns& columns, const QStringL
     }
     resize(width + 56, 330);
     setFixedSize(size());
+    // Too wide for a small screen: as wide as it allows; the grid scrolls to the other columns.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableGeometry().size() - QSize(8, 32);
+        setFixedSize(size().boundedTo(room));
+    }
 }
 
 int LookupScreen::ColumnWidth(int column) const {

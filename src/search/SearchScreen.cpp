@@ -58,7 +58,7 @@ SearchScreen::SearchScreen(frmMain& main, const Names& names, QWidget* parent)
     buttons->addWidget(help_);
     buttons->addWidget(close_);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(ScrollingPage(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(label_);
     layout->addWidget(text_);
@@ -72,6 +72,7 @@ SearchScreen::SearchScreen(frmMain& main, const Names& names, QWidget* parent)
 
     // The load steps of the first opening.
     adjustSize();
+    FitToScreen(this, true);
     AppFrame::CenterForm(this);
     setWindowIcon(app_.MainIcon);
 }

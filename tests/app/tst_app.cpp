@@ -539,12 +539,18 @@ void TestApp::cursorsAndCentring() {
     frame->NormalCursor();
     QVERIFY(!QGuiApplication::overrideCursor()); // not a stack
 
+    // Centred in the free area, the window manager's frame counted; one larger than the screen
+    // starts at the free area's top left, its title bar reachable.
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget form;
     form.resize(300, 200);
     AppFrame::CenterForm(&form);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(form.pos().x(), screen.x() + (screen.width() - form.width()) / 2);
-    QCOMPARE(form.pos().y(), screen.y() + (screen.height() - form.height()) / 2);
+    QVERIFY(qAbs(form.x() + 150 - free.center().x()) <= 8);
+    QVERIFY(qAbs(form.y() + 100 - free.center().y()) <= 32);
+    QWidget large;
+    large.resize(free.size() + QSize(200, 200));
+    AppFrame::CenterForm(&large);
+    QCOMPARE(large.pos(), free.topLeft());
 }
 
 void TestApp::aboutBox() {

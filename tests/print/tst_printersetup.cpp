@@ -83,6 +83,8 @@ void tst_PrinterSetup::buttonComesAfterTheScreensButtons() {
     Open();
     QCOMPARE(form->cmdPrinterSetup->objectName(), QStringLiteral("cmdPrinterSetup"));
     QCOMPARE(form->cmdPrinterSetup->text(), QStringLiteral("Printer Se&tup..."));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->cmdPrinterSetup->x() > form->cmdClose->x());
     // Every letter of the caption is some control's key; this one is taken by nothing shown on
     // the report type and planner size tabs, nor by anything outside the tabs.
@@ -104,8 +106,6 @@ void tst_PrinterSetup::buttonComesAfterTheScreensButtons() {
         QVERIFY2(keyOf(text) != QLatin1Char('t'), qPrintable(text));
     }
     // A click opens the printer choice.
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QTest::mouseClick(form->cmdPrinterSetup, Qt::LeftButton);
     QCOMPARE(setup.offered.size(), size_t(1));
 }
