@@ -1,5 +1,6 @@
 #include "app/AppFrame.h"
 
+#include "app/InstalledFiles.h"
 #include "data/Schema.h"
 
 #include <QApplication>
@@ -186,15 +187,11 @@ void SetApplicationIdentity() {
 }
 
 QString FindProgramHelpFile() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
 #ifdef ZUK_INSTALL_HELP_DIR
-    if (!exeDir.isEmpty()) {
-        const QString installed =
-            QDir::cleanPath(exeDir + QStringLiteral("/../") + QStringLiteral(ZUK_INSTALL_HELP_DIR) +
-                            QLatin1Char('/') + HelpFileName);
-        if (QFileInfo(installed).isFile()) {
-            return installed;
-        }
+    const QString installed =
+        InstalledPath(QStringLiteral(ZUK_INSTALL_HELP_DIR) + QLatin1Char('/') + HelpFileName);
+    if (QFileInfo(installed).isFile()) {
+        return installed;
     }
 #endif
 #ifdef ZUK_BUILD_HELP_FILE
@@ -223,20 +220,16 @@ QString FindSystemDirectory() {
     if (!fromEnv.isEmpty()) {
         return fromEnv;
     }
-    const QString exeDir = QCoreApplication::applicationDirPath();
 #ifdef ZUK_INSTALL_TEMPLATE_DIR
-    if (!exeDir.isEmpty()) {
-        const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../") +
-                                                  QStringLiteral(ZUK_INSTALL_TEMPLATE_DIR));
-        if (QFileInfo(installed).isDir()) {
-            return installed;
-        }
+    const QString installed = InstalledPath(QStringLiteral(ZUK_INSTALL_TEMPLATE_DIR));
+    if (QFileInfo(installed).isDir()) {
+        return installed;
     }
 #endif
 #ifdef ZUK_BUILD_TEMPLATE_DIR
     return QDir::cleanPath(QStringLiteral(ZUK_BUILD_TEMPLATE_DIR));
 #else
-    return QDir::cleanPath(exeDir + QStringLiteral("/templates"));
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/templates"));
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "app/Translations.h"
 
+#include "app/InstalledFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -72,21 +74,9 @@ QTranslator* Load(const QString& prefix, const QStringList& names, const QString
 } // namespace
 
 QString TranslationsDirectory() {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-#ifdef ZUK_INSTALL_TRANSLATIONS_DIR
-    if (!exeDir.isEmpty()) {
-        const QString installed = QDir::cleanPath(exeDir + QStringLiteral("/../") +
-                                                  QStringLiteral(ZUK_INSTALL_TRANSLATIONS_DIR));
-        if (QFileInfo(installed).isDir()) {
-            return installed;
-        }
-    }
-#endif
-#ifdef ZUK_BUILD_TRANSLATIONS_DIR
-    return QDir::cleanPath(QStringLiteral(ZUK_BUILD_TRANSLATIONS_DIR));
-#else
-    return QDir::cleanPath(exeDir + QStringLiteral("/translations"));
-#endif
+    const QString installed = InstalledPath(QStringLiteral(ZUK_INSTALL_TRANSLATIONS_DIR));
+    return installed.isEmpty() ? QDir::cleanPath(QStringLiteral(ZUK_BUILD_TRANSLATIONS_DIR))
+                               : installed;
 }
 
 QString InstallTranslations(const QStringList& languages, const QString& dir,
