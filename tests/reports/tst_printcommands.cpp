@@ -1,6 +1,7 @@
 // The Print and Preview commands from the printing options screen to the PDF: single pages,
 // labels with their selection screen, and batches of all pages over their passes.
 #include "common/BookFixture.h"
+#include "common/Mouse.h"
 #include "common/Pdf.h"
 #include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
@@ -171,20 +172,22 @@ void tst_PrintCommands::cleanup() {
 void tst_PrintCommands::singlePageOfEveryKind_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("batchTicked");
-    QTest::addColumn<QString>("shows");
-    QTest::newRow("addresses") << int(Addresses) << false << "Ann Abbot";
-    QTest::newRow("birthdays") << int(Birthdays) << false << "Ann Abbot";
-    QTest::newRow("planner pages") << int(PlannerPages) << false << "Date:";
-    QTest::newRow("lined pages") << int(LinedPages) << false << "";
-    QTest::newRow("misc information") << int(MiscInformation) << false << "Likes tea.";
+    QTest::addColumn<QString>("shows"); // a text on the page; empty for a page without text
+    QTest::addColumn<int>("rules");     // the rules across the page's middle, when counted
+    QTest::newRow("addresses") << int(Addresses) << false << "Ann Abbot" << -1;
+    QTest::newRow("birthdays") << int(Birthdays) << false << "Ann Abbot" << -1;
+    QTest::newRow("planner pages") << int(PlannerPages) << false << "Date:" << -1;
+    QTest::newRow("lined pages") << int(LinedPages) << false << "" << 30;
+    QTest::newRow("misc information") << int(MiscInformation) << false << "Likes tea." << -1;
     // The box keeps its tick but is unavailable: a single page.
-    QTest::newRow("planner pages, all pages ticked") << int(PlannerPages) << true << "Date:";
+    QTest::newRow("planner pages, all pages ticked") << int(PlannerPages) << true << "Date:" << -1;
 }
 
 void tst_PrintCommands::singlePageOfEveryKind() {
     QFETCH(int, type);
     QFETCH(bool, batchTicked);
     QFETCH(QString, shows);
+    QFETCH(int, rules);
     Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList, "
                                 "BirthMonth, BirthDate, Memo) VALUES (1, 'Ann', 'Abbot', 1, "
                                 "'January', 3, 'Likes tea.')")});
@@ -200,7 +203,23 @@ void tst_PrintCommands::singlePageOfEveryKind() {
     const QStringList files = WrittenSince(before);
     QCOMPARE(files.size(), 1);
     QCOMPARE(form->OpenJobs.size(), size_t(1));
-    QVERIFY2(PdfText(files[0]).contains(shows), qPrintable(PdfText(files[0])));
+    const QString text = PdfText(files[0]);
+    if (shows.isEmpty()) {
+        QCOMPARE(text, QString());
+    } else {
+        QVERIFY2(text.contains(shows), qPrintable(text));
+    }
+    if (rules >= 0) {
+        // Classic, left side, on Letter at 144 dpi: the content box begins 1050 twips from the
+        // left and 500 from the top; the rules stand every 360 twips (36 dots) from 360 down.
+        const QImage page = PdfPage(files[0], 1, 144);
+        QCOMPARE(page.size(), QSize(1224, 1584));
+        QList<int> expected;
+        for (int n = 0; n < rules; ++n) {
+            expected << (500 + 360 + 360 * n) / 10;
+        }
+        QCOMPARE(RulesAcross(page, (1050 + 6590 / 2) / 10), expected);
+    }
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
@@ -215,10 +234,12 @@ void tst_PrintCommands::largePlannerPageHasTwoHalves() {
     QCOMPARE(WrittenSince(before).size(), 2);
     QCOMPARE(form->OpenJobs.size(), size_t(2));
     QCOMPARE(form->ReportFile(), QDir(app->SystemDir).filePath(QStringLiteral("zuksrc30.dll")));
-    // The right half ran last, on the right side's margins.
+    // The right half ran last, on the right side's factory margins of the Large size.
     QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("1"));
-    QCOMPARE(form->JobLeftMargin(),
-             form->GetDefaultMargin(QStringLiteral("RIGHT"), QStringLiteral("LEFT")));
+    QCOMPARE(form->JobLeftMargin(), 540);
+    QCOMPARE(form->JobRightMargin(), 0);
+    QCOMPARE(form->JobTopMargin(), 500);
+    QCOMPARE(form->JobBottomMargin(), 500);
     QVERIFY(form->optSideOfPage[0]->isChecked());
 
     // Preview: two windows with the same title.
@@ -318,8 +339,8 @@ void tst_PrintCommands::labelsPickedWithABeginningCell() {
             listed << screen->lstLabels->item(i)->text();
         }
         QVERIFY(screen->lstLabels->selectedItems().isEmpty());
-        screen->lstLabels->item(1)->setSelected(true);
-        screen->lstLabels->item(4)->setSelected(true);
+        QVERIFY(ClickRow(screen->lstLabels, 1));
+        QVERIFY(ClickRow(screen->lstLabels, 4));
         screen->txtBegLabelNumber->setText(QStringLiteral("30"));
         screen->cmdOK->click();
     });
@@ -496,13 +517,30 @@ void tst_PrintCommands::labelScreenButtons() {
     frmLabels screen(*app, *form);
     screen.Load();
     QCOMPARE(screen.txtBegLabelNumber->text(), QStringLiteral("1")); // nothing stored
-    screen.lstLabels->addItems({"a", "b", "c"});
+    screen.lstLabels->addItems({"a", "b", "c", "d"});
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const auto selected = [&screen] {
+        QStringList texts;
+        for (int i = 0; i < screen.lstLabels->count(); ++i) {
+            if (screen.lstLabels->item(i)->isSelected()) {
+                texts << screen.lstLabels->item(i)->text();
+            }
+        }
+        return texts;
+    };
+    // A click toggles the entry clicked and leaves the others as they are.
+    QVERIFY(ClickRow(screen.lstLabels, 0));
+    QVERIFY(ClickRow(screen.lstLabels, 2));
+    QCOMPARE(selected(), (QStringList{"a", "c"}));
+    QVERIFY(ClickRow(screen.lstLabels, 0));
+    QCOMPARE(selected(), QStringList{"c"});
     screen.cmdSelectAll->click();
-    QCOMPARE(screen.lstLabels->selectedItems().size(), 3);
-    screen.lstLabels->item(1)->setSelected(false); // a click toggles one entry
-    QCOMPARE(screen.lstLabels->selectedItems().size(), 2);
+    QCOMPARE(selected(), (QStringList{"a", "b", "c", "d"}));
+    QVERIFY(ClickRow(screen.lstLabels, 1));
+    QCOMPARE(selected(), (QStringList{"a", "c", "d"}));
     screen.Command1->click();
-    QVERIFY(screen.lstLabels->selectedItems().isEmpty());
+    QCOMPARE(selected(), QStringList());
     QCOMPARE(screen.Command1->text(), QStringLiteral("&Clear All"));
     screen.cmdLabelsHelp->click();
     QCOMPARE(book->help.Contexts(), QList<int>{15});
@@ -599,9 +637,12 @@ void tst_PrintCommands::batchCancelledAtTheSecondPrompt() {
     QCOMPARE(Column(QStringLiteral("SELECT Letters FROM TempDayPlannerPersonBatch ORDER BY "
                                    "Letters")),
              (QVariantList{"C/D", "E/F", "K/L", "M/N", "T/U", "V/W"}));
+    // The left side's factory margins of the Mini size are loaded again.
     QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("0"));
-    QCOMPARE(form->JobLeftMargin(),
-             form->GetDefaultMargin(QStringLiteral("LEFT"), QStringLiteral("LEFT")));
+    QCOMPARE(form->JobLeftMargin(), 650);
+    QCOMPARE(form->JobRightMargin(), 0);
+    QCOMPARE(form->JobTopMargin(), 500);
+    QCOMPARE(form->JobBottomMargin(), 6975);
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 
     // The next batch starts from the book again.
