@@ -2,6 +2,7 @@
 
 #include "app/AppFrame.h"
 #include "data/Database.h"
+#include "data/Progress.h"
 #include "engine/PrintEngine.h"
 #include "exchange/BookExchange.h"
 #include "print/PrintRules.h"
@@ -104,7 +105,8 @@ int RunImportCommand(const QString& file, const QString& bookDir) {
     }
     exchange::ImportReport report;
     QString error;
-    if (!exchange::ImportFile(BookFile(bookDir), file, &report, &error)) {
+    TerminalProgress progress;
+    if (!exchange::ImportFile(BookFile(bookDir), file, &report, &error, &progress)) {
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(error));
         return 1;
     }
@@ -117,7 +119,8 @@ int RunExportCommand(const QString& file, const QString& bookDir) {
         return 1;
     }
     QString message;
-    if (!exchange::ExportFile(BookFile(bookDir), file, &message)) {
+    TerminalProgress progress;
+    if (!exchange::ExportFile(BookFile(bookDir), file, &message, &progress)) {
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(message));
         return 1;
     }

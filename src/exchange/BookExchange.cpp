@@ -1,8 +1,10 @@
 #include "exchange/BookExchange.h"
 
 #include "data/Database.h"
+#include "data/Progress.h"
 #include "data/Schema.h"
 #include "exchange/Csv.h"
+#include "exchange/ImportInput.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -11,6 +13,7 @@
 #include <QSaveFile>
 #include <QUuid>
 #include <algorithm>
+#include <csignal>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -471,20 +474,6 @@ QString KindCounts(const ImportReport::Counts& c) {
              CountText(c.dependents, "dependent", "dependents"));
 }
 
-void AppendList(QString& text, const QString& title, const QStringList& lines) {
-    constexpr int Shown = 15;
-    if (lines.isEmpty()) {
-        return;
-    }
-    text += QStringLiteral("\n\n") + title;
-    for (int i = 0; i < lines.size() && i < Shown; ++i) {
-        text += QStringLiteral("\n  ") + lines.at(i);
-    }
-    if (lines.size() > Shown) {
-        text += QStringLiteral("\n  ... and %1 more").arg(lines.size() - Shown);
-    }
-}
-
 // A stored value kept where the file gives none: the file's values win, and an empty one
 // leaves what the book holds.
 void Keep(QString& incoming, const QString& stored) {
@@ -517,8 +506,8 @@ template <class R> void KeepBirthday(R& incoming, const R& stored) {
     }
 }
 
-// Adds and updates the records of one import in one transaction.
-class Importer {
+// Adds and updates the records of one import in one transaction, as a reader hands them over.
+class Importer : public RecordSink {
 public:
     Importer(Database& db, ImportReport* report)
         : db_(db), report_(report),
@@ -535,7 +524,7 @@ public:
                                                 DependentColumns().mid(1),
                                                 QStringLiteral("DependentID"))),
           transaction_(db) {}
-    ~Importer() {
+    ~Importer() override {
         for (sqlite3_stmt* stmt : {readPerson_, readBusiness_, readDependent_, readDependents_}) {
             sqlite3_finalize(stmt);
         }
@@ -571,19 +560,30 @@ public:
                        QStringLiteral("PersonID = ?"), error);
     }
 
-    // One person of the file with its dependents; `number` counts the file's persons.
-    bool Person(PersonRecord& p, int number, Error* error) {
-        const QString first = p.firstName, middle = p.middleName, last = p.lastName;
-        QStringList cuts;
-        ApplyEntryLimits(p, QStringLiteral("\x01"), &cuts);
-        if (!cuts.isEmpty()) {
-            // named by the values as they were in the file
-            const QString where =
-                QStringLiteral("Person %1 (%2)").arg(number).arg(DisplayName(first, middle, last));
-            for (QString& cut : cuts) {
-                report_->cutNotes << cut.replace(QStringLiteral("\x01"), where);
-            }
+    bool Person(PersonRecord& p, const QString& where) override {
+        return Done(AddPerson(p, where, &error_));
+    }
+    bool Business(BusinessRecord& b, const QString& where) override {
+        return Done(AddBusiness(b, where, &error_));
+    }
+    bool Dependent(DependentRecord& d, const QString& personUid, const QString& where) override {
+        const auto it = personUids_.constFind(personUid);
+        if (it == personUids_.cend()) {
+            waiting_.push_back({personUid, {std::move(d), where}});
+            return true;
         }
+        ApplyEntryLimits(d, where, report_->notes);
+        return Done(AddDependent(d, *it, &error_));
+    }
+    ImportNotes& Notes() override { return report_->notes; }
+
+    // The error that stopped the reading.
+    const Error& LastError() const { return error_; }
+    bool Failed() const { return failed_; }
+
+    // One person of the file with its dependents.
+    bool AddPerson(PersonRecord& p, const QString& where, Error* error) {
+        ApplyEntryLimits(p, where, report_->notes);
         qint64 id = 0;
         if (const auto it = personUids_.constFind(p.uid);
             !p.uid.isEmpty() && it != personUids_.cend()) {
@@ -629,21 +629,15 @@ public:
             }
         }
         for (DependentRecord& d : p.dependents) {
-            if (!Dependent(d, id, error)) {
+            if (!AddDependent(d, id, error)) {
                 return false;
             }
         }
         return true;
     }
 
-    bool Business(BusinessRecord& b, int number, Error* error) {
-        const QString name = b.businessName;
-        QStringList cuts;
-        ApplyEntryLimits(b, QStringLiteral("\x01"), &cuts);
-        for (QString& cut : cuts) {
-            report_->cutNotes << cut.replace(
-                QStringLiteral("\x01"), QStringLiteral("Business %1 (%2)").arg(number).arg(name));
-        }
+    bool AddBusiness(BusinessRecord& b, const QString& where, Error* error) {
+        ApplyEntryLimits(b, where, report_->notes);
         if (const auto it = businessUids_.constFind(b.uid);
             !b.uid.isEmpty() && it != businessUids_.cend()) {
             BusinessRecord stored;
@@ -688,7 +682,22 @@ public:
         return true;
     }
 
+    // Places the dependents whose person came after them, and commits.
     bool Finish(Error* error) {
+        for (auto& [uid, waiting] : waiting_) {
+            const auto it = personUids_.constFind(uid);
+            if (it == personUids_.cend()) {
+                report_->notes.Skip(waiting.second,
+                                    QStringLiteral("a dependent of a person neither in the file "
+                                                   "nor in the book, left out"));
+                continue;
+            }
+            ApplyEntryLimits(waiting.first, waiting.second, report_->notes);
+            if (!AddDependent(waiting.first, *it, error)) {
+                return false;
+            }
+        }
+        waiting_.clear();
         if (!transaction_.Commit(error)) {
             return false;
         }
@@ -699,9 +708,14 @@ public:
     }
 
 private:
+    bool Done(bool ok) {
+        failed_ = failed_ || !ok;
+        return ok;
+    }
+
     // A dependent of the person with ID personId: the stored one with its UID updated (and
     // moved to that person), an equal one of the person's left alone, else a new one.
-    bool Dependent(DependentRecord& d, qint64 personId, Error* error) {
+    bool AddDependent(DependentRecord& d, qint64 personId, Error* error) {
         qint64 id = 0;
         if (const auto it = dependentUids_.constFind(d.uid);
             !d.uid.isEmpty() && it != dependentUids_.cend()) {
@@ -823,14 +837,26 @@ private:
     std::optional<IdAllocator> nextPerson_, nextBusiness_, nextDependent_;
     QHash<QString, qint64> personUids_, businessUids_, dependentUids_;
     ImportReport::Counts added_, updated_, unchanged_;
+    std::vector<std::pair<QString, std::pair<DependentRecord, QString>>> waiting_;
+    Error error_;
+    bool failed_ = false;
     Transaction transaction_;
 };
 
 } // namespace
 
 QString ImportReport::Summary() const {
-    QString text = QStringLiteral("Imported from %1:\n%2 added.")
-                       .arg(QFileInfo(file).fileName(), KindCounts(added));
+    QString text;
+    if (cancelled) {
+        text = QStringLiteral("The import from %1 was cancelled at line %2; what was read "
+                              "before it was imported:\n%3 added.")
+                   .arg(QFileInfo(file).fileName())
+                   .arg(cancelledAtLine)
+                   .arg(KindCounts(added));
+    } else {
+        text = QStringLiteral("Imported from %1:\n%2 added.")
+                   .arg(QFileInfo(file).fileName(), KindCounts(added));
+    }
     if (updated.Total() > 0) {
         text += QStringLiteral("\n%1 updated.").arg(KindCounts(updated));
     }
@@ -847,16 +873,7 @@ QString ImportReport::Summary() const {
                     .arg(MaxRecordId)
                     .arg(CountText(businessesRefused, "business was", "businesses were"));
     }
-    if (skipped > 0) {
-        AppendList(text, CountText(skipped, "entry skipped:", "entries skipped:"), skippedNotes);
-    } else {
-        AppendList(text, QStringLiteral("Left out:"), skippedNotes);
-    }
-    AppendList(text, QStringLiteral("Cut to the entry limits:"), cutNotes);
-    if (!ignoredColumns.isEmpty()) {
-        text += QStringLiteral("\n\nColumns ignored: ") + ignoredColumns.join(QStringLiteral(", "));
-    }
-    return text;
+    return text + notes.Text();
 }
 
 FileFormat FormatOf(const QString& path) {
@@ -885,58 +902,139 @@ bool ReadBook(Database& db, AddressBook* book, Error* error) {
 }
 
 bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error* error) {
-    report->skipped += records.skipped;
-    report->skippedNotes += records.notes;
-    report->ignoredColumns += records.ignored;
+    report->notes.Append(records.notes);
     Importer importer(db, report);
     if (!importer.Start(error)) {
         return false;
     }
-    int number = 0;
-    for (PersonRecord& p : records.book.persons) {
-        if (!importer.Person(p, ++number, error)) {
+    for (size_t i = 0; i < records.book.persons.size(); ++i) {
+        const QString where = i < records.personPlaces.size()
+                                  ? records.personPlaces[i]
+                                  : QStringLiteral("Person %1").arg(i + 1);
+        if (!importer.AddPerson(records.book.persons[i], where, error)) {
             return false;
         }
     }
-    number = 0;
-    for (BusinessRecord& b : records.book.businesses) {
-        if (!importer.Business(b, ++number, error)) {
+    for (size_t i = 0; i < records.book.businesses.size(); ++i) {
+        const QString where = i < records.businessPlaces.size()
+                                  ? records.businessPlaces[i]
+                                  : QStringLiteral("Business %1").arg(i + 1);
+        if (!importer.AddBusiness(records.book.businesses[i], where, error)) {
             return false;
         }
     }
     return importer.Finish(error);
 }
 
-bool ReadRecordsFile(const QString& file, ReadResult* records, QString* error) {
+namespace {
+
+QString ErrorText(const Error& error) {
+    return QStringLiteral("Error %1: %2").arg(error.Message, error.Description);
+}
+
+// While it lives, a write past the file-size limit (ulimit -f) fails with EFBIG, which the
+// writer reports, instead of ending the process with SIGXFSZ.
+class FileSizeLimitGuard {
+public:
+    FileSizeLimitGuard() { old_ = std::signal(SIGXFSZ, SIG_IGN); }
+    ~FileSizeLimitGuard() {
+        if (old_ != SIG_ERR) {
+            std::signal(SIGXFSZ, old_);
+        }
+    }
+    FileSizeLimitGuard(const FileSizeLimitGuard&) = delete;
+    FileSizeLimitGuard& operator=(const FileSizeLimitGuard&) = delete;
+
+private:
+    void (*old_)(int) = SIG_ERR;
+};
+
+} // namespace
+
+bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QString* error,
+                    Progress* progress) {
+    report->file = file;
     const FileFormat format = FormatOf(file);
     if (format == FileFormat::Unknown) {
         *error = QStringLiteral("%1: not a vCard (.vcf) or CSV (.csv) file").arg(file);
         return false;
     }
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: %2").arg(file, in.errorString());
+    ImportFileReader in;
+    if (!in.Open(file, error)) {
         return false;
     }
-    const QByteArray data = in.readAll();
-    *records = format == FileFormat::VCard ? ReadVCards(data) : ReadCsv(data);
+    const FileSizeLimitGuard guard;
+    Importer importer(db, report);
+    Error dbError;
+    if (!importer.Start(&dbError)) {
+        *error = ErrorText(dbError);
+        return false;
+    }
+    std::optional<VCardReader> vcard;
+    std::optional<CsvReader> csv;
+    if (format == FileFormat::VCard) {
+        vcard.emplace(importer);
+    } else {
+        csv.emplace(importer);
+    }
+    TextInput input(report->notes, [&](QByteArrayView bytes) {
+        return vcard ? vcard->Feed(bytes) : csv->Feed(bytes);
+    });
+    Progress none;
+    Progress& shown = progress ? *progress : none;
+    shown.Begin(QStringLiteral("Importing %1 (kB read)").arg(QFileInfo(file).fileName()),
+                (in.Size() + 1023) / 1024);
+    QByteArray piece;
+    bool read = true;
+    QString readError;
+    while ((read = in.Read(&piece, &readError)) && !piece.isEmpty()) {
+        if (!input.Feed(piece)) {
+            break;
+        }
+        if (!shown.Step(in.Position() / 1024)) {
+            report->cancelled = true;
+            report->cancelledAtLine = vcard ? vcard->Line() : csv->Line();
+            break;
+        }
+    }
+    bool ok = read && !importer.Failed();
+    if (ok && !report->cancelled) {
+        ok = input.Finish() && (vcard ? vcard->Finish() : csv->Finish());
+    }
+    shown.End();
+    if (!read) {
+        *error = readError;
+        return false;
+    }
+    if (!ok) {
+        *error = ErrorText(importer.LastError());
+        return false;
+    }
+    const int records = vcard ? vcard->Records() : csv->Records();
+    if (records == 0 && !report->cancelled) {
+        *error = QStringLiteral("%1 holds no %2: nothing was imported.%3")
+                     .arg(QFileInfo(file).fileName(),
+                          vcard ? QStringLiteral("cards") : QStringLiteral("records"),
+                          report->notes.Text());
+        return false;
+    }
+    if (!importer.Finish(&dbError)) {
+        *error = ErrorText(dbError);
+        return false;
+    }
     return true;
 }
 
-bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error) {
-    report->file = file;
-    ReadResult records;
-    if (!ReadRecordsFile(file, &records, error)) {
-        return false;
-    }
+bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error,
+                Progress* progress) {
     Database db;
     Error dbError;
-    if (!db.Open(dbPath, &dbError) || !Schema::CheckAndUpgrade(db, &dbError) ||
-        !ImportRecords(db, std::move(records), report, &dbError)) {
-        *error = QStringLiteral("Error %1: %2").arg(dbError.Message, dbError.Description);
+    if (!db.Open(dbPath, &dbError) || !Schema::CheckAndUpgrade(db, &dbError)) {
+        report->file = file;
+        *error = ErrorText(dbError);
         return false;
     }
-    return true;
+    return ImportFileInto(db, file, report, error, progress);
 }
 
 namespace {
@@ -948,9 +1046,10 @@ struct ExportCounts {
 };
 
 // Writes the book's records into out through writer, a chunk at a time; false when a write
-// failed.
+// failed or the progress was cancelled.
 template <class Writer>
-bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* counts) {
+bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* counts,
+                  Progress& progress, bool* cancelled) {
     constexpr qsizetype Chunk = 1 << 20;
     Utf8Sink& sink = writer.Out();
     auto flush = [&](qsizetype least) {
@@ -961,12 +1060,19 @@ bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* 
         sink.Truncate(0);
         return ok;
     };
+    auto step = [&] {
+        const int done = counts->persons + counts->businesses;
+        if (done % 256 == 0 && !progress.Step(done)) {
+            *cancelled = true;
+        }
+        return !*cancelled;
+    };
     PersonRecord p;
     while (rows.NextPerson(p)) {
         writer.Person(p);
         ++counts->persons;
         counts->dependents += static_cast<int>(p.dependents.size());
-        if (!flush(Chunk)) {
+        if (!flush(Chunk) || !step()) {
             return false;
         }
     }
@@ -974,7 +1080,7 @@ bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* 
     while (rows.NextBusiness(b)) {
         writer.Business(b);
         ++counts->businesses;
-        if (!flush(Chunk)) {
+        if (!flush(Chunk) || !step()) {
             return false;
         }
     }
@@ -983,7 +1089,7 @@ bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* 
 
 } // namespace
 
-bool ExportFile(const QString& dbPath, const QString& file, QString* message) {
+bool ExportFile(const QString& dbPath, const QString& file, QString* message, Progress* progress) {
     const FileFormat format = FormatOf(file);
     if (format == FileFormat::Unknown) {
         *message = QStringLiteral("%1: name a .vcf or a .csv file").arg(file);
@@ -993,22 +1099,42 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message) {
     Error dbError;
     BookRows rows(db);
     if (!db.OpenForReading(dbPath, &dbError) || !rows.Start(&dbError)) {
-        *message = QStringLiteral("Error %1: %2").arg(dbError.Message, dbError.Description);
+        *message = ErrorText(dbError);
         return false;
     }
+    const qint64 total =
+        db.Scalar(QStringLiteral("SELECT (SELECT count(*) FROM Person) + (SELECT count(*) FROM "
+                                 "Business)"),
+                  {}, &dbError)
+            .toLongLong();
+    const FileSizeLimitGuard guard;
+    Progress none;
+    Progress& shown = progress ? *progress : none;
+    shown.Begin(QStringLiteral("Exporting to %1").arg(QFileInfo(file).fileName()), total);
     QSaveFile out(file);
     ExportCounts counts;
+    bool cancelled = false;
     bool written = out.open(QIODevice::WriteOnly);
     if (written && format == FileFormat::VCard) {
         VCardWriter writer(2 << 20);
-        written = WriteRecords(rows, writer, out, &counts);
+        written = WriteRecords(rows, writer, out, &counts, shown, &cancelled);
     } else if (written) {
         CsvWriter writer(2 << 20);
-        written = WriteRecords(rows, writer, out, &counts);
+        written = WriteRecords(rows, writer, out, &counts, shown, &cancelled);
+    }
+    shown.End();
+    if (cancelled) {
+        out.cancelWriting();
+        *message = QStringLiteral("The export was cancelled after %1 of %2 records; %3 was not "
+                                  "written.")
+                       .arg(counts.persons + counts.businesses)
+                       .arg(total)
+                       .arg(file);
+        return false;
     }
     if (written && !rows.Finish(&dbError)) {
         out.cancelWriting();
-        *message = QStringLiteral("Error %1: %2").arg(dbError.Message, dbError.Description);
+        *message = ErrorText(dbError);
         return false;
     }
     if (!written || !out.commit()) {

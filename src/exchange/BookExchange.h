@@ -5,7 +5,8 @@
 
 namespace zuk {
 class Database;
-}
+class Progress;
+} // namespace zuk
 
 namespace zuk::exchange {
 
@@ -27,12 +28,11 @@ struct ImportReport {
     Counts added;
     Counts updated;         // records whose UID the book held, changed by the file
     Counts unchanged;       // records whose UID the book held, already as the file has them
-    int skipped = 0;        // cards or rows left out, with a line each in skippedNotes
     int personsRefused = 0; // no free ID left
     int businessesRefused = 0;
-    QStringList skippedNotes;
-    QStringList cutNotes;       // values cut to the entry limits
-    QStringList ignoredColumns; // CSV only
+    bool cancelled = false; // the user stopped it: what was read before is imported
+    qint64 cancelledAtLine = 0;
+    ImportNotes notes; // what was left out, cut, moved into the memo or ignored
 
     QString Summary() const;
 };
@@ -49,11 +49,18 @@ bool ReadBook(Database& db, AddressBook* book, Error* error);
 // stored ones, and a value the file leaves empty keeps the stored one.
 bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error* error);
 
-// Reads a vCard or CSV file (by its extension) into records; false with the reason in *error.
-bool ReadRecordsFile(const QString& file, ReadResult* records, QString* error);
+// Imports a vCard or CSV file (by its extension) into an open book, reading it a piece at a
+// time and storing each record as it is read, all in one transaction. Only a regular file is
+// read. A file with no records is an error. Cancelling the progress keeps what was read
+// before it. False with the reason in *error; nothing is stored then.
+bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QString* error,
+                    Progress* progress = nullptr);
 
-// The whole import or export of one file into or out of the book file dbPath (ZUK.mdb).
-bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error);
-bool ExportFile(const QString& dbPath, const QString& file, QString* message);
+// The whole import or export of one file into or out of the book file dbPath (ZUK.mdb). A
+// cancelled export leaves the file as it was.
+bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error,
+                Progress* progress = nullptr);
+bool ExportFile(const QString& dbPath, const QString& file, QString* message,
+                Progress* progress = nullptr);
 
 } // namespace zuk::exchange

@@ -1,18 +1,251 @@
 #include "exchange/Csv.h"
 
+#include "exchange/ImportInput.h"
 #include "exchange/Utf8Out.h"
 
-#include <QDate>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace zuk::exchange {
 
+// ---------------------------------------------------------------------------------------------
+// Scanning rows
+
+void CsvScanner::StartRow() {
+    inRow_ = true;
+    rowStart_ = pos_;
+    cellStart_ = pos_;
+    cells_.clear();
+    breaks_ = 0;
+    inQuotes_ = afterQuote_ = doubled_ = false;
+}
+
+void CsvScanner::PushCell(qsizetype end) {
+    cells_.push_back({cellStart_, end, doubled_});
+    doubled_ = false;
+}
+
+CsvScanner::Result CsvScanner::EndRow(qsizetype next, bool crEnded) {
+    rowLine_ = line_;
+    rowLines_ = breaks_ + 1;
+    line_ += breaks_ + 1;
+    pos_ = next;
+    skipLf_ = crEnded;
+    inRow_ = false;
+    return Result::Row;
+}
+
+CsvScanner::Result CsvScanner::Break(const QString& problem) {
+    problem_ = problem;
+    rowLine_ = line_;
+    rowLines_ = 1;
+    inRow_ = false;
+    cells_.clear();
+    // again from the line after the row's first
+    const char* b = buf_.constData();
+    for (qsizetype k = rowStart_; k < buf_.size(); ++k) {
+        if (b[k] == '\n' || b[k] == '\r') {
+            pos_ = k + 1;
+            skipLf_ = b[k] == '\r';
+            ++line_;
+            return Result::Broken;
+        }
+    }
+    pos_ = buf_.size();
+    skipLine_ = true; // the line goes on in what comes next
+    return Result::Broken;
+}
+
+CsvScanner::Result CsvScanner::Next(bool atEnd) {
+    while (true) {
+        const char* b = buf_.constData();
+        const qsizetype size = buf_.size();
+        if (!inRow_) {
+            if (skipLine_) {
+                const void* nl = pos_ < size
+                                     ? std::memchr(b + pos_, '\n', static_cast<size_t>(size - pos_))
+                                     : nullptr;
+                if (!nl) {
+                    pos_ = size;
+                    return atEnd ? Result::End : Result::NeedMore;
+                }
+                pos_ = static_cast<const char*>(nl) - b + 1;
+                ++line_;
+                skipLine_ = false;
+            }
+            if (skipLf_) {
+                if (pos_ >= size && !atEnd) {
+                    return Result::NeedMore;
+                }
+                if (pos_ < size && b[pos_] == '\n') {
+                    ++pos_;
+                }
+                skipLf_ = false;
+            }
+            if (pos_ >= size) {
+                return atEnd ? Result::End : Result::NeedMore;
+            }
+            StartRow();
+        }
+        if (size - rowStart_ > MaxRowBytes) {
+            return Break(QStringLiteral("a row longer than %1 MB").arg(MaxRowBytes >> 20));
+        }
+        if (inQuotes_) {
+            const void* found = std::memchr(b + pos_, '"', static_cast<size_t>(size - pos_));
+            const qsizetype q = found ? static_cast<const char*>(found) - b : size;
+            breaks_ += std::count(b + pos_, b + q, '\n');
+            if (!found) {
+                pos_ = size;
+                if (atEnd) {
+                    return Break(QStringLiteral("a quote that is never closed"));
+                }
+                return Result::NeedMore;
+            }
+            if (q + 1 >= size && !atEnd) {
+                pos_ = q; // is it doubled?
+                return Result::NeedMore;
+            }
+            if (q + 1 < size && b[q + 1] == '"') {
+                doubled_ = true;
+                pos_ = q + 2;
+                continue;
+            }
+            inQuotes_ = false;
+            afterQuote_ = true;
+            quoteEnd_ = q;
+            pos_ = q + 1;
+            continue;
+        }
+        if (afterQuote_) {
+            while (pos_ < size && (b[pos_] == ' ' || (b[pos_] == '\t' && delimiter_ != '\t'))) {
+                ++pos_;
+            }
+            if (pos_ >= size) {
+                if (!atEnd) {
+                    return Result::NeedMore;
+                }
+                PushCell(quoteEnd_);
+                return EndRow(size, false);
+            }
+            const char c = b[pos_];
+            if (c == delimiter_) {
+                PushCell(quoteEnd_);
+                afterQuote_ = false;
+                cellStart_ = ++pos_;
+                continue;
+            }
+            if (c == '\r' || c == '\n') {
+                PushCell(quoteEnd_);
+                return EndRow(pos_ + 1, c == '\r');
+            }
+            return Break(QStringLiteral("text after a closing quote (a quote out of place)"));
+        }
+        if (pos_ == cellStart_ && pos_ < size && b[pos_] == '"') {
+            inQuotes_ = true;
+            cellStart_ = ++pos_;
+            continue;
+        }
+        qsizetype i = pos_;
+        while (i < size && b[i] != delimiter_ && b[i] != '\n' && b[i] != '\r') {
+            ++i;
+        }
+        if (i >= size) {
+            pos_ = size;
+            if (!atEnd) {
+                return Result::NeedMore;
+            }
+            PushCell(size);
+            return EndRow(size, false);
+        }
+        PushCell(i);
+        if (b[i] == delimiter_) {
+            cellStart_ = pos_ = i + 1;
+            continue;
+        }
+        return EndRow(i + 1, b[i] == '\r');
+    }
+}
+
+QByteArray CsvScanner::CellBytes(const Cell& cell) const {
+    const QByteArray bytes =
+        QByteArray::fromRawData(buf_.constData() + cell.begin, cell.end - cell.begin);
+    if (!cell.doubled) {
+        return bytes;
+    }
+    QByteArray out = bytes;
+    out.replace("\"\"", "\"");
+    return out;
+}
+
+void CsvScanner::Compact() {
+    const qsizetype drop = inRow_ ? rowStart_ : pos_;
+    if (drop == 0 || (drop < 256 * 1024 && drop < buf_.size())) {
+        return; // not worth the move yet
+    }
+    buf_.remove(0, drop);
+    pos_ -= drop;
+    rowStart_ -= drop;
+    cellStart_ -= drop;
+    quoteEnd_ -= drop;
+    for (Cell& cell : cells_) {
+        cell.begin -= drop;
+        cell.end -= drop;
+    }
+}
+
 namespace {
 
-enum class Target {
+// The delimiter the header line uses most, outside quotes: comma, semicolon or tab.
+char DetectDelimiter(QByteArrayView line) {
+    int counts[3] = {0, 0, 0};
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            counts[0] += c == ',';
+            counts[1] += c == ';';
+            counts[2] += c == '\t';
+        }
+    }
+    if (counts[1] > counts[0] && counts[1] >= counts[2]) {
+        return ';';
+    }
+    if (counts[2] > counts[0] && counts[2] > counts[1]) {
+        return '\t';
+    }
+    return ',';
+}
+
+// Characters that make a spreadsheet read a cell as a formula when they come first.
+bool IsFormulaStart(QChar c) {
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
+           c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+// Apostrophes and then a formula start: the apostrophes one writes before such a text.
+bool NeedsApostrophe(QStringView value) {
+    qsizetype i = 0;
+    while (i < value.size() && value[i] == QLatin1Char('\'')) {
+        ++i;
+    }
+    return i < value.size() && IsFormulaStart(value[i]);
+}
+
+// The text a written cell stands for: one protecting apostrophe taken off.
+void TakeOffApostrophe(QString& value) {
+    if (value.startsWith(QLatin1Char('\'')) && NeedsApostrophe(QStringView(value).mid(1))) {
+        value.remove(0, 1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header names
+
+enum class F : unsigned char {
     Ignore,
     Kind,
     First,
@@ -25,31 +258,92 @@ enum class Target {
     Account,
     One,
     Two,
+    Three,
     City,
     State,
     Zip,
     Country,
     AddressList,
-    PhoneSlot,
-    PhoneSlotType,
-    TypedPhone,
     Email,
     Internet,
     Birthday,
-    BirthMonth,
     BirthYear,
+    BirthMonth,
+    BirthDay,
     Ssn,
     PlannerNotes,
     Spouse,
+    SpouseName,
     Memo,
-    Uid
+    Uid,
+    PhoneSlot,
+    PhoneSlotType,
+    TypedPhone,
+    AddressType,
+    Count
 };
 
+// Whose address a column holds; Indexed: the address of its "Address N - Type" column.
+enum class G : unsigned char { Generic, Home, Work, Other, Indexed };
+
 struct Column {
-    Target target = Target::Ignore;
-    int slot = 0;      // 1..6 for PhoneSlot and PhoneSlotType
-    QString phoneType; // for TypedPhone
+    F field = F::Ignore;
+    G group = G::Generic;
+    int index = 0;     // the phone slot (PhoneSlot, PhoneSlotType) or address number (Indexed)
+    QString phoneType; // TypedPhone
+    QString header;
 };
+
+const char* FieldName(F f) {
+    switch (f) {
+    case F::First:
+        return "FirstName";
+    case F::Middle:
+        return "MiddleName";
+    case F::Last:
+        return "LastName";
+    case F::FullName:
+        return "the name";
+    case F::Company:
+        return "Company";
+    case F::BusinessName:
+        return "BusinessName";
+    case F::Contact:
+        return "ContactPerson";
+    case F::Account:
+        return "AccountNumber";
+    case F::One:
+        return "AddressOne";
+    case F::Two:
+    case F::Three:
+        return "AddressTwo";
+    case F::City:
+        return "City";
+    case F::State:
+        return "State";
+    case F::Zip:
+        return "ZipCode";
+    case F::Country:
+        return "Country";
+    case F::Email:
+        return "Email";
+    case F::Internet:
+        return "Internet";
+    case F::Birthday:
+    case F::BirthYear:
+    case F::BirthMonth:
+    case F::BirthDay:
+        return "the birthday";
+    case F::Ssn:
+        return "SSN";
+    case F::PlannerNotes:
+        return "PlannerNotes";
+    case F::Memo:
+        return "Memo";
+    default:
+        return "the field";
+    }
+}
 
 QString Normalize(const QString& header) {
     QString key;
@@ -61,129 +355,186 @@ QString Normalize(const QString& header) {
     return key;
 }
 
-const QHash<QString, Target>& Names() {
-    static const QHash<QString, Target> names = [] {
-        QHash<QString, Target> n;
-        auto add = [&n](Target t, std::initializer_list<const char*> keys) {
+struct Name {
+    F field;
+    G group;
+};
+
+const QHash<QString, Name>& Names() {
+    static const QHash<QString, Name> names = [] {
+        QHash<QString, Name> n;
+        auto add = [&n](F f, G g, std::initializer_list<const char*> keys) {
             for (const char* key : keys) {
-                n.insert(QLatin1String(key), t);
+                n.insert(QString::fromUtf8(key), {f, g});
             }
         };
-        add(Target::Kind, {"kind"});
-        add(Target::First, {"firstname", "givenname", "first", "forename"});
-        add(Target::Middle, {"middlename", "additionalname", "middle", "othernames"});
-        add(Target::Last, {"lastname", "surname", "familyname", "last"});
-        add(Target::FullName, {"name", "fullname", "displayname"});
-        add(Target::Company, {"company", "companyname", "organization", "organisation",
-                              "organizationname", "organization1name", "org"});
-        add(Target::BusinessName, {"businessname"});
-        add(Target::Contact, {"contactperson", "contact"});
-        add(Target::Account, {"accountnumber", "account"});
-        add(Target::One, {"address1", "addressline1", "address", "street", "streetaddress",
-                          "street1", "homestreet", "homeaddress", "address1street",
-                          "businessstreet", "workaddress", "homeaddressstreet"});
-        add(Target::Two, {"address2", "addressline2", "street2", "homestreet2", "businessstreet2",
-                          "address1extendedaddress", "extendedaddress"});
-        add(Target::City, {"city", "town", "locality", "homecity", "businesscity", "address1city"});
-        add(Target::State, {"state", "region", "province", "stateprovince", "homestate",
-                            "businessstate", "address1region"});
-        add(Target::Zip, {"postalcode", "postcode", "zip", "zipcode", "homepostalcode",
-                          "businesspostalcode", "address1postalcode"});
-        add(Target::Country, {"country", "countryregion", "homecountry", "homecountryregion",
-                              "businesscountry", "businesscountryregion", "address1country"});
-        add(Target::AddressList, {"includeinaddressreport"});
-        add(Target::Email, {"email", "emailaddress", "email1", "email1value", "primaryemail",
-                            "emailaddress1", "mail"});
-        add(Target::Internet, {"webpage", "website", "web", "url", "homepage", "internet",
-                               "website1value", "personalwebpage", "businesswebpage"});
-        add(Target::Birthday, {"birthday", "birthdate", "dateofbirth", "bday", "birthdayday"});
-        add(Target::BirthMonth, {"birthmonth"});
-        add(Target::BirthYear, {"birthyear"});
-        add(Target::Ssn, {"ssn", "socialsecuritynumber"});
-        add(Target::PlannerNotes, {"plannernotes"});
-        add(Target::Spouse, {"spouse"});
-        add(Target::Memo, {"notes", "note", "memo", "comments"});
-        add(Target::Uid, {"uid"});
+        const G gen = G::Generic, home = G::Home, work = G::Work, other = G::Other;
+        add(F::Kind, gen, {"kind"});
+        add(F::First, gen,
+            {"firstname", "givenname", "first", "forename", "vorname", "prénom", "prenom"});
+        add(F::Middle, gen,
+            {"middlename", "additionalname", "middle", "othernames", "weiterevornamen"});
+        add(F::Last, gen, {"lastname", "surname", "familyname", "last", "nachname", "nom"});
+        add(F::FullName, gen, {"name", "fullname", "displayname", "anzeigename"});
+        add(F::Company, gen,
+            {"company", "companyname", "organization", "organisation", "organizationname",
+             "organization1name", "org", "firma", "société", "societe"});
+        add(F::BusinessName, gen, {"businessname"});
+        add(F::Contact, gen, {"contactperson", "contact"});
+        add(F::Account, gen, {"accountnumber"});
+        add(F::One, gen,
+            {"address1", "addressline1", "address", "street", "streetaddress", "street1", "straße",
+             "strasse", "adresse"});
+        add(F::Two, gen, {"address2", "addressline2", "street2", "extendedaddress"});
+        add(F::Three, gen, {"address3", "addressline3", "street3"});
+        add(F::City, gen, {"city", "town", "locality", "ort", "stadt", "ville"});
+        add(F::State, gen, {"state", "region", "province", "stateprovince", "bundesland"});
+        add(F::Zip, gen,
+            {"postalcode", "postcode", "zip", "zipcode", "postleitzahl", "plz", "codepostal"});
+        add(F::Country, gen, {"country", "countryregion", "land", "landregion", "pays"});
+        add(F::One, home,
+            {"homestreet", "homeaddress", "homeaddress1", "homeaddressstreet", "straßeprivat",
+             "strasseprivat"});
+        add(F::Two, home, {"homestreet2", "homeaddress2", "straßeprivat2", "strasseprivat2"});
+        add(F::Three, home, {"homestreet3", "straßeprivat3", "strasseprivat3"});
+        add(F::City, home, {"homecity", "ortprivat"});
+        add(F::State, home,
+            {"homestate", "homeregion", "homeprovince", "regionprivat", "bundeslandprivat"});
+        add(F::Zip, home,
+            {"homepostalcode", "homezipcode", "homezip", "homepostcode", "postleitzahlprivat"});
+        add(F::Country, home,
+            {"homecountry", "homecountryregion", "landregionprivat", "landprivat"});
+        add(F::One, work,
+            {"businessstreet", "workaddress", "workaddress1", "workstreet", "businessaddress",
+             "officeaddress", "straßegeschäftlich", "strassegeschäftlich"});
+        add(F::Two, work,
+            {"businessstreet2", "workaddress2", "workstreet2", "straßegeschäftlich2",
+             "strassegeschäftlich2"});
+        add(F::Three, work,
+            {"businessstreet3", "workaddress3", "straßegeschäftlich3", "strassegeschäftlich3"});
+        add(F::City, work, {"businesscity", "workcity", "ortgeschäftlich"});
+        add(F::State, work,
+            {"businessstate", "workstate", "businessregion", "workregion", "regiongeschäftlich",
+             "bundeslandgeschäftlich"});
+        add(F::Zip, work,
+            {"businesspostalcode", "workpostalcode", "workzipcode", "workzip", "businesszip",
+             "businesszipcode", "postleitzahlgeschäftlich"});
+        add(F::Country, work,
+            {"businesscountry", "businesscountryregion", "workcountry", "landregiongeschäftlich",
+             "landgeschäftlich"});
+        add(F::One, other, {"otherstreet", "otheraddress", "straßeweitere"});
+        add(F::Two, other, {"otherstreet2", "otheraddress2", "straßeweitere2"});
+        add(F::Three, other, {"otherstreet3", "straßeweitere3"});
+        add(F::City, other, {"othercity", "ortweitere"});
+        add(F::State, other, {"otherstate", "otherregion", "regionweitere"});
+        add(F::Zip, other, {"otherpostalcode", "otherzipcode", "otherzip", "postleitzahlweitere"});
+        add(F::Country, other, {"othercountry", "othercountryregion", "landregionweitere"});
+        add(F::AddressList, gen, {"includeinaddressreport"});
+        add(F::Email, gen, {"email",
+                            "emailaddress",
+                            "email1",
+                            "email1value",
+                            "primaryemail",
+                            "emailaddress1",
+                            "mail",
+                            "email2",
+                            "email2address",
+                            "email2value",
+                            "email3",
+                            "email3address",
+                            "email3value",
+                            "secondaryemail",
+                            "alternateemail1",
+                            "alternateemail2",
+                            "emailadresse",
+                            "email2adresse",
+                            "email3adresse",
+                            "courriel"});
+        add(F::Internet, gen,
+            {"webpage", "website", "web", "url", "homepage", "internet", "website1value",
+             "website2value", "personalwebpage", "businesswebpage", "webpage1", "webpage2",
+             "personalwebsite", "businesswebsite", "webseite", "persönlichewebseite"});
+        add(F::Birthday, gen,
+            {"birthday", "birthdate", "dateofbirth", "bday", "geburtstag", "birthdayday",
+             "anniversaire", "datedenaissance"});
+        add(F::BirthMonth, gen, {"birthmonth"});
+        add(F::BirthYear, gen, {"birthyear"});
+        add(F::Ssn, gen, {"ssn", "socialsecuritynumber"});
+        add(F::PlannerNotes, gen, {"plannernotes"});
+        add(F::Spouse, gen, {"spouse", "partner", "ehepartner"});
+        add(F::SpouseName, gen, {"spousesname", "spousename"});
+        add(F::Memo, gen, {"notes", "note", "memo", "comments", "notizen", "bemerkungen"});
+        add(F::Uid, gen, {"uid"});
         return n;
     }();
     return names;
 }
 
+// Phone columns with a type of their own (an empty type: a phone of no type).
 const QHash<QString, QString>& TypedPhones() {
-    static const QHash<QString, QString> phones = {
-        {QStringLiteral("homephone"), QStringLiteral("Home")},
-        {QStringLiteral("homephone2"), QStringLiteral("Home")},
-        {QStringLiteral("home"), QStringLiteral("Home")},
-        {QStringLiteral("businessphone"), QStringLiteral("Work")},
-        {QStringLiteral("businessphone2"), QStringLiteral("Work")},
-        {QStringLiteral("workphone"), QStringLiteral("Work")},
-        {QStringLiteral("officephone"), QStringLiteral("Work")},
-        {QStringLiteral("work"), QStringLiteral("Work")},
-        {QStringLiteral("mobilephone"), QStringLiteral("Cellular")},
-        {QStringLiteral("mobile"), QStringLiteral("Cellular")},
-        {QStringLiteral("cellphone"), QStringLiteral("Cellular")},
-        {QStringLiteral("cell"), QStringLiteral("Cellular")},
-        {QStringLiteral("cellular"), QStringLiteral("Cellular")},
-        {QStringLiteral("fax"), QStringLiteral("Fax")},
-        {QStringLiteral("homefax"), QStringLiteral("Fax")},
-        {QStringLiteral("businessfax"), QStringLiteral("Fax")},
-        {QStringLiteral("workfax"), QStringLiteral("Fax")},
-        {QStringLiteral("pager"), QStringLiteral("Pager")},
-        {QStringLiteral("modem"), QStringLiteral("Modem")},
-        {QStringLiteral("phone"), QString()},
-        {QStringLiteral("telephone"), QString()},
-        {QStringLiteral("phonenumber"), QString()},
-        {QStringLiteral("primaryphone"), QString()},
-        {QStringLiteral("otherphone"), QString()}};
+    static const QHash<QString, QString> phones = [] {
+        QHash<QString, QString> p;
+        auto add = [&p](const char* type, std::initializer_list<const char*> keys) {
+            for (const char* key : keys) {
+                p.insert(QString::fromUtf8(key), QLatin1String(type));
+            }
+        };
+        add("Home", {"homephone", "homephone2", "home", "homenumber", "telefonprivat",
+                     "telefonprivat2", "homephonenumber"});
+        add("Work", {"businessphone", "businessphone2", "workphone", "work", "officephone",
+                     "worknumber", "companymainphone", "telefongeschäftlich",
+                     "telefongeschäftlich2", "workphonenumber", "hauptnummerfirma"});
+        add("Cellular", {"mobilephone", "mobile", "mobilenumber", "cellphone", "cell", "cellular",
+                         "cellularnumber", "cellnumber", "mobiltelefon", "handy", "carphone",
+                         "autotelefon", "mobilephonenumber"});
+        add("Fax", {"fax", "homefax", "businessfax", "workfax", "faxnumber", "otherfax",
+                    "faxprivat", "faxgeschäftlich", "weiteresfax"});
+        add("Pager", {"pager", "pagernumber"});
+        add("Modem", {"modem"});
+        add("", {"phone", "telephone", "phonenumber", "primaryphone", "otherphone", "callback",
+                 "assistantsphone", "radiophone", "isdn", "ttytddphone", "telex", "yahoophone",
+                 "telefon", "weiterestelefon", "rückmeldung", "telefonassistent", "funkruf"});
+        return p;
+    }();
     return phones;
 }
 
 Column MapHeader(const QString& header) {
+    Column column;
+    column.header = header.trimmed();
     const QString key = Normalize(header);
-    static const QRegularExpression slot(QStringLiteral("^phone([1-6])(value|number)?$"));
-    static const QRegularExpression slotType(QStringLiteral("^phone([1-6])type$"));
+    static const QRegularExpression slot(QStringLiteral("^phone([0-9]+)(value|number)?$"));
+    static const QRegularExpression slotType(QStringLiteral("^phone([0-9]+)(type|label)$"));
+    static const QRegularExpression address(
+        QStringLiteral("^address([0-9]+)(street|city|region|postalcode|country|"
+                       "extendedaddress|type|label)$"));
     if (const auto m = slot.match(key); m.hasMatch()) {
-        return {Target::PhoneSlot, m.captured(1).toInt(), {}};
+        column.field = F::PhoneSlot;
+        column.index = m.captured(1).toInt();
+    } else if (const auto m2 = slotType.match(key); m2.hasMatch()) {
+        column.field = F::PhoneSlotType;
+        column.index = m2.captured(1).toInt();
+    } else if (const auto m3 = address.match(key); m3.hasMatch()) {
+        static const QHash<QString, F> parts = {
+            {QStringLiteral("street"), F::One},       {QStringLiteral("extendedaddress"), F::Two},
+            {QStringLiteral("city"), F::City},        {QStringLiteral("region"), F::State},
+            {QStringLiteral("postalcode"), F::Zip},   {QStringLiteral("country"), F::Country},
+            {QStringLiteral("type"), F::AddressType}, {QStringLiteral("label"), F::AddressType}};
+        column.field = parts.value(m3.captured(2));
+        column.group = G::Indexed;
+        column.index = m3.captured(1).toInt();
+    } else if (const auto it = TypedPhones().constFind(key); it != TypedPhones().constEnd()) {
+        column.field = F::TypedPhone;
+        column.phoneType = *it;
+    } else if (const auto n = Names().constFind(key); n != Names().constEnd()) {
+        column.field = n->field;
+        column.group = n->group;
     }
-    if (const auto m = slotType.match(key); m.hasMatch()) {
-        return {Target::PhoneSlotType, m.captured(1).toInt(), {}};
-    }
-    if (const auto it = TypedPhones().constFind(key); it != TypedPhones().constEnd()) {
-        return {Target::TypedPhone, 0, *it};
-    }
-    return {Names().value(key, Target::Ignore), 0, {}};
+    return column;
 }
 
-// A phone type as another address book writes it ("Mobile", "Work Fax") as one of the six.
-QString PhoneTypeFromText(const QString& text) {
-    const QString t = text.toLower();
-    if (t.isEmpty()) {
-        return {};
-    }
-    if (const int i = PhoneTypes.indexOf(text.trimmed(), Qt::CaseInsensitive); i >= 0) {
-        return PhoneTypes.at(i);
-    }
-    if (t.contains(QLatin1String("fax"))) {
-        return QStringLiteral("Fax");
-    }
-    if (t.contains(QLatin1String("pager"))) {
-        return QStringLiteral("Pager");
-    }
-    if (t.contains(QLatin1String("mobile")) || t.contains(QLatin1String("cell"))) {
-        return QStringLiteral("Cellular");
-    }
-    if (t.contains(QLatin1String("modem"))) {
-        return QStringLiteral("Modem");
-    }
-    if (t.contains(QLatin1String("work")) || t.contains(QLatin1String("business")) ||
-        t.contains(QLatin1String("office"))) {
-        return QStringLiteral("Work");
-    }
-    if (t.contains(QLatin1String("home"))) {
-        return QStringLiteral("Home");
-    }
-    return {};
-}
+// ---------------------------------------------------------------------------------------------
+// Birthdays
 
 struct Birth {
     QString month;
@@ -191,93 +542,103 @@ struct Birth {
     QString year;
 };
 
-// A birthday column: a day (1 or 2 digits) or a date as 1980-04-12, --04-12, 4/12/1980 or
-// 12.04.1980.
-// The day and ISO forms of ParseBirth for text in ASCII, without the regular expressions:
-// false when the text is in neither form.
-bool ParseAsciiBirth(QStringView v, std::optional<Birth>* birth) {
-    auto digit = [&](qsizetype i) {
-        return i < v.size() && v[i] >= QLatin1Char('0') && v[i] <= QLatin1Char('9');
-    };
-    auto digits = [&](qsizetype from) { // 1 or 2 digits at from: how many, 0 for none
-        return !digit(from) ? 0 : digit(from + 1) ? 2 : 1;
-    };
-    if (const int d = digits(0); d > 0 && d == v.size()) {
-        Birth b;
-        b.day = v.toInt();
-        *birth = b;
-        return true;
-    }
-    // ^(\d{4}|-)-(\d{1,2})-(\d{1,2})
-    qsizetype at = 0;
-    if (digit(0) && digit(1) && digit(2) && digit(3) && v.size() > 4 && v[4] == QLatin1Char('-')) {
-        at = 5;
-    } else if (v.size() > 1 && v[0] == QLatin1Char('-') && v[1] == QLatin1Char('-')) {
-        at = 2;
-    } else {
+bool AllDigits(QStringView v) {
+    if (v.isEmpty()) {
         return false;
     }
-    const int monthDigits = digits(at);
-    const qsizetype dash = at + monthDigits;
-    if (monthDigits == 0 || dash >= v.size() || v[dash] != QLatin1Char('-')) {
-        return false;
+    for (const QChar c : v) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
     }
-    const int dayDigits = digits(dash + 1);
-    if (dayDigits == 0) {
-        return false;
-    }
-    Birth b;
-    b.year = at == 5 ? v.first(4).toString() : QString();
-    const int month = v.sliced(at, monthDigits).toInt();
-    b.day = v.sliced(dash + 1, dayDigits).toInt();
-    if (month < 1 || month > 12 || b.day < 1 || b.day > 31) {
-        *birth = std::nullopt;
-        return true;
-    }
-    b.month = MonthName(month);
-    *birth = b;
     return true;
 }
 
-std::optional<Birth> ParseBirth(const QString& value) {
-    const QString v = value.trimmed();
-    if (v.isEmpty()) {
+// A birthday cell: a day alone (1 or 2 digits), 1980-04-12, --04-12, 4/12/1980 (12/4/1980
+// when the first number cannot be a month), 1980/04/12, 12.04.1980, or with the month's name:
+// 12 April 1980, April 12, 1980, 12-Apr-80. `empty` is set for the forms that mean no date.
+std::optional<Birth> ParseBirth(const QString& value, bool* empty) {
+    *empty = false;
+    QString v = value.trimmed();
+    if (const qsizetype t = v.indexOf(QLatin1Char('T')); t >= 8 && AllDigits(v.first(4))) {
+        v.truncate(t); // a time after an ISO date
+    }
+    if (v.isEmpty() || v == QLatin1String("0/0/00") || v == QLatin1String("00/00/0000") ||
+        v == QLatin1String("0.0.00") || v == QLatin1String("0000-00-00")) {
+        *empty = true;
         return std::nullopt;
     }
-    bool ascii = true;
-    for (const QChar c : v) {
-        ascii = ascii && c.unicode() < 0x80;
-    }
-    if (std::optional<Birth> b; ascii && ParseAsciiBirth(v, &b)) {
-        return b;
-    }
-    static const QRegularExpression day(QStringLiteral("^\\d{1,2}$"));
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4}|-)-(\\d{1,2})-(\\d{1,2})"));
-    static const QRegularExpression us(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2,4})$"));
-    static const QRegularExpression eu(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
     Birth b;
-    int month = 0;
-    if (day.match(v).hasMatch()) {
+    if (AllDigits(v) && v.size() <= 2) {
         b.day = v.toInt();
         return b;
     }
-    if (const auto m = iso.match(v); m.hasMatch()) {
-        b.year = m.captured(1) == QLatin1String("-") ? QString() : m.captured(1);
-        month = m.captured(2).toInt();
-        b.day = m.captured(3).toInt();
-    } else if (const auto m2 = us.match(v); m2.hasMatch()) {
-        month = m2.captured(1).toInt();
-        b.day = m2.captured(2).toInt();
-        b.year = m2.captured(3).size() == 4 ? m2.captured(3) : QString();
-    } else if (const auto m3 = eu.match(v); m3.hasMatch()) {
-        b.day = m3.captured(1).toInt();
-        month = m3.captured(2).toInt();
-        b.year = m3.captured(3);
+    if (AllDigits(v) && v.size() == 8) { // 19800412
+        v = v.first(4) + QLatin1Char('-') + v.mid(4, 2) + QLatin1Char('-') + v.mid(6);
+    }
+    int month = 0;
+    if (v.startsWith(QLatin1String("--"))) {
+        v = QStringLiteral("-") + v.mid(2);
+    }
+    static const QRegularExpression parts(QStringLiteral("[\\s,./-]+"));
+    QStringList tokens = v.split(parts, Qt::SkipEmptyParts);
+    const bool named =
+        std::any_of(tokens.begin(), tokens.end(), [](const QString& t) { return !AllDigits(t); });
+    if (named) {
+        QStringList numbers;
+        for (const QString& t : tokens) {
+            if (AllDigits(t)) {
+                numbers << t;
+            } else if (month == 0) {
+                month = MonthNumber(t);
+                if (month == 0) {
+                    return std::nullopt;
+                }
+            } else {
+                return std::nullopt;
+            }
+        }
+        for (const QString& n : numbers) {
+            if (n.size() >= 3 || (b.day != 0 && b.year.isEmpty())) {
+                if (!b.year.isEmpty()) {
+                    return std::nullopt;
+                }
+                b.year = n;
+            } else if (b.day == 0) {
+                b.day = n.toInt();
+            } else {
+                return std::nullopt;
+            }
+        }
+    } else if (v.startsWith(QLatin1Char('-')) && tokens.size() == 2) { // --04-12
+        month = tokens.at(0).toInt();
+        b.day = tokens.at(1).toInt();
+    } else if (tokens.size() == 3) {
+        const QString& a = tokens.at(0);
+        const QString& m = tokens.at(1);
+        const QString& c = tokens.at(2);
+        const bool dots = v.contains(QLatin1Char('.'));
+        if (a.size() == 4) { // 1980-04-12, 1980/04/12
+            b.year = a;
+            month = m.toInt();
+            b.day = c.toInt();
+        } else if (dots || a.toInt() > 12) { // 12.04.1980, 25/12/1980
+            b.day = a.toInt();
+            month = m.toInt();
+            b.year = c;
+        } else { // 4/12/1980
+            month = a.toInt();
+            b.day = m.toInt();
+            b.year = c;
+        }
+        if (b.year.size() != 2 && b.year.size() != 4) {
+            return std::nullopt;
+        }
     } else {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || b.day < 1 || b.day > 31) {
-        return std::nullopt; // also Outlook's 0/0/00 for "none"
+    if (month < 1 || month > 12 || b.day < 0 || b.day > 31 || (b.day == 0 && !named)) {
+        return std::nullopt;
     }
     b.month = MonthName(month);
     return b;
@@ -286,105 +647,616 @@ std::optional<Birth> ParseBirth(const QString& value) {
 bool Truthy(const QString& value) {
     const QString v = value.trimmed().toLower();
     return v == QLatin1String("1") || v == QLatin1String("yes") || v == QLatin1String("true") ||
-           v == QLatin1String("y") || v == QLatin1String("x");
+           v == QLatin1String("y") || v == QLatin1String("x") || v == QLatin1String("-1");
 }
 
-struct RowData {
-    QString kind, first, middle, last, full, company, businessName, contact, account;
-    QString one, two, city, state, zip, country, email, internet, month, year, ssn, planner, memo;
-    QString uid;
-    std::optional<bool> addressList;
-    bool spouse = false;
-    int day = 0;
-    std::array<Phone, PhoneCount> slotPhones;
-    std::array<bool, PhoneCount> slotUsed{};
-    std::vector<Phone> typed;
-};
+bool FlagLike(const QString& value) {
+    static const QStringList flags = {QString(),
+                                      QStringLiteral("0"),
+                                      QStringLiteral("1"),
+                                      QStringLiteral("-1"),
+                                      QStringLiteral("yes"),
+                                      QStringLiteral("no"),
+                                      QStringLiteral("y"),
+                                      QStringLiteral("n"),
+                                      QStringLiteral("true"),
+                                      QStringLiteral("false"),
+                                      QStringLiteral("x")};
+    return flags.contains(value.trimmed().toLower());
+}
 
-void PlacePhones(RowData& row, std::array<Phone, PhoneCount>& phones, const QString& where,
-                 QStringList* notes) {
-    phones = row.slotPhones;
-    size_t next = 0;
-    for (const Phone& phone : row.typed) {
-        while (next < phones.size() && (row.slotUsed[next] || !phones[next].number.isEmpty())) {
-            ++next;
+// The values of a cell that holds several (" ::: " between them, or one on each line).
+QStringList SplitValues(const QString& cell) {
+    QStringList out;
+    if (!cell.contains(QLatin1String(":::")) && !cell.contains(QLatin1Char('\n'))) {
+        const QString v = cell.trimmed();
+        if (!v.isEmpty()) {
+            out << v;
         }
-        if (next < phones.size()) {
-            phones[next++] = phone;
-        } else {
-            notes->append(QStringLiteral("%1: phone %2 left out (six phones at most)")
-                              .arg(where, phone.number));
+        return out;
+    }
+    static const QRegularExpression separators(QStringLiteral(":::|\\r?\\n"));
+    for (const QString& part : cell.split(separators)) {
+        const QString v = part.trimmed();
+        if (!v.isEmpty()) {
+            out << v;
         }
     }
+    return out;
 }
 
 } // namespace
 
-std::vector<QStringList> ParseCsvRows(const QString& text) {
-    std::vector<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    bool fieldStarted = false;
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = p[i];
-        if (quoted) {
-            // up to the next quote at once
-            qsizetype q = i;
-            while (q < n && p[q] != QLatin1Char('"')) {
-                ++q;
+// ---------------------------------------------------------------------------------------------
+// Reading records
+
+struct CsvReader::State {
+    explicit State(RecordSink& s) : sink(s), notes(s.Notes()) {}
+
+    RecordSink& sink;
+    ImportNotes& notes;
+    CsvScanner scanner;
+    bool delimiterKnown = false;
+    bool headerRead = false;
+    bool stopped = false;
+    std::vector<Column> columns;
+    std::array<std::vector<int>, static_cast<size_t>(F::Count)> byField;
+    std::vector<int> ignoredCounts;
+    int extraCells = 0;
+    int records = 0;
+
+    // the row being made into a record
+    std::vector<QString> values;
+    std::vector<bool> used;
+    QString where;
+    bool business = false;
+
+    // the last person, handed over when the next row is not one of its dependents
+    std::optional<PersonRecord> person;
+    QString personWhere;
+    bool personMissing = false; // the rows above a dependent hold no person
+
+    bool Pump(bool atEnd);
+    bool Row();
+    void Header();
+    bool Flush();
+
+    const QString& Value(int c) const { return values[static_cast<size_t>(c)]; }
+    int Rank(int c) const;
+    std::vector<int> Ordered(F f) const;
+    QString Pick(F f, int* winner = nullptr);
+    QString Joined(F f);
+    QString Trimmed(F f) { return Pick(f).trimmed(); }
+    QString FirstOf(F f, const QString& why);
+    void NoteLeftOver(int c, const QString& why);
+    std::vector<std::pair<int, Phone>> Phones();
+    Birth Birthday();
+    template <class R> void Address(R& r);
+};
+
+int CsvReader::State::Rank(int c) const {
+    const Column& column = columns[static_cast<size_t>(c)];
+    G group = column.group;
+    if (group == G::Indexed) {
+        group = G::Generic;
+        for (int t : byField[static_cast<size_t>(F::AddressType)]) {
+            if (columns[static_cast<size_t>(t)].index == column.index) {
+                const QString type = Value(t).toLower();
+                if (type.contains(QLatin1String("home")) ||
+                    type.contains(QLatin1String("privat"))) {
+                    group = G::Home;
+                } else if (type.contains(QLatin1String("work")) ||
+                           type.contains(QLatin1String("business"))) {
+                    group = G::Work;
+                } else if (!type.trimmed().isEmpty()) {
+                    group = G::Other;
+                }
             }
-            field.append(p + i, q - i);
-            if (q == n) {
-                break;
+        }
+    }
+    switch (group) {
+    case G::Home:
+        return business ? 2 : 0;
+    case G::Work:
+        return business ? 0 : 2;
+    case G::Other:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
+std::vector<int> CsvReader::State::Ordered(F f) const {
+    std::vector<int> order = byField[static_cast<size_t>(f)];
+    if (order.size() > 1) {
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int a, int b) { return Rank(a) < Rank(b); });
+    }
+    return order;
+}
+
+void CsvReader::State::NoteLeftOver(int c, const QString& why) {
+    notes.Add(ImportNotes::Kind::NotImported,
+              QStringLiteral("column %1").arg(columns[size_t(c)].header), why,
+              QStringLiteral("%1: \"%2\"").arg(where, Value(c).trimmed()));
+}
+
+// The first value of the field's columns, in the order of their rank; the other values that
+// differ are noted.
+QString CsvReader::State::Pick(F f, int* winner) {
+    QString chosen;
+    int chosenColumn = -1;
+    for (int c : Ordered(f)) {
+        used[static_cast<size_t>(c)] = true;
+        const QString v = Value(c).trimmed();
+        if (v.isEmpty()) {
+            continue;
+        }
+        if (chosenColumn < 0) {
+            chosen = Value(c);
+            chosenColumn = c;
+        } else if (v != chosen.trimmed()) {
+            NoteLeftOver(
+                c, QStringLiteral("left out: %1 was filled from %2 first")
+                       .arg(QLatin1String(FieldName(f)), columns[size_t(chosenColumn)].header));
+        }
+    }
+    if (winner) {
+        *winner = chosenColumn;
+    }
+    return chosen;
+}
+
+// The first of the values in the field's chosen cell; the others are noted.
+QString CsvReader::State::FirstOf(F f, const QString& why) {
+    int column = -1;
+    const QStringList all = SplitValues(Pick(f, &column));
+    for (qsizetype i = 1; i < all.size(); ++i) {
+        notes.Add(ImportNotes::Kind::NotImported,
+                  QStringLiteral("column %1").arg(columns[size_t(column)].header), why,
+                  QStringLiteral("%1: \"%2\"").arg(where, all.at(i)));
+    }
+    return all.value(0);
+}
+
+// Every value of the field's columns, one on each line.
+QString CsvReader::State::Joined(F f) {
+    QString text;
+    for (int c : byField[static_cast<size_t>(f)]) {
+        used[static_cast<size_t>(c)] = true;
+        if (!Value(c).trimmed().isEmpty()) {
+            AppendMemoLine(text, Value(c));
+        }
+    }
+    return text;
+}
+
+std::vector<std::pair<int, Phone>> CsvReader::State::Phones() {
+    std::vector<std::pair<int, Phone>> phones;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const Column& column = columns[c];
+        if (column.field != F::PhoneSlot && column.field != F::TypedPhone) {
+            continue;
+        }
+        used[c] = true;
+        QString type = column.phoneType;
+        int slot = 0;
+        if (column.field == F::PhoneSlot) {
+            for (int t : byField[static_cast<size_t>(F::PhoneSlotType)]) {
+                if (columns[static_cast<size_t>(t)].index == column.index) {
+                    used[static_cast<size_t>(t)] = true;
+                    type = PhoneTypeFromText(Value(t));
+                }
             }
-            if (q + 1 < n && p[q + 1] == QLatin1Char('"')) {
-                field += QLatin1Char('"');
-                i = q + 1;
-            } else {
-                quoted = false;
-                i = q;
+            slot = column.index <= PhoneCount ? column.index : 0;
+        }
+        const QStringList numbers = SplitValues(values[c]);
+        if (numbers.isEmpty() && slot > 0 && !type.isEmpty()) {
+            phones.push_back({slot, Phone{QString(), type}}); // a type without a number
+        }
+        for (const QString& number : numbers) {
+            phones.push_back({slot, Phone{number, type}});
+            slot = 0; // more numbers of one cell go to free slots
+        }
+    }
+    return phones;
+}
+
+Birth CsvReader::State::Birthday() {
+    Birth birth;
+    int column = -1;
+    const QString text = Pick(F::Birthday, &column);
+    if (column >= 0) {
+        bool empty = false;
+        if (const auto b = ParseBirth(text, &empty)) {
+            birth = *b;
+        } else if (!empty) {
+            NoteLeftOver(column, QStringLiteral("not a date this program reads"));
+        }
+    }
+    const QString month = Trimmed(F::BirthMonth);
+    if (birth.month.isEmpty()) {
+        birth.month = month; // checked with the entry limits
+    }
+    const QString year = Trimmed(F::BirthYear);
+    if (birth.year.isEmpty()) {
+        birth.year = year;
+    }
+    return birth;
+}
+
+template <class R> void CsvReader::State::Address(R& r) {
+    int oneColumn = -1;
+    r.addressOne = Pick(F::One, &oneColumn);
+    r.addressTwo = Pick(F::Two);
+    // the third street line of the first line's address joins the second
+    for (int c : byField[static_cast<size_t>(F::Three)]) {
+        used[static_cast<size_t>(c)] = true;
+        const QString v = Value(c).trimmed();
+        if (v.isEmpty()) {
+            continue;
+        }
+        const Column& three = columns[static_cast<size_t>(c)];
+        const bool same = oneColumn >= 0 && columns[size_t(oneColumn)].group == three.group &&
+                          columns[size_t(oneColumn)].index == three.index;
+        if (same) {
+            r.addressTwo = r.addressTwo.isEmpty() ? v : r.addressTwo + QStringLiteral(", ") + v;
+        } else {
+            NoteLeftOver(c, QStringLiteral("left out: the address is another column's"));
+        }
+    }
+    // a street of several lines: the first is the first address line
+    if (const qsizetype nl = r.addressOne.indexOf(QLatin1Char('\n')); nl >= 0) {
+        QString rest = r.addressOne.mid(nl + 1).trimmed();
+        rest.replace(QRegularExpression(QStringLiteral("\\s*\\r?\\n\\s*")), QStringLiteral(", "));
+        r.addressOne = r.addressOne.left(nl).trimmed();
+        r.addressTwo = r.addressTwo.isEmpty() ? rest : rest + QStringLiteral(", ") + r.addressTwo;
+    }
+    r.city = Pick(F::City);
+    r.state = Pick(F::State);
+    r.zipCode = Trimmed(F::Zip);
+    r.country = Pick(F::Country);
+    for (int c : byField[static_cast<size_t>(F::AddressType)]) {
+        used[static_cast<size_t>(c)] = true;
+    }
+}
+
+void CsvReader::State::Header() {
+    const std::vector<CsvScanner::Cell>& cells = scanner.Cells();
+    for (const CsvScanner::Cell& cell : cells) {
+        QString header = DecodeText(scanner.CellBytes(cell)).trimmed();
+        if (header.isEmpty()) {
+            header = QStringLiteral("number %1").arg(columns.size() + 1);
+        }
+        columns.push_back(MapHeader(header));
+        byField[static_cast<size_t>(columns.back().field)].push_back(
+            static_cast<int>(columns.size()) - 1);
+    }
+    ignoredCounts.assign(columns.size(), 0);
+    values.assign(columns.size(), QString());
+    used.assign(columns.size(), false);
+    headerRead = true;
+}
+
+bool CsvReader::State::Flush() {
+    if (!person) {
+        return true;
+    }
+    ++records;
+    const bool ok = sink.Person(*person, personWhere);
+    person.reset();
+    return ok;
+}
+
+bool CsvReader::State::Row() {
+    const std::vector<CsvScanner::Cell>& cells = scanner.Cells();
+    bool any = false;
+    for (const CsvScanner::Cell& cell : cells) {
+        for (qsizetype i = cell.begin; i < cell.end && !any; ++i) {
+            const char c = scanner.Buffer().at(i);
+            any = c != ' ' && c != '\t';
+        }
+    }
+    if (!any) {
+        return true; // a blank line
+    }
+    if (!headerRead) {
+        Header();
+        return true;
+    }
+    const qint64 line = scanner.RowLine();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        used[c] = false;
+        QString& value = values[c];
+        if (c >= cells.size()) {
+            value.clear();
+            continue;
+        }
+        const CsvScanner::Cell& cell = cells[c];
+        if (columns[c].field == F::Ignore) {
+            value.clear();
+            for (qsizetype i = cell.begin; i < cell.end; ++i) {
+                const char ch = scanner.Buffer().at(i);
+                if (ch != ' ' && ch != '\t') {
+                    ++ignoredCounts[c];
+                    break;
+                }
             }
             continue;
         }
-        if (c == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
-            fieldStarted = true;
-        } else if (c == QLatin1Char(',')) {
-            row << field;
-            field.clear();
-            fieldStarted = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && p[i + 1] == QLatin1Char('\n')) {
-                ++i;
-            }
-            if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
-                row << field;
-                rows.push_back(row);
-            }
-            row.clear();
-            field.clear();
-            fieldStarted = false;
-        } else {
-            // the rest of an unquoted field: a quote in it is a plain character
-            qsizetype q = i + 1;
-            while (q < n && p[q] != QLatin1Char(',') && p[q] != QLatin1Char('\r') &&
-                   p[q] != QLatin1Char('\n')) {
-                ++q;
-            }
-            field.append(p + i, q - i);
-            fieldStarted = true;
-            i = q - 1;
+        value = DecodeText(scanner.CellBytes(cell));
+        TakeOffApostrophe(value);
+    }
+    for (size_t c = columns.size(); c < cells.size(); ++c) {
+        if (cells[c].end > cells[c].begin) {
+            ++extraCells;
         }
     }
-    if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
-        row << field;
+
+    // what the row is
+    const QString kind = Trimmed(F::Kind).toLower();
+    QString first = Trimmed(F::First), middle = Trimmed(F::Middle), last = Trimmed(F::Last);
+    const QString full = Trimmed(F::FullName);
+    if (first.isEmpty() && middle.isEmpty() && last.isEmpty() && !full.isEmpty()) {
+        const qsizetype space = full.lastIndexOf(QLatin1Char(' '));
+        first = space < 0 ? full : full.left(space).trimmed();
+        last = space < 0 ? QString() : full.mid(space + 1);
+    }
+    const QString company = Pick(F::Company);
+    const QString businessName = Pick(F::BusinessName);
+    const bool hasName = !first.isEmpty() || !middle.isEmpty() || !last.isEmpty();
+    const QString name = DisplayName(first, middle, last).isEmpty()
+                             ? (businessName.isEmpty() ? company : businessName).trimmed()
+                             : DisplayName(first, middle, last);
+    where = name.isEmpty() ? QStringLiteral("Line %1").arg(line)
+                           : QStringLiteral("Line %1 (%2)").arg(line).arg(name);
+
+    const bool dependent = kind == QLatin1String("dependent");
+    business = kind == QLatin1String("business") ||
+               (kind.isEmpty() && !hasName && !(company + businessName).trimmed().isEmpty());
+    if (!dependent && !business && !kind.isEmpty() && kind != QLatin1String("person")) {
+        notes.Skip(where, QStringLiteral("kind \"%1\" is not Person, Business or Dependent, "
+                                         "row left out")
+                              .arg(Trimmed(F::Kind)));
+        if (!Flush()) {
+            return false;
+        }
+        personMissing = true;
+        return true;
+    }
+    if (dependent) {
+        if (!person) {
+            notes.Skip(where, personMissing ? QStringLiteral("a dependent whose person row was "
+                                                             "left out")
+                                            : QStringLiteral("a dependent without a person row "
+                                                             "above it"));
+            return true;
+        }
+    } else if (!Flush()) {
+        return false;
+    }
+
+    const Birth birth = Birthday();
+    const QString memo = Joined(F::Memo);
+    const QString uid = Trimmed(F::Uid);
+    if (dependent) {
+        DependentRecord d;
+        d.firstName = first;
+        d.middleName = middle;
+        d.lastName = last;
+        d.spouse = Truthy(Pick(F::Spouse));
+        d.birthMonth = birth.month;
+        d.birthDate = birth.day;
+        d.birthYear = birth.year;
+        d.ssn = Trimmed(F::Ssn);
+        d.memo = memo;
+        d.uid = uid;
+        person->dependents.push_back(std::move(d));
+    } else if (business) {
+        BusinessRecord b;
+        b.businessName = businessName.isEmpty() ? company : businessName;
+        b.contactPerson = Pick(F::Contact);
+        if (b.contactPerson.isEmpty() && hasName) {
+            b.contactPerson = DisplayName(first, middle, last);
+        }
+        b.accountNumber = Pick(F::Account);
+        Address(b);
+        const QString list = Trimmed(F::AddressList);
+        b.addressList = list.isEmpty() || Truthy(list);
+        b.memo = memo;
+        PlacePhones(Phones(), b.phones, b.memo, where, notes);
+        b.email = FirstOf(F::Email, QStringLiteral("left out: the book keeps one e-mail address"));
+        b.internet =
+            FirstOf(F::Internet, QStringLiteral("left out: the book keeps one web address"));
+        b.plannerNotes = Pick(F::PlannerNotes);
+        b.uid = uid;
+        if (b.businessName.trimmed().isEmpty()) {
+            notes.Skip(where, QStringLiteral("no name, row left out"));
+            personMissing = true;
+            return true;
+        }
+        personMissing = false;
+        ++records;
+        if (!sink.Business(b, where)) {
+            return false;
+        }
+    } else {
+        if (!hasName) {
+            notes.Skip(where, QStringLiteral("no name, row left out"));
+            personMissing = true;
+            return true;
+        }
+        PersonRecord p;
+        p.firstName = first;
+        p.middleName = middle;
+        p.lastName = last;
+        Address(p);
+        const QString list = Trimmed(F::AddressList);
+        p.addressList = list.isEmpty() || Truthy(list);
+        p.memo = memo;
+        PlacePhones(Phones(), p.phones, p.memo, where, notes);
+        p.company = company.isEmpty() ? businessName : company;
+        p.birthMonth = birth.month;
+        p.birthDate = birth.day;
+        p.birthYear = birth.year;
+        p.ssn = Trimmed(F::Ssn);
+        p.email = FirstOf(F::Email, QStringLiteral("left out: the book keeps one e-mail address"));
+        p.internet =
+            FirstOf(F::Internet, QStringLiteral("left out: the book keeps one web address"));
+        p.plannerNotes = Pick(F::PlannerNotes);
+        p.uid = uid;
+        // a spouse named in the row becomes the person's spouse among the dependents
+        for (F f : {F::Spouse, F::SpouseName}) {
+            for (int c : byField[static_cast<size_t>(f)]) {
+                used[static_cast<size_t>(c)] = true;
+                const QString spouse = Value(c).trimmed();
+                if (FlagLike(spouse)) {
+                    continue;
+                }
+                DependentRecord d;
+                d.spouse = true;
+                const qsizetype space = spouse.lastIndexOf(QLatin1Char(' '));
+                d.firstName = space < 0 ? spouse : spouse.left(space).trimmed();
+                d.lastName = space < 0 ? QString() : spouse.mid(space + 1);
+                p.dependents.push_back(std::move(d));
+                break;
+            }
+            if (!p.dependents.empty()) {
+                break;
+            }
+        }
+        person = std::move(p);
+        personWhere = where;
+        personMissing = false;
+    }
+    // what the row holds that has no place in a record of its kind
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (!used[c] && columns[c].field != F::Ignore && !values[c].trimmed().isEmpty() &&
+            columns[c].field != F::Kind && columns[c].field != F::FullName &&
+            columns[c].field != F::First && columns[c].field != F::Middle &&
+            columns[c].field != F::Last) {
+            NoteLeftOver(static_cast<int>(c),
+                         dependent  ? QStringLiteral("left out: no such field for a dependent")
+                         : business ? QStringLiteral("left out: no such field for a business")
+                                    : QStringLiteral("left out: no such field for a person"));
+        }
+    }
+    return true;
+}
+
+bool CsvReader::State::Pump(bool atEnd) {
+    if (stopped) {
+        return false;
+    }
+    if (!delimiterKnown) {
+        const QByteArray& buf = scanner.Buffer();
+        const qsizetype nl = buf.indexOf('\n');
+        if (nl < 0 && !atEnd && buf.size() < 1024 * 1024) {
+            return true; // the header line is not all there yet
+        }
+        scanner.SetDelimiter(DetectDelimiter(QByteArrayView(buf).first(nl < 0 ? buf.size() : nl)));
+        delimiterKnown = true;
+    }
+    while (true) {
+        switch (scanner.Next(atEnd)) {
+        case CsvScanner::Result::Row:
+            if (!Row()) {
+                stopped = true;
+                return false;
+            }
+            break;
+        case CsvScanner::Result::Broken:
+            // what the row was is not known: the dependents below it are left out too
+            notes.Skip(QStringLiteral("Line %1").arg(scanner.RowLine()),
+                       scanner.Problem() + QStringLiteral(", row left out"));
+            if (!Flush()) {
+                stopped = true;
+                return false;
+            }
+            personMissing = true;
+            break;
+        case CsvScanner::Result::NeedMore:
+        case CsvScanner::Result::End:
+            scanner.Compact();
+            return true;
+        }
+    }
+}
+
+CsvReader::CsvReader(RecordSink& sink) : d_(std::make_unique<State>(sink)) {}
+
+CsvReader::~CsvReader() = default;
+
+bool CsvReader::Feed(QByteArrayView bytes) {
+    d_->scanner.Append(bytes);
+    return d_->Pump(false);
+}
+
+bool CsvReader::Finish() {
+    if (!d_->Pump(true) || !d_->Flush()) {
+        return false;
+    }
+    for (size_t c = 0; c < d_->columns.size(); ++c) {
+        if (d_->ignoredCounts[c] > 0) {
+            d_->notes.Add(ImportNotes::Kind::Ignored,
+                          QStringLiteral("column %1").arg(d_->columns[c].header), QString(),
+                          QString(), d_->ignoredCounts[c]);
+        }
+    }
+    if (d_->extraCells > 0) {
+        d_->notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("cells past the last column"),
+                      QStringLiteral("left out: the header row names no column for them"),
+                      QString(), d_->extraCells);
+    }
+    return true;
+}
+
+int CsvReader::Records() const {
+    return d_->records;
+}
+
+qint64 CsvReader::Line() const {
+    return d_->scanner.RowLine();
+}
+
+ReadResult ReadCsv(const QByteArray& data) {
+    ReadResult result;
+    ResultSink sink(&result);
+    CsvReader reader(sink);
+    TextInput input(result.notes, [&reader](QByteArrayView bytes) { return reader.Feed(bytes); });
+    input.Feed(data);
+    input.Finish();
+    reader.Finish();
+    sink.Finish();
+    return result;
+}
+
+std::vector<QStringList> ParseCsvRows(const QString& text) {
+    CsvScanner scanner;
+    scanner.Append(text.toUtf8());
+    std::vector<QStringList> rows;
+    while (true) {
+        const CsvScanner::Result r = scanner.Next(true);
+        if (r == CsvScanner::Result::End) {
+            break;
+        }
+        if (r != CsvScanner::Result::Row) {
+            continue;
+        }
+        QStringList row;
+        for (const CsvScanner::Cell& cell : scanner.Cells()) {
+            row << QString::fromUtf8(scanner.CellBytes(cell));
+        }
+        if (row.size() == 1 && row.front().isEmpty()) {
+            continue; // a blank line
+        }
         rows.push_back(row);
     }
     return rows;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Writing
 
 namespace {
 
@@ -408,269 +1280,6 @@ bool NeedsQuotes(QStringView value) {
     auto isSpace = [](char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     return isSpace(first) || isSpace(last);
 }
-
-} // namespace
-
-QString CsvField(const QString& value) {
-    if (!NeedsQuotes(value)) {
-        return value;
-    }
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-ReadResult ReadCsv(const QByteArray& data) {
-    ReadResult result;
-    QByteArray bytes = data;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);
-    }
-    QStringDecoder probe(QStringDecoder::Utf8);
-    QString text = probe.decode(bytes);
-    if (probe.hasError()) {
-        text = QString::fromLatin1(bytes);
-    }
-    const std::vector<QStringList> rows = ParseCsvRows(text);
-    if (rows.empty()) {
-        return result;
-    }
-    std::vector<Column> columns;
-    for (const QString& header : rows.front()) {
-        columns.push_back(MapHeader(header));
-        if (columns.back().target == Target::Ignore && !header.trimmed().isEmpty()) {
-            result.ignored << header.trimmed();
-        }
-    }
-    bool lastWasPerson = false;
-    for (size_t r = 1; r < rows.size(); ++r) {
-        const QStringList& cells = rows[r];
-        const QString where = QStringLiteral("Row %1").arg(static_cast<int>(r) + 1);
-        RowData row;
-        for (qsizetype c = 0; c < cells.size() && c < static_cast<qsizetype>(columns.size()); ++c) {
-            const Column& column = columns[static_cast<size_t>(c)];
-            const QString& v = cells.at(c);
-            switch (column.target) {
-            case Target::Ignore:
-                break;
-            case Target::Kind:
-                row.kind = v.trimmed().toLower();
-                break;
-            case Target::First:
-                row.first = v.trimmed();
-                break;
-            case Target::Middle:
-                row.middle = v.trimmed();
-                break;
-            case Target::Last:
-                row.last = v.trimmed();
-                break;
-            case Target::FullName:
-                row.full = v.trimmed();
-                break;
-            case Target::Company:
-                row.company = v;
-                break;
-            case Target::BusinessName:
-                row.businessName = v;
-                break;
-            case Target::Contact:
-                row.contact = v;
-                break;
-            case Target::Account:
-                row.account = v;
-                break;
-            case Target::One:
-                row.one = v;
-                break;
-            case Target::Two:
-                row.two = v;
-                break;
-            case Target::City:
-                row.city = v;
-                break;
-            case Target::State:
-                row.state = v;
-                break;
-            case Target::Zip:
-                row.zip = v;
-                break;
-            case Target::Country:
-                row.country = v;
-                break;
-            case Target::AddressList:
-                if (!v.trimmed().isEmpty()) {
-                    row.addressList = Truthy(v);
-                }
-                break;
-            case Target::PhoneSlot: {
-                const auto i = static_cast<size_t>(column.slot - 1);
-                row.slotPhones[i].number = v.trimmed();
-                row.slotUsed[i] = true;
-                break;
-            }
-            case Target::PhoneSlotType: {
-                const auto i = static_cast<size_t>(column.slot - 1);
-                row.slotPhones[i].type = PhoneTypeFromText(v);
-                row.slotUsed[i] = true;
-                break;
-            }
-            case Target::TypedPhone:
-                if (!v.trimmed().isEmpty()) {
-                    row.typed.push_back({v.trimmed(), column.phoneType});
-                }
-                break;
-            case Target::Email:
-                if (row.email.isEmpty()) {
-                    row.email = v.trimmed();
-                }
-                break;
-            case Target::Internet:
-                if (row.internet.isEmpty()) {
-                    row.internet = v.trimmed();
-                }
-                break;
-            case Target::Birthday:
-                if (const auto b = ParseBirth(v)) {
-                    row.day = b->day;
-                    if (!b->month.isEmpty()) {
-                        row.month = b->month;
-                    }
-                    if (!b->year.isEmpty()) {
-                        row.year = b->year;
-                    }
-                } else if (!v.trimmed().isEmpty()) {
-                    result.notes << QStringLiteral("%1: birthday \"%2\" not understood, left out")
-                                        .arg(where, v);
-                }
-                break;
-            case Target::BirthMonth:
-                row.month = v.trimmed();
-                break;
-            case Target::BirthYear:
-                row.year = v.trimmed();
-                break;
-            case Target::Ssn:
-                row.ssn = v.trimmed();
-                break;
-            case Target::PlannerNotes:
-                row.planner = v;
-                break;
-            case Target::Spouse:
-                row.spouse = Truthy(v);
-                break;
-            case Target::Memo:
-                row.memo = v;
-                break;
-            case Target::Uid:
-                row.uid = v.trimmed();
-                break;
-            }
-        }
-        if (row.first.isEmpty() && row.last.isEmpty() && row.middle.isEmpty() &&
-            !row.full.isEmpty()) {
-            const int space = row.full.lastIndexOf(QLatin1Char(' '));
-            row.first = space < 0 ? row.full : row.full.left(space).trimmed();
-            row.last = space < 0 ? QString() : row.full.mid(space + 1);
-        }
-        const bool hasName = !(row.first + row.middle + row.last).isEmpty();
-        bool allEmpty = true;
-        for (const QString& cell : cells) {
-            if (!cell.trimmed().isEmpty()) {
-                allEmpty = false;
-                break;
-            }
-        }
-        if (allEmpty) {
-            continue;
-        }
-        if (row.kind == QLatin1String("dependent")) {
-            if (!lastWasPerson) {
-                ++result.skipped;
-                result.notes << QStringLiteral("%1: dependent without a person row above it, "
-                                               "skipped")
-                                    .arg(where);
-                continue;
-            }
-            DependentRecord d;
-            d.firstName = row.first;
-            d.middleName = row.middle;
-            d.lastName = row.last;
-            d.spouse = row.spouse;
-            d.birthMonth = row.month;
-            d.birthDate = row.day;
-            d.birthYear = row.year;
-            d.ssn = row.ssn;
-            d.memo = row.memo;
-            d.uid = row.uid;
-            result.book.persons.back().dependents.push_back(std::move(d));
-            continue;
-        }
-        const bool business =
-            row.kind == QLatin1String("business") ||
-            (row.kind.isEmpty() && !hasName && !(row.company + row.businessName).isEmpty());
-        if (business) {
-            BusinessRecord b;
-            b.businessName = row.businessName.isEmpty() ? row.company : row.businessName;
-            b.contactPerson = row.contact;
-            b.accountNumber = row.account;
-            b.addressOne = row.one;
-            b.addressTwo = row.two;
-            b.city = row.city;
-            b.state = row.state;
-            b.zipCode = row.zip;
-            b.country = row.country;
-            b.addressList = row.addressList.value_or(true);
-            PlacePhones(row, b.phones, where, &result.notes);
-            b.email = row.email;
-            b.internet = row.internet;
-            b.plannerNotes = row.planner;
-            b.memo = row.memo;
-            b.uid = row.uid;
-            if (b.businessName.isEmpty()) {
-                ++result.skipped;
-                result.notes << QStringLiteral("%1: no name, skipped").arg(where);
-                continue;
-            }
-            result.book.businesses.push_back(std::move(b));
-            lastWasPerson = false;
-            continue;
-        }
-        if (!hasName) {
-            ++result.skipped;
-            result.notes << QStringLiteral("%1: no name, skipped").arg(where);
-            lastWasPerson = false;
-            continue;
-        }
-        PersonRecord p;
-        p.firstName = row.first;
-        p.middleName = row.middle;
-        p.lastName = row.last;
-        p.addressOne = row.one;
-        p.addressTwo = row.two;
-        p.city = row.city;
-        p.state = row.state;
-        p.zipCode = row.zip;
-        p.country = row.country;
-        p.addressList = row.addressList.value_or(true);
-        PlacePhones(row, p.phones, where, &result.notes);
-        p.company = row.company;
-        p.birthMonth = row.month;
-        p.birthDate = row.day;
-        p.birthYear = row.year;
-        p.ssn = row.ssn;
-        p.email = row.email;
-        p.internet = row.internet;
-        p.plannerNotes = row.planner;
-        p.memo = row.memo;
-        p.uid = row.uid;
-        result.book.persons.push_back(std::move(p));
-        lastWasPerson = true;
-    }
-    return result;
-}
-
-namespace {
 
 QStringList Header() {
     QStringList h = {QStringLiteral("Kind"),
@@ -707,11 +1316,18 @@ public:
             out.Byte(',');
         }
         first_ = false;
+        const bool apostrophe = !value.isEmpty() && NeedsApostrophe(value);
         if (!NeedsQuotes(value)) {
+            if (apostrophe) {
+                out.Byte('\'');
+            }
             out.Utf8(value);
             return;
         }
         out.Byte('"');
+        if (apostrophe) {
+            out.Byte('\'');
+        }
         out.Utf8(value, [](char* p, char c) {
             if (c == '"') {
                 *p++ = '"';
@@ -756,6 +1372,16 @@ private:
 };
 
 } // namespace
+
+QString CsvField(const QString& value) {
+    const QString text = NeedsApostrophe(value) ? QLatin1Char('\'') + value : value;
+    if (!NeedsQuotes(value)) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
 
 CsvWriter::CsvWriter(qsizetype reserve) : out_(reserve) {
     RowWriter w(out_);

@@ -1,5 +1,7 @@
 #include "exchange/Records.h"
 
+#include <QHash>
+
 namespace zuk::exchange {
 
 using P = PersonRecord;
@@ -63,60 +65,82 @@ const QStringList Months = {
     QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
     QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
 
-// `where` names the record in a note: a QString, or a function giving one when a note is made.
-const QString& Where(const QString& where) {
-    return where;
-}
-template <class F> QString Where(const F& where) {
-    return where();
-}
-
-template <class W>
-void Cut(QString& value, int limit, const W& where, const char* column, QStringList* notes) {
+void Cut(QString& value, int limit, const QString& where, const char* column, ImportNotes& notes) {
     if (limit > 0 && value.size() > limit) {
         value.truncate(limit);
-        if (notes) {
-            notes->append(QStringLiteral("%1: %2 cut to %3 characters")
-                              .arg(Where(where), QLatin1String(column))
-                              .arg(limit));
-        }
+        notes.Add(ImportNotes::Kind::Cut, QLatin1String(column),
+                  QStringLiteral("cut to %1 characters").arg(limit), where);
     }
 }
 
-// Fields that have a fixed set of values: anything else is dropped with a note.
-template <class W> void CheckChoices(QString& month, int& day, const W& where, QStringList* notes) {
+// Fields that have a fixed set of values: anything else is left out with a note.
+void CheckChoices(QString& month, int& day, const QString& where, ImportNotes& notes) {
     if (!month.isEmpty()) {
         const int number = MonthNumber(month);
         if (number == 0) {
-            if (notes) {
-                notes->append(QStringLiteral("%1: birth month \"%2\" is not a month, left out")
-                                  .arg(Where(where), month));
-            }
+            notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BirthMonth"),
+                      QStringLiteral("not a month"),
+                      QStringLiteral("%1: \"%2\"").arg(where, month));
             month.clear();
         } else {
             month = MonthName(number);
         }
     }
     if (day < 0 || day > 31) {
-        if (notes) {
-            notes->append(QStringLiteral("%1: birth day %2 left out").arg(Where(where)).arg(day));
-        }
+        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BirthDate"),
+                  QStringLiteral("not a day of a month"),
+                  QStringLiteral("%1: %2").arg(where).arg(day));
         day = 0;
     }
 }
 
-void LimitPhones(std::array<Phone, PhoneCount>& phones, const QString& where, QStringList* notes) {
+void LimitPhones(std::array<Phone, PhoneCount>& phones, QString& memo, const QString& where,
+                 ImportNotes& notes) {
     static constexpr const char* columns[PhoneCount] = {"PhoneNumber1", "PhoneNumber2",
                                                         "PhoneNumber3", "PhoneNumber4",
                                                         "PhoneNumber5", "PhoneNumber6"};
     for (int i = 0; i < PhoneCount; ++i) {
         Phone& phone = phones[static_cast<size_t>(i)];
-        Cut(phone.number, PhoneNumberLimit, where, columns[i], notes);
         if (!phone.type.isEmpty()) {
             const int index = PhoneTypes.indexOf(phone.type, Qt::CaseInsensitive);
             phone.type = index < 0 ? QString() : PhoneTypes.at(index);
         }
+        if (phone.number.size() <= PhoneNumberLimit) {
+            continue;
+        }
+        const QString fitting = FittingPhone(phone.number);
+        if (!fitting.isEmpty()) {
+            phone.number = fitting;
+            continue;
+        }
+        AppendMemoLine(memo, PhoneMemoLine(phone));
+        notes.Add(ImportNotes::Kind::Memo, QLatin1String(columns[i]),
+                  QStringLiteral("too long for the 14-character box"),
+                  QStringLiteral("%1: %2").arg(where, phone.number));
+        phone = Phone{};
     }
+}
+
+bool IsAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// The length of an extension marker at text[i] ("ext.", "ext=", ";ext=", "extension", "x",
+// "#", with the blanks after it), or 0.
+qsizetype ExtensionMarker(const QString& text, qsizetype i) {
+    static const char* const markers[] = {";ext=", "extension", "ext.", "ext=", "ext", "x", "#"};
+    for (const char* marker : markers) {
+        const QLatin1StringView m(marker);
+        if (QStringView(text).mid(i).startsWith(m, Qt::CaseInsensitive)) {
+            qsizetype end = i + m.size();
+            while (end < text.size() &&
+                   (text.at(end) == QLatin1Char(' ') || text.at(end) == QLatin1Char('.'))) {
+                ++end;
+            }
+            return end - i;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -126,8 +150,125 @@ QString MonthName(int month) {
 }
 
 int MonthNumber(const QString& name) {
-    const int index = Months.indexOf(name.trimmed(), Qt::CaseInsensitive);
-    return index < 0 ? 0 : index + 1;
+    QString text = name.trimmed();
+    if (text.endsWith(QLatin1Char('.'))) {
+        text.chop(1);
+    }
+    if (text.isEmpty()) {
+        return 0;
+    }
+    bool numeric = false;
+    const int number = text.toInt(&numeric);
+    if (numeric) {
+        return text.size() <= 2 && number >= 1 && number <= 12 ? number : 0;
+    }
+    for (int i = 0; i < Months.size(); ++i) {
+        const QString& month = Months.at(i);
+        if (month.compare(text, Qt::CaseInsensitive) == 0 ||
+            (text.size() >= 3 && month.startsWith(text, Qt::CaseInsensitive))) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+QString FittingPhone(const QString& number) {
+    if (number.size() <= PhoneNumberLimit) {
+        return number;
+    }
+    QString out;
+    bool extension = false;
+    bool extensionDigits = false;
+    for (qsizetype i = 0; i < number.size(); ++i) {
+        const QChar c = number.at(i);
+        if (IsAsciiDigit(c)) {
+            out += c;
+            extensionDigits = extension;
+        } else if (c == QLatin1Char('+') && out.isEmpty()) {
+            out += c;
+        } else if (!extension &&
+                   (c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('.') ||
+                    c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('/') ||
+                    c == QChar(0x00A0))) {
+            continue;
+        } else if (const qsizetype marker = ExtensionMarker(number, i);
+                   !extension && marker > 0 && !out.isEmpty()) {
+            out += QLatin1Char('x');
+            extension = true;
+            i += marker - 1;
+        } else {
+            return {}; // letters or signs that carry meaning
+        }
+    }
+    if (extension && !extensionDigits) {
+        return {};
+    }
+    return out.size() <= PhoneNumberLimit ? out : QString();
+}
+
+QString PhoneTypeFromText(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    if (t.isEmpty()) {
+        return {};
+    }
+    if (const int i = PhoneTypes.indexOf(t, Qt::CaseInsensitive); i >= 0) {
+        return PhoneTypes.at(i);
+    }
+    static const std::pair<const char*, const char*> parts[] = {
+        {"fax", "Fax"},       {"pager", "Pager"},        {"mobile", "Cellular"},
+        {"cell", "Cellular"}, {"iphone", "Cellular"},    {"handy", "Cellular"},
+        {"modem", "Modem"},   {"work", "Work"},          {"business", "Work"},
+        {"office", "Work"},   {"company", "Work"},       {"home", "Home"},
+        {"privat", "Home"},   {"gesch\u00e4ft", "Work"}, {"mobil", "Cellular"}};
+    for (const auto& [part, type] : parts) {
+        if (t.contains(QString::fromUtf8(part))) {
+            return QLatin1String(type);
+        }
+    }
+    return {};
+}
+
+QString PhoneMemoLine(const Phone& phone) {
+    return phone.type.isEmpty() ? QStringLiteral("Phone: %1").arg(phone.number)
+                                : QStringLiteral("%1 phone: %2").arg(phone.type, phone.number);
+}
+
+void AppendMemoLine(QString& memo, const QString& line) {
+    if (!memo.isEmpty() && !memo.endsWith(QLatin1Char('\n'))) {
+        memo += QLatin1Char('\n');
+    }
+    memo += line;
+}
+
+void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
+                 std::array<Phone, PhoneCount>& places, QString& memo, const QString& where,
+                 ImportNotes& notes) {
+    auto isFree = [&places](size_t i) {
+        return places[i].number.isEmpty() && places[i].type.isEmpty();
+    };
+    std::vector<const Phone*> unplaced;
+    for (const auto& [slot, phone] : phones) {
+        const auto i = static_cast<size_t>(slot - 1);
+        if (slot >= 1 && slot <= PhoneCount && isFree(i)) {
+            places[i] = phone;
+        } else if (!phone.number.isEmpty()) {
+            unplaced.push_back(&phone);
+        }
+    }
+    size_t next = 0;
+    for (const Phone* phone : unplaced) {
+        while (next < places.size() && !isFree(next)) {
+            ++next;
+        }
+        if (next < places.size()) {
+            places[next++] = *phone;
+            continue;
+        }
+        AppendMemoLine(memo, PhoneMemoLine(*phone));
+        notes.Add(ImportNotes::Kind::Memo, QStringLiteral("Phone numbers"),
+                  QStringLiteral("past the sixth"),
+                  QStringLiteral("%1: %2").arg(where, phone->number));
+    }
 }
 
 QString DisplayName(const QString& first, const QString& middle, const QString& last) {
@@ -140,29 +281,75 @@ QString DisplayName(const QString& first, const QString& middle, const QString& 
     return parts.join(QLatin1Char(' '));
 }
 
-void ApplyEntryLimits(PersonRecord& person, const QString& where, QStringList* notes) {
+void ApplyEntryLimits(PersonRecord& person, const QString& where, ImportNotes& notes) {
     for (const auto& field : PersonTextFields) {
         Cut(person.*field.member, field.limit, where, field.column, notes);
     }
     CheckChoices(person.birthMonth, person.birthDate, where, notes);
-    LimitPhones(person.phones, where, notes);
+    LimitPhones(person.phones, person.memo, where, notes);
     for (size_t d = 0; d < person.dependents.size(); ++d) {
-        DependentRecord& dep = person.dependents[d];
-        const auto depWhere = [&where, d] {
-            return QStringLiteral("%1, dependent %2").arg(where).arg(static_cast<int>(d) + 1);
-        };
-        for (const auto& field : DependentTextFields) {
-            Cut(dep.*field.member, field.limit, depWhere, field.column, notes);
-        }
-        CheckChoices(dep.birthMonth, dep.birthDate, depWhere, notes);
+        ApplyEntryLimits(person.dependents[d],
+                         QStringLiteral("%1, dependent %2").arg(where).arg(d + 1), notes);
     }
 }
 
-void ApplyEntryLimits(BusinessRecord& business, const QString& where, QStringList* notes) {
+void ApplyEntryLimits(DependentRecord& dependent, const QString& where, ImportNotes& notes) {
+    for (const auto& field : DependentTextFields) {
+        Cut(dependent.*field.member, field.limit, where, field.column, notes);
+    }
+    CheckChoices(dependent.birthMonth, dependent.birthDate, where, notes);
+}
+
+void ApplyEntryLimits(BusinessRecord& business, const QString& where, ImportNotes& notes) {
     for (const auto& field : BusinessTextFields) {
         Cut(business.*field.member, field.limit, where, field.column, notes);
     }
-    LimitPhones(business.phones, where, notes);
+    LimitPhones(business.phones, business.memo, where, notes);
+}
+
+ResultSink::~ResultSink() {
+    Finish();
+}
+
+bool ResultSink::Person(PersonRecord& person, const QString& where) {
+    result_->book.persons.push_back(std::move(person));
+    result_->personPlaces.push_back(where);
+    return true;
+}
+
+bool ResultSink::Business(BusinessRecord& business, const QString& where) {
+    result_->book.businesses.push_back(std::move(business));
+    result_->businessPlaces.push_back(where);
+    return true;
+}
+
+bool ResultSink::Dependent(DependentRecord& dependent, const QString& personUid,
+                           const QString& where) {
+    waiting_.push_back({personUid, {std::move(dependent), where}});
+    return true;
+}
+
+void ResultSink::Finish() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    QHash<QString, size_t> byUid;
+    for (size_t i = 0; i < result_->book.persons.size(); ++i) {
+        if (!result_->book.persons[i].uid.isEmpty()) {
+            byUid.insert(result_->book.persons[i].uid, i);
+        }
+    }
+    for (auto& [uid, waiting] : waiting_) {
+        const auto it = byUid.constFind(uid);
+        if (it == byUid.constEnd()) {
+            result_->notes.Skip(waiting.second,
+                                QStringLiteral("a dependent of a person not in the file"));
+            continue;
+        }
+        result_->book.persons[*it].dependents.push_back(std::move(waiting.first));
+    }
+    waiting_.clear();
 }
 
 } // namespace zuk::exchange

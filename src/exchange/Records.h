@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/ImportNotes.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -76,12 +78,47 @@ QByteArray WriteBook(const AddressBook& book, qsizetype perPerson, qsizetype per
     return writer.Out().Take();
 }
 
-// What a file reader found: the records and why anything was left out.
+// Where a file reader hands each record as soon as it has read it. `where` names the record
+// for the summary: "Line 12 (Ann Lee)". A false return stops the reading.
+class RecordSink {
+public:
+    virtual ~RecordSink() = default;
+    // A person with the dependents that came with it.
+    virtual bool Person(PersonRecord& person, const QString& where) = 0;
+    virtual bool Business(BusinessRecord& business, const QString& where) = 0;
+    // A dependent of its own card: of the person whose UID is personUid, in the file or the
+    // book, before or after it.
+    virtual bool Dependent(DependentRecord& dependent, const QString& personUid,
+                           const QString& where) = 0;
+    // Whatever the reader could not take, for the summary.
+    virtual ImportNotes& Notes() = 0;
+};
+
+// What a file reader found, all at once: the records and what was left out.
 struct ReadResult {
     AddressBook book;
-    int skipped = 0;
-    QStringList notes;   // one line per skipped card or row, with the reason
-    QStringList ignored; // CSV columns that map to no field
+    std::vector<QString> personPlaces, businessPlaces; // `where` of each record
+    ImportNotes notes;
+};
+
+// Collects what a reader hands over into a ReadResult; a dependent of its own card goes to
+// its person in the file, or is left out when the file has no such person.
+class ResultSink : public RecordSink {
+public:
+    explicit ResultSink(ReadResult* result) : result_(result) {}
+    ~ResultSink() override;
+    bool Person(PersonRecord& person, const QString& where) override;
+    bool Business(BusinessRecord& business, const QString& where) override;
+    bool Dependent(DependentRecord& dependent, const QString& personUid,
+                   const QString& where) override;
+    ImportNotes& Notes() override { return result_->notes; }
+    // Places the dependents whose person came after them.
+    void Finish();
+
+private:
+    ReadResult* result_;
+    std::vector<std::pair<QString, std::pair<DependentRecord, QString>>> waiting_;
+    bool finished_ = false;
 };
 
 // A text field with its column and entry limit (0 = none).
@@ -103,13 +140,35 @@ inline const QStringList PhoneTypes = {QStringLiteral("Home"),  QStringLiteral("
 
 // The English month name of 1..12, or empty.
 QString MonthName(int month);
-// 1..12 for an English month name (any case), else 0.
+// 1..12 for a month as a number ("7", "07") or an English name or its abbreviation, in any
+// case ("July", "jul", "Jul."); else 0.
 int MonthNumber(const QString& name);
 
-// Cuts every value to the screens' entry limits; *notes gets one line per cut value, named by
-// `where` (the card or row) and the field.
-void ApplyEntryLimits(PersonRecord& person, const QString& where, QStringList* notes);
-void ApplyEntryLimits(BusinessRecord& business, const QString& where, QStringList* notes);
+// A phone number as it fits the 14-character box: as it is when it fits, else without spaces
+// and punctuation, keeping a leading "+", the digits and an extension as "x" and its digits.
+// Empty when even that does not fit, or the number holds more than those (letters).
+QString FittingPhone(const QString& number);
+// A phone type as other address books name it ("Mobile", "Work Fax", "_$!<HomeFAX>!$_") as one
+// of the six, or empty.
+QString PhoneTypeFromText(const QString& text);
+// The memo line that keeps a phone number with its type: "Work phone: +1 555 555 0100".
+QString PhoneMemoLine(const Phone& phone);
+// Appends a line to a memo.
+void AppendMemoLine(QString& memo, const QString& line);
+
+// The phones of a record as a file has them, each with the slot it names (1 to 6, or 0 for
+// any): into the six slots, the named ones first; a phone past the sixth is kept in the memo
+// and noted.
+void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
+                 std::array<Phone, PhoneCount>& places, QString& memo, const QString& where,
+                 ImportNotes& notes);
+
+// Brings every value within the screens' entry limits: a phone number too long is written
+// shorter or kept whole in the memo, other texts are cut, a month or day that is none is left
+// out; each is noted for `where` (the card or row) and the field.
+void ApplyEntryLimits(PersonRecord& person, const QString& where, ImportNotes& notes);
+void ApplyEntryLimits(BusinessRecord& business, const QString& where, ImportNotes& notes);
+void ApplyEntryLimits(DependentRecord& dependent, const QString& where, ImportNotes& notes);
 
 // "First Middle Last" without empty parts.
 QString DisplayName(const QString& first, const QString& middle, const QString& last);

@@ -1,5 +1,6 @@
 #include "exchange/VCard.h"
 
+#include "exchange/ImportInput.h"
 #include "exchange/Utf8Out.h"
 
 #include <QDate>
@@ -25,6 +26,7 @@ struct Property {
     QString encoding;   // the ENCODING parameter (or a bare QUOTED-PRINTABLE or BASE64)
     QString charset;    // the CHARSET parameter
     QString slot;       // the X-QUORVANE-SLOT parameter
+    QByteArray group;   // the group before the name ("ITEM1" of item1.TEL), upper case
     QString value;      // decoded, still escaped
 };
 
@@ -82,64 +84,6 @@ QString Unescape(const QString& value) {
         return value;
     }
     return SplitValue(value, QChar(0)).join(QString());
-}
-
-// The unfolded logical lines, as raw bytes.
-// Calls fn with each unfolded logical line. A line that was not folded is handed over without
-// a copy.
-template <class Fn> void ForEachLogicalLine(const QByteArray& data, Fn fn) {
-    const char* p = data.constData();
-    const qsizetype n = data.size();
-    QByteArray folded; // a logical line made of several physical lines
-    const char* view = nullptr;
-    qsizetype viewLen = 0;
-    bool haveLine = false;
-    auto current = [&]() {
-        return folded.isEmpty() ? QByteArray::fromRawData(view, viewLen) : folded;
-    };
-    auto flush = [&]() {
-        if (haveLine) {
-            fn(current());
-        }
-        folded.clear();
-        haveLine = false;
-    };
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = data.indexOf('\n', start);
-        if (end < 0) {
-            end = n;
-        }
-        qsizetype len = end - start;
-        if (len > 0 && p[start + len - 1] == '\r') {
-            --len;
-        }
-        const char* line = p + start;
-        start = end + 1;
-        if (haveLine && len > 0 && (line[0] == ' ' || line[0] == '\t')) {
-            if (folded.isEmpty()) {
-                folded = QByteArray(view, viewLen);
-            }
-            folded.append(line + 1, len - 1);
-            continue;
-        }
-        if (haveLine) {
-            const QByteArray last = current();
-            if (last.endsWith('=') && last.toUpper().contains("QUOTED-PRINTABLE")) {
-                // a quoted-printable value ending in '=' goes on in the next line (vCard 2.1)
-                folded = last.chopped(1);
-                folded.append(line, len);
-                continue;
-            }
-        }
-        flush();
-        if (len > 0) {
-            view = line;
-            viewLen = len;
-            haveLine = true;
-        }
-    }
-    flush();
 }
 
 bool IsAsciiSpace(char c) {
@@ -286,30 +230,30 @@ void ReadTextParameters(const QString& params, Property& prop) {
     }
 }
 
-// Sets text to bytes as UTF-8 (or Latin-1), keeping text's buffer for ASCII.
-void SetText(QString& text, const char* bytes, qsizetype n, bool utf8) {
+// Sets text to bytes as UTF-8 (or Windows-1252 when they are not UTF-8), keeping text's buffer
+// for ASCII.
+void SetText(QString& text, const char* bytes, qsizetype n) {
     text.resize(n);
     auto* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c >= 0x80 && utf8) {
-            text = QString::fromUtf8(bytes, n);
+        if (c >= 0x80) {
+            text = DecodeText(QByteArrayView(bytes, n));
             return;
         }
         out[i] = c;
     }
 }
 
-// The value in the CHARSET given, else UTF-8 (or Latin-1 when the file is not UTF-8).
-void SetValue(Property& prop, const char* raw, qsizetype n, bool utf8) {
+// The value in the CHARSET given, else UTF-8 (or Windows-1252 when it is not UTF-8).
+void SetValue(Property& prop, const char* raw, qsizetype n) {
     if (!prop.charset.isEmpty() &&
         prop.charset.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0) {
         QStringDecoder decoder(qPrintable(prop.charset));
         const QByteArrayView bytes(raw, n);
-        prop.value =
-            decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
+        prop.value = decoder.isValid() ? QString(decoder.decode(bytes)) : DecodeText(bytes);
     } else {
-        SetText(prop.value, raw, n, utf8);
+        SetText(prop.value, raw, n);
     }
 }
 
@@ -320,8 +264,8 @@ void ClearText(QString& text) {
 }
 
 // Reads one logical line into prop; false when it is not a content line.
-bool ParseLine(const QByteArray& line, bool utf8, Property& prop) {
-    const char* b = line.constData();
+bool ParseLine(QByteArrayView line, Property& prop) {
+    const char* b = line.data();
     const qsizetype size = line.size();
     qsizetype colon = -1;
     bool quoted = false;
@@ -343,7 +287,9 @@ bool ParseLine(const QByteArray& line, bool utf8, Property& prop) {
         nameEnd = colon;
     }
     QByteArrayView name = Trimmed(QByteArrayView(b, nameEnd));
+    prop.group.clear();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
+        prop.group = name.first(dot).toByteArray().toUpper();
         name = name.sliced(dot + 1);
     }
     if (IsAscii(name.data(), name.size())) {
@@ -378,11 +324,11 @@ bool ParseLine(const QByteArray& line, bool utf8, Property& prop) {
         }
         if (encoding == QLatin1String("QUOTED-PRINTABLE")) {
             const QByteArray decoded = DecodeQuotedPrintable(QByteArray(raw, rawSize));
-            SetValue(prop, decoded.constData(), decoded.size(), utf8);
+            SetValue(prop, decoded.constData(), decoded.size());
             return true;
         }
     }
-    SetValue(prop, raw, rawSize, utf8);
+    SetValue(prop, raw, rawSize);
     return true;
 }
 
@@ -448,101 +394,130 @@ QString PhoneType(unsigned types) {
     return {};
 }
 
-// What one card holds, before it is sorted into a person, business or dependent.
-struct CardData {
-    QStringList n;
-    QString fn, org, kind, uid, dependentOf, contact, account, ssn, plannerNotes, note;
-    QString email, url;
-    bool spouse = false;
-    std::optional<bool> addressList;
-    QStringList adr;
-    std::vector<std::pair<int, Phone>> phones; // slot 1..6 when the card names it, else 0
-    std::optional<Birthday> birthday;
-    int extraEmails = 0;
+// A phone, an address or another value of a card with the group it came in ("item1").
+struct CardPhone {
+    int slot = 0; // 1..6 when the card names it, else 0
+    Phone phone;
+    QByteArray group;
+};
+struct CardAddress {
+    unsigned types = 0;
+    QStringList parts;
+    QByteArray group;
 };
 
-void ReadAddress(const QStringList& adr, QString& one, QString& two, QString& city, QString& state,
-                 QString& zip, QString& country) {
-    const QString street = adr.value(2);
-    const int nl = street.indexOf(QLatin1Char('\n'));
-    one = nl < 0 ? street : street.left(nl);
-    two = nl < 0 ? QString() : street.mid(nl + 1).replace(QLatin1Char('\n'), QLatin1String(", "));
-    if (two.isEmpty()) {
-        two = adr.value(1);
+// What one card holds, before it is sorted into a person, business or dependent.
+struct CardData {
+    qint64 line = 0;
+    QStringList n;
+    QString fn, org, kind, uid, dependentOf, contact, account, ssn, plannerNotes, note;
+    QStringList emails, urls;
+    bool spouse = false;
+    std::optional<bool> addressList;
+    std::vector<CardAddress> addresses;
+    std::vector<CardPhone> phones;
+    QHash<QByteArray, QString> labels; // X-ABLABEL of each group
+    std::optional<Birthday> birthday;
+    QString badBirthday;
+    QStringList ignored; // names of the properties with no place in the book
+    int badLines = 0;
+};
+
+void SplitFullName(const QString& fn, QString& first, QString& last) {
+    const QString name = fn.simplified();
+    const qsizetype space = name.lastIndexOf(QLatin1Char(' '));
+    if (space < 0) {
+        first = name;
+    } else {
+        first = name.left(space);
+        last = name.mid(space + 1);
     }
-    city = adr.value(3);
-    state = adr.value(4);
-    zip = adr.value(5);
-    country = adr.value(6);
 }
 
-void ReadPhones(const std::vector<std::pair<int, Phone>>& in, std::array<Phone, PhoneCount>& out,
-                const QString& where, QStringList* notes) {
-    std::array<bool, PhoneCount> used{};
-    std::vector<const Phone*> unplaced;
-    for (const auto& [slot, phone] : in) {
-        if (slot >= 1 && slot <= PhoneCount && !used[static_cast<size_t>(slot - 1)]) {
-            used[static_cast<size_t>(slot - 1)] = true;
-            out[static_cast<size_t>(slot - 1)] = phone;
-        } else {
-            unplaced.push_back(&phone);
+// The components of a structured value, still escaped: split at each ';' that no backslash
+// escapes.
+QStringList RawComponents(const QString& value) {
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == QLatin1Char('\\')) {
+            ++i;
+        } else if (value.at(i) == QLatin1Char(';')) {
+            parts << value.mid(start, i - start);
+            start = i + 1;
         }
     }
-    size_t next = 0;
-    for (const Phone* phone : unplaced) {
-        while (next < used.size() && used[next]) {
-            ++next;
-        }
-        if (next < used.size()) {
-            used[next] = true;
-            out[next] = *phone;
-        } else {
-            notes->append(QStringLiteral("%1: phone %2 left out (six phones at most)")
-                              .arg(where, phone->number));
-        }
+    parts << value.mid(start);
+    return parts;
+}
+
+// The components of N, each unescaped; a component of several values ("Karl,Heinz") has
+// them joined by blanks.
+QStringList NameComponents(const QString& value) {
+    QStringList out;
+    for (const QString& raw : RawComponents(value)) {
+        QStringList values = SplitValue(raw, QLatin1Char(','));
+        values.removeAll(QString());
+        out << values.join(QLatin1Char(' ')).trimmed();
     }
+    return out;
+}
+
+QString NamePart(const QStringList& n, int i) {
+    return n.value(i).trimmed();
 }
 
 // Takes one property of a card into what the card holds.
 void Apply(CardData& d, const Property& p) {
     const QString& name = p.name;
     if (name == QLatin1String("N")) {
-        d.n = SplitValue(p.value, QLatin1Char(';'));
+        d.n = NameComponents(p.value);
     } else if (name == QLatin1String("FN")) {
         d.fn = Unescape(p.value);
     } else if (name == QLatin1String("ORG")) {
-        d.org = SplitValue(p.value, QLatin1Char(';')).value(0);
+        const QStringList units = SplitValue(p.value, QLatin1Char(';'));
+        d.org = units.value(0);
+        for (qsizetype i = 1; i < units.size(); ++i) {
+            if (!units.at(i).trimmed().isEmpty()) {
+                d.ignored << QStringLiteral("ORG (its unit)");
+            }
+        }
     } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND") ||
                name == QLatin1String("X-QUORVANE-KIND")) {
         d.kind = Unescape(p.value).trimmed().toLower();
     } else if (name == QLatin1String("ADR")) {
-        if (d.adr.isEmpty()) {
-            d.adr = SplitValue(p.value, QLatin1Char(';'));
-        }
+        d.addresses.push_back({p.types, SplitValue(p.value, QLatin1Char(';')), p.group});
     } else if (name == QLatin1String("TEL")) {
         QString number = Unescape(p.value).trimmed();
         if (number.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive)) {
             number = number.mid(4);
         }
-        const int slot = p.slot.toInt();
-        d.phones.push_back({slot, Phone{number, PhoneType(p.types)}});
+        if (!number.isEmpty() || !p.slot.isEmpty()) {
+            d.phones.push_back({p.slot.toInt(), Phone{number, PhoneType(p.types)}, p.group});
+        }
     } else if (name == QLatin1String("EMAIL")) {
-        if (d.email.isEmpty()) {
-            d.email = Unescape(p.value).trimmed();
-        } else {
-            ++d.extraEmails;
+        const QString email = Unescape(p.value).trimmed();
+        if (!email.isEmpty()) {
+            d.emails << email;
         }
     } else if (name == QLatin1String("URL")) {
-        if (d.url.isEmpty()) {
-            d.url = Unescape(p.value).trimmed();
+        const QString url = Unescape(p.value).trimmed();
+        if (!url.isEmpty()) {
+            d.urls << url;
         }
     } else if (name == QLatin1String("BDAY")) {
-        d.birthday = ParseBirthday(Unescape(p.value));
+        const QString text = Unescape(p.value);
+        d.birthday = ParseBirthday(text);
+        if (!d.birthday && !text.trimmed().isEmpty()) {
+            d.badBirthday = text.trimmed();
+        }
     } else if (name == QLatin1String("NOTE")) {
         d.note =
             d.note.isEmpty() ? Unescape(p.value) : d.note + QLatin1Char('\n') + Unescape(p.value);
     } else if (name == QLatin1String("UID")) {
         d.uid = Unescape(p.value).trimmed();
+    } else if (name == QLatin1String("X-ABLABEL")) {
+        d.labels.insert(p.group, Unescape(p.value).trimmed());
     } else if (name.startsWith(Prefix)) {
         const QStringView key = QStringView(name).mid(Prefix.size());
         const QString value = Unescape(p.value);
@@ -567,162 +542,309 @@ void Apply(CardData& d, const Property& p) {
             b.day = parts.value(1).toInt();
             b.year = parts.value(2);
             d.birthday = b;
+        } else {
+            d.ignored << name;
         }
+    } else if (name != QLatin1String("VERSION") && name != QLatin1String("PRODID") &&
+               name != QLatin1String("REV") && name != QLatin1String("CLIENTPIDMAP") &&
+               name != QLatin1String("BEGIN") && name != QLatin1String("END")) {
+        d.ignored << name; // PHOTO, TITLE, ANNIVERSARY, CATEGORIES, NICKNAME, ...
     }
 }
 
-void SplitFullName(const QString& fn, QString& first, QString& last) {
-    const QString name = fn.simplified();
-    const int space = name.lastIndexOf(QLatin1Char(' '));
-    if (space < 0) {
-        first = name;
-    } else {
-        first = name.left(space);
-        last = name.mid(space + 1);
+// The address a record takes: for a person the first home address, for a business the first
+// work address, else the first of no type, else the first; the others are noted.
+const CardAddress* ChooseAddress(const CardData& d, bool business, const QString& where,
+                                 ImportNotes& notes) {
+    auto nonEmpty = [](const CardAddress& a) {
+        return std::any_of(a.parts.begin(), a.parts.end(),
+                           [](const QString& s) { return !s.trimmed().isEmpty(); });
+    };
+    auto typeOf = [&d](const CardAddress& a) {
+        unsigned types = a.types;
+        const QString label = d.labels.value(a.group).toLower();
+        if (label.contains(QLatin1String("home"))) {
+            types |= Home;
+        } else if (label.contains(QLatin1String("work"))) {
+            types |= Work;
+        }
+        return types;
+    };
+    const unsigned wanted = business ? Work : Home;
+    const CardAddress* chosen = nullptr;
+    for (int pass = 0; pass < 3 && !chosen; ++pass) {
+        for (const CardAddress& a : d.addresses) {
+            const unsigned t = typeOf(a) & (Home | Work);
+            const bool fits = pass == 0 ? (t & wanted) != 0 : pass == 1 ? t == 0 : true;
+            if (fits && nonEmpty(a)) {
+                chosen = &a;
+                break;
+            }
+        }
     }
+    for (const CardAddress& a : d.addresses) {
+        if (&a != chosen && nonEmpty(a)) {
+            QStringList parts;
+            for (const QString& part : a.parts) {
+                if (!part.trimmed().isEmpty()) {
+                    parts << part.trimmed();
+                }
+            }
+            notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("ADR"),
+                      QStringLiteral("left out: the book keeps one address"),
+                      QStringLiteral("%1: %2").arg(where, parts.join(QStringLiteral(", "))));
+        }
+    }
+    return chosen;
+}
+
+template <class R> void ReadAddress(const CardAddress* a, R& r) {
+    if (!a) {
+        return;
+    }
+    const QString street = a->parts.value(2);
+    const qsizetype nl = street.indexOf(QLatin1Char('\n'));
+    r.addressOne = nl < 0 ? street : street.left(nl);
+    QString two =
+        nl < 0 ? QString() : street.mid(nl + 1).replace(QLatin1Char('\n'), QLatin1String(", "));
+    const QString extended = a->parts.value(1).trimmed();
+    if (two.isEmpty()) {
+        two = extended;
+    } else if (!extended.isEmpty()) {
+        two = extended + QStringLiteral(", ") + two;
+    }
+    r.addressTwo = two;
+    r.city = a->parts.value(3);
+    r.state = a->parts.value(4);
+    r.zipCode = a->parts.value(5);
+    r.country = a->parts.value(6);
+    if (!a->parts.value(0).trimmed().isEmpty()) {
+        // a post office box, before the street
+        r.addressTwo = r.addressTwo.isEmpty()
+                           ? a->parts.value(0).trimmed()
+                           : a->parts.value(0).trimmed() + QStringLiteral(", ") + r.addressTwo;
+    }
+}
+
+// The card's phones with the types their groups' labels give them.
+std::vector<std::pair<int, Phone>> CardPhones(const CardData& d) {
+    std::vector<std::pair<int, Phone>> out;
+    for (const CardPhone& p : d.phones) {
+        Phone phone = p.phone;
+        if (!p.group.isEmpty()) {
+            const QString type = PhoneTypeFromText(d.labels.value(p.group));
+            if (!type.isEmpty()) {
+                phone.type = type;
+            }
+        }
+        out.push_back({p.slot, phone});
+    }
+    return out;
+}
+
+// The first of several values; the others are noted.
+QString FirstOf(const QStringList& values, const char* property, const QString& why,
+                const QString& where, ImportNotes& notes) {
+    for (qsizetype i = 1; i < values.size(); ++i) {
+        notes.Add(ImportNotes::Kind::NotImported, QLatin1String(property), why,
+                  QStringLiteral("%1: %2").arg(where, values.at(i)));
+    }
+    return values.value(0);
 }
 
 } // namespace
 
-ReadResult ReadVCards(const QByteArray& data) {
-    ReadResult result;
-    QByteArray bytes = data;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);
-    }
-    QStringDecoder probe(QStringDecoder::Utf8);
-    (void)QString(probe.decode(bytes));
-    const bool isUtf8 = !probe.hasError();
+struct VCardReader::State {
+    explicit State(RecordSink& s) : sink(s), notes(s.Notes()) {}
 
-    QHash<QString, size_t> personByUid;
-    std::vector<std::pair<CardData, int>> dependents;
-    int number = 0;
-    // each card as soon as it ends, in the file's order
-    auto takeCard = [&](CardData d) {
-        ++number;
-        const QString where = QStringLiteral("Card %1").arg(number);
-        if (!d.dependentOf.isEmpty()) {
-            dependents.emplace_back(std::move(d), number);
-            return;
-        }
-        const bool hasPersonName = !d.n.value(0).trimmed().isEmpty() ||
-                                   !d.n.value(1).trimmed().isEmpty() ||
-                                   !d.n.value(2).trimmed().isEmpty();
-        const bool isBusiness =
-            d.kind == QLatin1String("org") || d.kind == QLatin1String("business") ||
-            (!d.org.isEmpty() && !hasPersonName && (d.fn.isEmpty() || d.fn == d.org));
-        if (d.extraEmails > 0) {
-            result.notes << QStringLiteral("%1: %2 more e-mail addresses left out (one is kept)")
-                                .arg(where)
-                                .arg(d.extraEmails);
-        }
-        if (isBusiness) {
-            BusinessRecord b;
-            b.businessName = d.org.isEmpty() ? d.fn : d.org;
-            b.contactPerson = d.contact;
-            b.accountNumber = d.account;
-            ReadAddress(d.adr, b.addressOne, b.addressTwo, b.city, b.state, b.zipCode, b.country);
-            b.addressList = d.addressList.value_or(true);
-            ReadPhones(d.phones, b.phones, where, &result.notes);
-            b.email = d.email;
-            b.internet = d.url;
-            b.plannerNotes = d.plannerNotes;
-            b.memo = d.note;
-            b.uid = d.uid;
-            if (b.businessName.isEmpty()) {
-                ++result.skipped;
-                result.notes << QStringLiteral("%1: no name, skipped").arg(where);
-                return;
-            }
-            result.book.businesses.push_back(std::move(b));
-            return;
-        }
-        PersonRecord p;
-        if (hasPersonName) {
-            p.lastName = d.n.value(0).trimmed();
-            p.firstName = d.n.value(1).trimmed();
-            p.middleName = d.n.value(2).trimmed();
-        } else {
-            SplitFullName(d.fn, p.firstName, p.lastName);
-        }
-        if (p.firstName.isEmpty() && p.lastName.isEmpty() && p.middleName.isEmpty()) {
-            ++result.skipped;
-            result.notes << QStringLiteral("%1: no name, skipped").arg(where);
-            return;
-        }
-        ReadAddress(d.adr, p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country);
-        p.addressList = d.addressList.value_or(true);
-        ReadPhones(d.phones, p.phones, where, &result.notes);
-        p.company = d.org;
-        if (d.birthday) {
-            p.birthMonth = d.birthday->month;
-            p.birthDate = d.birthday->day;
-            p.birthYear = d.birthday->year;
-        }
-        p.ssn = d.ssn;
-        p.email = d.email;
-        p.internet = d.url;
-        p.plannerNotes = d.plannerNotes;
-        p.memo = d.note;
-        p.uid = d.uid;
-        if (!d.uid.isEmpty()) {
-            personByUid.insert(d.uid, result.book.persons.size());
-        }
-        result.book.persons.push_back(std::move(p));
-    };
+    RecordSink& sink;
+    ImportNotes& notes;
+    bool stopped = false;
+    int records = 0;
+    int cards = 0;
 
+    // the logical line being put together from physical lines
+    QByteArray pending; // bytes not yet split into lines
+    QByteArray folded;  // the logical line when it is not one piece of `pending`
+    const char* view = nullptr;
+    qsizetype viewLength = 0;
+    bool haveLine = false;
+    bool tooLong = false; // the logical line grew past MaxLineBytes and is being skipped
+    qint64 physical = 0;  // physical lines seen
+    qint64 lineOfLogical = 0;
+
+    // the card being read
     Property prop;
-    std::optional<CardData> current;
-    int currentLine = 0;
-    int lineNo = 0;
+    std::optional<CardData> card;
     int depth = 0;
-    ForEachLogicalLine(bytes, [&](const QByteArray& line) {
-        ++lineNo;
-        if (!ParseLine(line, isUtf8, prop)) {
-            return;
-        }
-        if (prop.name == QLatin1String("BEGIN") &&
-            prop.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
-            if (depth++ == 0) {
-                current.emplace();
-                currentLine = lineNo;
-            }
-            return;
-        }
-        if (prop.name == QLatin1String("END") &&
-            prop.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
-            if (depth > 0 && --depth == 0 && current) {
-                takeCard(std::move(*current));
-                current.reset();
-            }
-            return;
-        }
-        if (current && depth == 1) {
-            Apply(*current, prop);
-        }
-    });
-    if (current) {
-        // noted before the cards' own notes
-        ++result.skipped;
-        result.notes.prepend(
-            QStringLiteral("Card at line %1: no END:VCARD, skipped").arg(currentLine));
+
+    static constexpr qsizetype MaxLineBytes = 16 * 1024 * 1024;
+
+    QByteArrayView Current() const {
+        return folded.isEmpty() && view ? QByteArrayView(view, viewLength) : QByteArrayView(folded);
     }
-    for (auto& [d, cardNumber] : dependents) {
-        const auto it = personByUid.constFind(d.dependentOf);
-        if (it == personByUid.constEnd()) {
-            ++result.skipped;
-            result.notes << QStringLiteral(
-                                "Card %1: dependent of a person not in the file, skipped")
-                                .arg(cardNumber);
-            continue;
+    void Own() {
+        if (haveLine && view) {
+            folded = QByteArray(view, viewLength);
+            view = nullptr;
         }
+    }
+    void Append(QByteArrayView part) {
+        Own();
+        if (folded.size() + part.size() > MaxLineBytes) {
+            tooLong = true;
+            folded.clear();
+            return;
+        }
+        folded.append(part.data(), part.size());
+    }
+    bool Physical(const char* line, qsizetype length);
+    bool Logical();
+    bool EndCard();
+};
+
+bool VCardReader::State::Physical(const char* line, qsizetype length) {
+    ++physical;
+    if (length > 0 && line[length - 1] == '\r') {
+        --length;
+    }
+    if (haveLine && length > 0 && (line[0] == ' ' || line[0] == '\t')) {
+        if (!tooLong) {
+            Append(QByteArrayView(line + 1, length - 1));
+        }
+        return true;
+    }
+    if (haveLine && !tooLong) {
+        const QByteArrayView last = Current();
+        if (last.endsWith('=') && QByteArray::fromRawData(last.data(), last.size())
+                                      .toUpper()
+                                      .contains("QUOTED-PRINTABLE")) {
+            // a quoted-printable value ending in '=' goes on in the next line (vCard 2.1)
+            Own();
+            folded.chop(1);
+            Append(QByteArrayView(line, length));
+            return true;
+        }
+    }
+    if (haveLine && !Logical()) {
+        return false;
+    }
+    folded.clear();
+    tooLong = false;
+    haveLine = length > 0;
+    view = line;
+    viewLength = length;
+    lineOfLogical = physical;
+    return true;
+}
+
+bool VCardReader::State::Logical() {
+    haveLine = false;
+    if (tooLong) {
+        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("lines"),
+                  QStringLiteral("left out: longer than 16 MB"),
+                  QStringLiteral("Line %1").arg(lineOfLogical));
+        return true;
+    }
+    if (!ParseLine(Current(), prop)) {
+        if (card && depth == 1) {
+            ++card->badLines;
+        }
+        return true;
+    }
+    if (prop.name == QLatin1String("BEGIN") &&
+        prop.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+        if (depth++ == 0) {
+            card.emplace();
+            card->line = lineOfLogical;
+        } else if (depth == 2) {
+            notes.Skip(QStringLiteral("Line %1").arg(lineOfLogical),
+                       QStringLiteral("a card inside the card that begins on line %1, left out")
+                           .arg(card ? card->line : 0));
+        }
+        return true;
+    }
+    if (prop.name == QLatin1String("END") &&
+        prop.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0) {
+        if (depth > 0 && --depth == 0 && card) {
+            return EndCard();
+        }
+        return true;
+    }
+    if (card && depth == 1) {
+        Apply(*card, prop);
+    }
+    return true;
+}
+
+bool VCardReader::State::EndCard() {
+    CardData d = std::move(*card);
+    card.reset();
+    ++cards;
+    const bool hasPersonName =
+        !NamePart(d.n, 0).isEmpty() || !NamePart(d.n, 1).isEmpty() || !NamePart(d.n, 2).isEmpty();
+    const bool isGroup = d.kind == QLatin1String("group");
+    const bool isBusiness =
+        d.kind == QLatin1String("org") || d.kind == QLatin1String("business") ||
+        d.kind == QLatin1String("organization") || d.kind == QLatin1String("location") ||
+        (!isGroup && !d.org.isEmpty() && !hasPersonName && (d.fn.isEmpty() || d.fn == d.org));
+    QString first, middle, last;
+    if (hasPersonName) {
+        last = NamePart(d.n, 0);
+        first = NamePart(d.n, 1);
+        middle = NamePart(d.n, 2);
+    } else if (!isBusiness) {
+        SplitFullName(d.fn, first, last);
+    }
+    const QString name =
+        isBusiness ? (d.org.isEmpty() ? d.fn : d.org).trimmed() : DisplayName(first, middle, last);
+    const QString where = name.isEmpty() ? QStringLiteral("Line %1").arg(d.line)
+                                         : QStringLiteral("Line %1 (%2)").arg(d.line).arg(name);
+    if (isGroup) {
+        notes.Skip(where, QStringLiteral("a group of contacts, not a contact; left out"));
+        return true;
+    }
+    // what the card holds with no place in the book
+    for (const QString& property : d.ignored) {
+        notes.Add(ImportNotes::Kind::Ignored, property, QString(), where);
+    }
+    if (hasPersonName && !isBusiness) {
+        if (!NamePart(d.n, 3).isEmpty()) {
+            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("N (name prefix)"), QString(),
+                      QStringLiteral("%1: %2").arg(where, NamePart(d.n, 3)));
+        }
+        if (!NamePart(d.n, 4).isEmpty()) {
+            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("N (name suffix)"), QString(),
+                      QStringLiteral("%1: %2").arg(where, NamePart(d.n, 4)));
+        }
+    }
+    for (auto it = d.labels.constBegin(); it != d.labels.constEnd(); ++it) {
+        const bool labelsSomething =
+            std::any_of(d.phones.begin(), d.phones.end(),
+                        [&it](const CardPhone& p) { return p.group == it.key(); }) ||
+            std::any_of(d.addresses.begin(), d.addresses.end(),
+                        [&it](const CardAddress& a) { return a.group == it.key(); });
+        if (!labelsSomething && !it.value().isEmpty()) {
+            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("X-ABLABEL"), QString(),
+                      QStringLiteral("%1: %2").arg(where, it.value()));
+        }
+    }
+    if (d.badLines > 0) {
+        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("lines"),
+                  QStringLiteral("left out: not a vCard property (no name and colon)"), where,
+                  d.badLines);
+    }
+    if (!d.badBirthday.isEmpty()) {
+        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BDAY"),
+                  QStringLiteral("left out: not a date this program reads"),
+                  QStringLiteral("%1: \"%2\"").arg(where, d.badBirthday));
+    }
+
+    if (!d.dependentOf.isEmpty()) {
         DependentRecord dep;
-        dep.lastName = d.n.value(0).trimmed();
-        dep.firstName = d.n.value(1).trimmed();
-        dep.middleName = d.n.value(2).trimmed();
-        if (dep.firstName.isEmpty() && dep.lastName.isEmpty() && dep.middleName.isEmpty()) {
-            SplitFullName(d.fn, dep.firstName, dep.lastName);
-        }
+        dep.firstName = first;
+        dep.middleName = middle;
+        dep.lastName = last;
         dep.spouse = d.spouse;
         if (d.birthday) {
             dep.birthMonth = d.birthday->month;
@@ -732,8 +854,150 @@ ReadResult ReadVCards(const QByteArray& data) {
         dep.ssn = d.ssn;
         dep.memo = d.note;
         dep.uid = d.uid;
-        result.book.persons[*it].dependents.push_back(std::move(dep));
+        ++records;
+        return sink.Dependent(dep, d.dependentOf, where);
     }
+    const QString email =
+        FirstOf(d.emails, "EMAIL", QStringLiteral("left out: the book keeps one e-mail address"),
+                where, notes);
+    const QString url = FirstOf(
+        d.urls, "URL", QStringLiteral("left out: the book keeps one web address"), where, notes);
+    const CardAddress* address = ChooseAddress(d, isBusiness, where, notes);
+    if (isBusiness) {
+        BusinessRecord b;
+        b.businessName = d.org.isEmpty() ? d.fn : d.org;
+        b.contactPerson = d.contact;
+        b.accountNumber = d.account;
+        ReadAddress(address, b);
+        b.addressList = d.addressList.value_or(true);
+        b.memo = d.note;
+        PlacePhones(CardPhones(d), b.phones, b.memo, where, notes);
+        b.email = email;
+        b.internet = url;
+        b.plannerNotes = d.plannerNotes;
+        b.uid = d.uid;
+        if (d.birthday || !d.ssn.isEmpty()) {
+            notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BDAY, SSN"),
+                      QStringLiteral("left out: no such field for a business"), where);
+        }
+        if (b.businessName.trimmed().isEmpty()) {
+            notes.Skip(where, QStringLiteral("no name, card left out"));
+            return true;
+        }
+        ++records;
+        return sink.Business(b, where);
+    }
+    PersonRecord p;
+    p.firstName = first;
+    p.middleName = middle;
+    p.lastName = last;
+    if (p.firstName.isEmpty() && p.lastName.isEmpty() && p.middleName.isEmpty()) {
+        notes.Skip(where, QStringLiteral("no name, card left out"));
+        return true;
+    }
+    ReadAddress(address, p);
+    p.addressList = d.addressList.value_or(true);
+    p.memo = d.note;
+    PlacePhones(CardPhones(d), p.phones, p.memo, where, notes);
+    p.company = d.org;
+    if (d.birthday) {
+        p.birthMonth = d.birthday->month;
+        p.birthDate = d.birthday->day;
+        p.birthYear = d.birthday->year;
+    }
+    p.ssn = d.ssn;
+    p.email = email;
+    p.internet = url;
+    p.plannerNotes = d.plannerNotes;
+    p.uid = d.uid;
+    if (!d.contact.isEmpty() || !d.account.isEmpty()) {
+        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("X-QUORVANE-CONTACT, ACCOUNT"),
+                  QStringLiteral("left out: no such field for a person"), where);
+    }
+    ++records;
+    return sink.Person(p, where);
+}
+
+VCardReader::VCardReader(RecordSink& sink) : d_(std::make_unique<State>(sink)) {}
+
+VCardReader::~VCardReader() = default;
+
+bool VCardReader::Feed(QByteArrayView bytes) {
+    State& s = *d_;
+    if (s.stopped) {
+        return false;
+    }
+    s.Own();
+    s.pending.append(bytes.data(), bytes.size());
+    const char* p = s.pending.constData();
+    const qsizetype n = s.pending.size();
+    qsizetype start = 0;
+    while (start < n) {
+        const void* nl = std::memchr(p + start, '\n', static_cast<size_t>(n - start));
+        if (!nl) {
+            break;
+        }
+        const qsizetype end = static_cast<const char*>(nl) - p;
+        if (!s.Physical(p + start, end - start)) {
+            s.stopped = true;
+            return false;
+        }
+        start = end + 1;
+    }
+    s.Own();
+    s.pending.remove(0, start);
+    if (s.pending.size() > State::MaxLineBytes) {
+        // one line without an end: what has come of it is left out
+        s.notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("lines"),
+                    QStringLiteral("left out: longer than 16 MB"),
+                    QStringLiteral("Line %1").arg(s.physical + 1));
+        s.pending.clear();
+    }
+    return true;
+}
+
+bool VCardReader::Finish() {
+    State& s = *d_;
+    if (s.stopped) {
+        return false;
+    }
+    if (!s.pending.isEmpty()) {
+        s.Own();
+        const QByteArray last = std::move(s.pending);
+        s.pending = QByteArray();
+        if (!s.Physical(last.constData(), last.size())) {
+            return false;
+        }
+        s.Own();
+    }
+    if (s.haveLine && !s.Logical()) {
+        return false;
+    }
+    if (s.card) {
+        s.notes.Skip(QStringLiteral("Line %1").arg(s.card->line),
+                     QStringLiteral("a card without END:VCARD, left out"));
+        s.card.reset();
+    }
+    return true;
+}
+
+int VCardReader::Records() const {
+    return d_->records;
+}
+
+qint64 VCardReader::Line() const {
+    return d_->physical;
+}
+
+ReadResult ReadVCards(const QByteArray& data) {
+    ReadResult result;
+    ResultSink sink(&result);
+    VCardReader reader(sink);
+    TextInput input(result.notes, [&reader](QByteArrayView bytes) { return reader.Feed(bytes); });
+    input.Feed(data);
+    input.Finish();
+    reader.Finish();
+    sink.Finish();
     return result;
 }
 

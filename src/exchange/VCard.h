@@ -4,13 +4,37 @@
 #include "exchange/Utf8Out.h"
 
 #include <QByteArray>
+#include <memory>
 #include <string_view>
 
 namespace zuk::exchange {
 
-// Reads vCard 2.1, 3.0 and 4.0 cards: persons, businesses (KIND:org, or ORG without a person
-// name) and dependents written by WriteVCards. Unknown properties are skipped. Values are not
-// cut to the entry limits here.
+// Reads vCard 2.1, 3.0 and 4.0 cards a piece at a time and hands each record to the sink as
+// its card ends: persons, businesses (KIND:org, or ORG without a person name) and dependents
+// written by WriteVCards (each names its person's UID). Properties with no place in the book
+// are counted in the notes; a nested card is noted and left out. Values are not cut to the
+// entry limits here.
+class VCardReader {
+public:
+    explicit VCardReader(RecordSink& sink);
+    ~VCardReader();
+    VCardReader(const VCardReader&) = delete;
+    VCardReader& operator=(const VCardReader&) = delete;
+
+    // False once the sink stopped the reading.
+    bool Feed(QByteArrayView bytes);
+    bool Finish();
+    // Records handed over.
+    int Records() const;
+    // The physical lines read.
+    qint64 Line() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
+// The whole of a vCard file's bytes, read at once (for tests and small files).
 ReadResult ReadVCards(const QByteArray& data);
 
 // Writes vCard 3.0: one card per person, business and dependent, each with its UID; a

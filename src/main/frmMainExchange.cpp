@@ -1,8 +1,10 @@
 // Import and export of vCard and CSV files from the Database menu.
 #include "app/AppFrame.h"
 #include "app/FileChooser.h"
+#include "app/WindowProgress.h"
 #include "exchange/BookExchange.h"
 #include "main/frmMain.h"
+#include <QProgressDialog>
 
 #include <QFileInfo>
 
@@ -27,19 +29,16 @@ void frmMain::mnuImport_Click() {
         return;
     }
     app_.BusyCursor();
-    exchange::ReadResult records;
-    QString readError;
-    if (!exchange::ReadRecordsFile(file, &records, &readError)) {
-        app_.NormalCursor();
-        app_.Prompts.Ask(readError, ImportTitle, Buttons::Ok, Icon::Exclamation);
-        return;
-    }
     exchange::ImportReport report;
-    report.file = file;
-    Error error;
-    if (!exchange::ImportRecords(app_.Db, std::move(records), &report, &error)) {
+    QString error;
+    bool imported = false;
+    {
+        WindowProgress progress(this);
+        imported = exchange::ImportFileInto(app_.Db, file, &report, &error, &progress);
+    }
+    if (!imported) {
         app_.NormalCursor();
-        app_.ShowError(error);
+        app_.Prompts.Ask(error, ImportTitle, Buttons::Ok, Icon::Exclamation);
         return;
     }
     // The record index takes the new IDs; the record on screen stays.
@@ -74,7 +73,11 @@ void frmMain::mnuExport_Click() {
     }
     app_.BusyCursor();
     QString message;
-    const bool ok = exchange::ExportFile(app_.DatabaseFile(), file, &message);
+    bool ok = false;
+    {
+        WindowProgress progress(this);
+        ok = exchange::ExportFile(app_.DatabaseFile(), file, &message, &progress);
+    }
     app_.NormalCursor();
     app_.Prompts.Ask(message, ExportTitle, Buttons::Ok, ok ? Icon::Information : Icon::Exclamation);
 }

@@ -283,7 +283,13 @@ private slots:
 
 void TestExchange::foreignVCard30() {
     const ReadResult r = ReadVCards(QByteArray(ForeignCard30));
-    QCOMPARE(r.skipped, 0);
+    QCOMPARE(r.notes.Skipped(), 0);
+    // what has no place in the book is named, with its count
+    QCOMPARE(r.notes.Entries(ImportNotes::Kind::Ignored),
+             (QStringList{"ORG (its unit)", "PHOTO", "X-SOMETHING-ELSE", "CATEGORIES",
+                          "N (name prefix)"}));
+    QCOMPARE(r.notes.Places(ImportNotes::Kind::Ignored, QStringLiteral("N (name prefix)")),
+             QStringList{QStringLiteral("Line 1 (Jürgen Karl Müller): Dr.")});
     QCOMPARE(r.book.persons.size(), size_t(1));
     QCOMPARE(r.book.businesses.size(), size_t(0));
     const PersonRecord& p = r.book.persons.front();
@@ -323,7 +329,7 @@ void TestExchange::foreignVCards40And21() {
     QCOMPARE(zoe.birthDate, 5);
     QCOMPARE(zoe.birthYear, QString());
     QCOMPARE(zoe.email, QStringLiteral("zoe@example.com"));
-    QVERIFY(r40.notes.join(QLatin1Char('\n')).contains(QStringLiteral("1 more e-mail")));
+    QCOMPARE(r40.notes.Count(ImportNotes::Kind::NotImported, QStringLiteral("EMAIL")), 1);
 
     const ReadResult r21 = ReadVCards(ForeignCard21);
     QCOMPARE(r21.book.persons.size(), size_t(1));
@@ -385,7 +391,7 @@ void TestExchange::roundTrip() {
     seed.book = SampleBook();
     QVERIFY2(ImportRecords(db, seed, &first, &error), qPrintable(error.Description));
     db.Close();
-    QCOMPARE(first.cutNotes, QStringList());
+    QVERIFY2(first.notes.IsEmpty(), qPrintable(first.notes.Text()));
     const AddressBook stored = ReadBack(from.DbPath());
     QCOMPARE(stored.persons.size(), size_t(4));
 
@@ -426,10 +432,7 @@ void TestExchange::roundTrip() {
     QCOMPARE(report.added.persons, 4);
     QCOMPARE(report.added.businesses, 3);
     QCOMPARE(report.added.dependents, 6);
-    QCOMPARE(report.skipped, 0);
-    QCOMPARE(report.skippedNotes, QStringList());
-    QCOMPARE(report.cutNotes, QStringList());
-    QCOMPARE(report.ignoredColumns, QStringList());
+    QVERIFY2(report.notes.IsEmpty(), qPrintable(report.notes.Text()));
     const AddressBook again = ReadBack(to.DbPath());
     QCOMPARE(again.persons.size(), stored.persons.size());
     for (size_t i = 0; i < stored.persons.size(); ++i) {
@@ -790,16 +793,19 @@ void TestExchange::importCutsToEntryLimits() {
     QCOMPARE(stored.persons.size(), size_t(1));
     QCOMPARE(stored.persons[0].lastName, Repeat(QLatin1Char('L'), 15));
     QCOMPARE(stored.persons[0].firstName, Repeat(QChar(0x00C9), 15));
-    QCOMPARE(stored.persons[0].phones[0].number, QStringLiteral("+41 44 123 45 "));
+    QCOMPARE(stored.persons[0].phones[0].number, QStringLiteral("+41441234567"));
     QCOMPARE(stored.persons[0].ssn, QStringLiteral("123456789"));
-    const QString who = QStringLiteral("Person 1 (%1 %2)")
+    const QString who = QStringLiteral("Line 1 (%1 %2)")
                             .arg(Repeat(QChar(0x00C9), 40), Repeat(QLatin1Char('L'), 16));
-    QCOMPARE(report.cutNotes,
-             (QStringList{who + QStringLiteral(": FirstName cut to 15 characters"),
-                          who + QStringLiteral(": LastName cut to 15 characters"),
-                          who + QStringLiteral(": SSN cut to 9 characters"),
-                          who + QStringLiteral(": PhoneNumber1 cut to 14 characters")}));
-    QVERIFY(report.Summary().contains(QStringLiteral("Cut to the entry limits:\n  ") + who));
+    QCOMPARE(report.notes.Entries(ImportNotes::Kind::Cut),
+             (QStringList{QStringLiteral("FirstName: cut to 15 characters"),
+                          QStringLiteral("LastName: cut to 15 characters"),
+                          QStringLiteral("SSN: cut to 9 characters")}));
+    QCOMPARE(report.notes.Places(ImportNotes::Kind::Cut, QStringLiteral("SSN")), QStringList{who});
+    QVERIFY2(report.Summary().contains(QStringLiteral("Cut to the entry limits:\n  FirstName: 1 "
+                                                      "value cut to 15 characters (") +
+                                       who + QLatin1Char(')')),
+             qPrintable(report.Summary()));
 }
 
 void TestExchange::importTakesLowestFreeIds() {
@@ -901,8 +907,8 @@ void TestExchange::csvForeignHeaders() {
         ",,Lone Company,,,,,,,,,,,,,,,\r\n"
         ",,,,,,,,,,,,,,,,,\r\n";
     const ReadResult r = ReadCsv(data);
-    QCOMPARE(r.ignored,
-             (QStringList{QStringLiteral("Categories"), QStringLiteral("Spouse's Name")}));
+    QCOMPARE(r.notes.Entries(ImportNotes::Kind::Ignored),
+             QStringList{QStringLiteral("column Categories")});
     QCOMPARE(r.book.persons.size(), size_t(1));
     const PersonRecord& p = r.book.persons[0];
     QCOMPARE(p.firstName, QStringLiteral("Ana"));
@@ -923,15 +929,18 @@ void TestExchange::csvForeignHeaders() {
     QCOMPARE(p.birthYear, QStringLiteral("1980"));
     QCOMPARE(p.memo, QStringLiteral("multi\nline"));
     QCOMPARE(r.book.businesses.size(), size_t(1));
+    QCOMPARE(p.dependents.size(), size_t(1)); // the spouse named in the row
+    QCOMPARE(p.dependents[0].firstName, QStringLiteral("Rui"));
+    QVERIFY(p.dependents[0].spouse);
     QCOMPARE(r.book.businesses[0].businessName, QStringLiteral("Lone Company"));
-    QCOMPARE(r.skipped, 0);
+    QCOMPARE(r.notes.Skipped(), 0);
 
-    ReadResult copy = r;
     ImportReport report;
     report.file = QStringLiteral("/tmp/x/contacts.csv");
-    report.ignoredColumns = copy.ignored;
-    QVERIFY(report.Summary().endsWith(
-        QStringLiteral("\n\nColumns ignored: Categories, Spouse's Name")));
+    report.notes.Append(r.notes);
+    QVERIFY2(report.Summary().endsWith(QStringLiteral(
+                 "\n\nIgnored (no place in the book):\n  column Categories: 1 value")),
+             qPrintable(report.Summary()));
 }
 
 void TestExchange::unknownFormatRefused() {

@@ -124,8 +124,8 @@ void tst_ExchangeMenu::importAddsRecordsAndShowsSummary() {
     QCOMPARE(boxes[0].text,
              QStringLiteral("Imported from in.vcf:\n2 persons, 1 business and 0 dependents "
                             "added.\n\nCut to the entry limits:\n"
-                            "  Person 1 (Ann Longlastnameover15): LastName cut to 15 characters\n"
-                            "  Person 2 (Bea Longlastnameover15): LastName cut to 15 characters"));
+                            "  LastName: 2 values cut to 15 characters (Line 1 (Ann "
+                            "Longlastnameover15), Line 8 (Bea Longlastnameover15))"));
     // the lowest free IDs, in the index at once; the record on screen stays
     QCOMPARE(app->PersonIds, (std::vector<qint32>{1, 2, 3, 4}));
     QCOMPARE(form->txtFirstName->text(), shown);
