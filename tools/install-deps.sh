@@ -11,6 +11,7 @@ packages=(
   librsvg2-bin file dpkg-dev lintian appstream
   libsecret-1-dev ca-certificates openssl
   radicale xandikos dbus-daemon gnome-keyring
+  khard abook
 )
 
 missing=()

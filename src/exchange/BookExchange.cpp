@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <limits>
 #include <optional>
@@ -932,22 +933,54 @@ QString ErrorText(const Error& error) {
     return QStringLiteral("Error %1: %2").arg(error.Message, error.Description);
 }
 
+volatile std::sig_atomic_t fileSizeLimitHit = 0;
+
+extern "C" void NoteFileSizeLimit(int) {
+    fileSizeLimitHit = 1;
+}
+
 // While it lives, a write past the file-size limit (ulimit -f) fails with EFBIG, which the
-// writer reports, instead of ending the process with SIGXFSZ.
+// writer reports, instead of ending the process with SIGXFSZ; Hit() tells that it happened.
 class FileSizeLimitGuard {
 public:
-    FileSizeLimitGuard() { old_ = std::signal(SIGXFSZ, SIG_IGN); }
+    FileSizeLimitGuard() {
+        fileSizeLimitHit = 0;
+        struct sigaction action {};
+        action.sa_handler = NoteFileSizeLimit;
+        sigemptyset(&action.sa_mask);
+        installed_ = ::sigaction(SIGXFSZ, &action, &old_) == 0;
+    }
     ~FileSizeLimitGuard() {
-        if (old_ != SIG_ERR) {
-            std::signal(SIGXFSZ, old_);
+        if (installed_) {
+            ::sigaction(SIGXFSZ, &old_, nullptr);
         }
     }
     FileSizeLimitGuard(const FileSizeLimitGuard&) = delete;
     FileSizeLimitGuard& operator=(const FileSizeLimitGuard&) = delete;
 
+    static bool Hit() { return fileSizeLimitHit != 0; }
+
 private:
-    void (*old_)(int) = SIG_ERR;
+    struct sigaction old_ {};
+    bool installed_ = false;
 };
+
+// Why the book could not take what was read: the system's reason where it names one that the
+// user can act on.
+QString StoreFailureText(Database& db, const Error& error) {
+    const int err = db.Handle() ? sqlite3_system_errno(db.Handle()) : 0;
+    if (err == EFBIG || FileSizeLimitGuard::Hit()) {
+        return QStringLiteral("The file-size limit (ulimit -f) does not let the address book "
+                              "%1 grow: nothing was imported.")
+            .arg(db.Path());
+    }
+    if (err == ENOSPC || err == EDQUOT) {
+        return QStringLiteral("The disk is full: the address book %1 could not take the "
+                              "records, and nothing was imported.")
+            .arg(db.Path());
+    }
+    return ErrorText(error);
+}
 
 } // namespace
 
@@ -1007,7 +1040,7 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
         return false;
     }
     if (!ok) {
-        *error = ErrorText(importer.LastError());
+        *error = StoreFailureText(db, importer.LastError());
         return false;
     }
     const int records = vcard ? vcard->Records() : csv->Records();
@@ -1019,7 +1052,7 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
         return false;
     }
     if (!importer.Finish(&dbError)) {
-        *error = ErrorText(dbError);
+        *error = StoreFailureText(db, dbError);
         return false;
     }
     return true;
@@ -1062,7 +1095,7 @@ bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* 
     };
     auto step = [&] {
         const int done = counts->persons + counts->businesses;
-        if (done % 256 == 0 && !progress.Step(done)) {
+        if (done % 256 == 1 && !progress.Step(done)) {
             *cancelled = true;
         }
         return !*cancelled;

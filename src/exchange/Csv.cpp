@@ -665,6 +665,14 @@ bool FlagLike(const QString& value) {
     return flags.contains(value.trimmed().toLower());
 }
 
+// The values some programs write in every row of a column that holds nothing of the contact
+// ("Normal" sensitivity, "Unspecified" gender, "SMTP" e-mail type).
+bool IsPlaceholder(const QByteArray& value) {
+    static const QByteArrayList placeholders = {"Normal", "Unspecified",  "False",
+                                                "SMTP",   "* myContacts", "0/0/00"};
+    return placeholders.contains(value);
+}
+
 // The values of a cell that holds several (" ::: " between them, or one on each line).
 QStringList SplitValues(const QString& cell) {
     QStringList out;
@@ -975,12 +983,9 @@ bool CsvReader::State::Row() {
         const CsvScanner::Cell& cell = cells[c];
         if (columns[c].field == F::Ignore) {
             value.clear();
-            for (qsizetype i = cell.begin; i < cell.end; ++i) {
-                const char ch = scanner.Buffer().at(i);
-                if (ch != ' ' && ch != '\t') {
-                    ++ignoredCounts[c];
-                    break;
-                }
+            const QByteArray bytes = scanner.CellBytes(cell).trimmed();
+            if (!bytes.isEmpty() && !IsPlaceholder(bytes)) {
+                ++ignoredCounts[c];
             }
             continue;
         }

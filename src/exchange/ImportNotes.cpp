@@ -27,7 +27,8 @@ void ImportNotes::Add(Kind kind, const QString& what, const QString& why, const 
     }
     Entry& entry = entries_[*it];
     entry.count += count;
-    if (!where.isEmpty() && entry.places.size() < ShownPlaces) {
+    if (!where.isEmpty() && entry.places.size() < ShownPlaces &&
+        (entry.places.isEmpty() || entry.places.back() != where)) {
         entry.places << where;
     }
 }

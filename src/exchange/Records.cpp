@@ -246,28 +246,40 @@ void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
     auto isFree = [&places](size_t i) {
         return places[i].number.isEmpty() && places[i].type.isEmpty();
     };
-    std::vector<const Phone*> unplaced;
+    std::vector<std::pair<Phone, QString>> unplaced; // as in the file, and as it fits
     for (const auto& [slot, phone] : phones) {
         const auto i = static_cast<size_t>(slot - 1);
         if (slot >= 1 && slot <= PhoneCount && isFree(i)) {
             places[i] = phone;
-        } else if (!phone.number.isEmpty()) {
-            unplaced.push_back(&phone);
+            continue;
         }
+        if (phone.number.isEmpty()) {
+            continue;
+        }
+        // a number that does not fit takes no slot
+        const QString fitting = FittingPhone(phone.number);
+        if (fitting.isEmpty()) {
+            AppendMemoLine(memo, PhoneMemoLine(phone));
+            notes.Add(ImportNotes::Kind::Memo, QStringLiteral("Phone numbers"),
+                      QStringLiteral("too long for the 14-character box"),
+                      QStringLiteral("%1: %2").arg(where, phone.number));
+            continue;
+        }
+        unplaced.push_back({phone, fitting});
     }
     size_t next = 0;
-    for (const Phone* phone : unplaced) {
+    for (const auto& [phone, fitting] : unplaced) {
         while (next < places.size() && !isFree(next)) {
             ++next;
         }
         if (next < places.size()) {
-            places[next++] = *phone;
+            places[next++] = Phone{fitting, phone.type};
             continue;
         }
-        AppendMemoLine(memo, PhoneMemoLine(*phone));
+        AppendMemoLine(memo, PhoneMemoLine(phone));
         notes.Add(ImportNotes::Kind::Memo, QStringLiteral("Phone numbers"),
                   QStringLiteral("past the sixth"),
-                  QStringLiteral("%1: %2").arg(where, phone->number));
+                  QStringLiteral("%1: %2").arg(where, phone.number));
     }
 }
 

@@ -467,6 +467,15 @@ QString NamePart(const QStringList& n, int i) {
     return n.value(i).trimmed();
 }
 
+// Properties about the card rather than the contact: nothing of the contact is lost with them.
+bool IsBookkeeping(const QString& name) {
+    static const QStringList names = {
+        QStringLiteral("VERSION"),      QStringLiteral("PRODID"),  QStringLiteral("REV"),
+        QStringLiteral("CLIENTPIDMAP"), QStringLiteral("BEGIN"),   QStringLiteral("END"),
+        QStringLiteral("X-ABUID"),      QStringLiteral("X-ABADR"), QStringLiteral("SORT-STRING")};
+    return names.contains(name);
+}
+
 // Takes one property of a card into what the card holds.
 void Apply(CardData& d, const Property& p) {
     const QString& name = p.name;
@@ -545,9 +554,12 @@ void Apply(CardData& d, const Property& p) {
         } else {
             d.ignored << name;
         }
-    } else if (name != QLatin1String("VERSION") && name != QLatin1String("PRODID") &&
-               name != QLatin1String("REV") && name != QLatin1String("CLIENTPIDMAP") &&
-               name != QLatin1String("BEGIN") && name != QLatin1String("END")) {
+    } else if (name == QLatin1String("X-ABSHOWAS")) {
+        if (Unescape(p.value).trimmed().compare(QLatin1String("COMPANY"), Qt::CaseInsensitive) ==
+            0) {
+            d.kind = QStringLiteral("org");
+        }
+    } else if (!IsBookkeeping(name)) {
         d.ignored << name; // PHOTO, TITLE, ANNIVERSARY, CATEGORIES, NICKNAME, ...
     }
 }

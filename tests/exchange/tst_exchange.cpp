@@ -320,7 +320,7 @@ void TestExchange::foreignVCards40And21() {
     QCOMPARE(r40.book.businesses.size(), size_t(1));
     QCOMPARE(r40.book.businesses[0].businessName, QStringLiteral("Ωmega Works"));
     QCOMPARE(r40.book.businesses[0].phones[0],
-             (Phone{QStringLiteral("+1-555-555-0100"), QStringLiteral("Work")}));
+             (Phone{QStringLiteral("+15555550100"), QStringLiteral("Work")}));
     QCOMPARE(r40.book.persons.size(), size_t(1));
     const PersonRecord& zoe = r40.book.persons[0];
     QCOMPARE(zoe.firstName, QStringLiteral("Zoë"));
@@ -947,6 +947,7 @@ void TestExchange::unknownFormatRefused() {
     BookFixture book;
     ImportReport report;
     QString error;
+    WriteFile(book.Dir() + QStringLiteral("/x.txt"), "BEGIN:VCARD\r\n");
     QVERIFY(!ImportFile(book.DbPath(), book.Dir() + QStringLiteral("/x.txt"), &report, &error));
     QVERIFY(error.contains(QStringLiteral("not a vCard (.vcf) or CSV (.csv) file")));
     QString message;
