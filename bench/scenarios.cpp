@@ -271,7 +271,7 @@ int Exchange(const QString& what, const QString& dir, const QString& file) {
         Report("persons", report.added.persons);
         Report("businesses", report.added.businesses);
         Report("dependents", report.added.dependents);
-        Report("skipped", report.skipped);
+        Report("skipped", report.notes.Skipped());
     } else {
         QString message;
         if (!zuk::exchange::ExportFile(BookFile(dir), file, &message)) {
