@@ -1,6 +1,7 @@
 // The main screen's commands: navigation, the switch of record kinds, the toolbar's tips and
 // the commands that open other screens, each behind the save question.
 #include "common/BookFixture.h"
+#include "common/Icons.h"
 #include "common/Seed.h"
 #include "common/WhenModal.h"
 #include "main/frmMain.h"
@@ -62,7 +63,7 @@ private:
         QCOMPARE(app->CurrentTable, QStringLiteral("Business"));
     }
     bool SavePending() const {
-        return form->SaveButton->icon().cacheKey() == form->KelvoImageList[3].cacheKey();
+        return ShowsPicture(form->SaveButton->icon(), QStringLiteral("save-pending.svg"));
     }
 
     std::unique_ptr<BookFixture> book;

@@ -1,5 +1,6 @@
 // The input rules of the main screen's boxes: as pure functions, and typed into the real window.
 #include "common/BookFixture.h"
+#include "common/Icons.h"
 #include "common/Seed.h"
 #include "main/InputRules.h"
 #include "main/frmMain.h"
@@ -329,7 +330,7 @@ void tst_Input::typing() {
     const bool business = box == QLatin1String("txtBusinessName");
     QCOMPARE(business ? form->BusinessChanged : form->PersonChanged, true);
     QCOMPARE(business ? form->PersonChanged : form->BusinessChanged, false);
-    QCOMPARE(form->SaveButton->icon().cacheKey(), form->KelvoImageList[3].cacheKey());
+    QVERIFY(ShowsPicture(form->SaveButton->icon(), QStringLiteral("save-pending.svg")));
 
     // The text is what is saved.
     form->mnuSave->trigger();

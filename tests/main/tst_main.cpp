@@ -1,6 +1,7 @@
 // The main screen as it is built: controls, captions, menus, toolbar, tab strip, first states,
 // and the commands that answer before their screens exist.
 #include "common/BookFixture.h"
+#include "common/Icons.h"
 #include "main/frmMain.h"
 
 #include <QAbstractButton>
@@ -271,36 +272,47 @@ void tst_frmMainLayout::toolbar_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("key"); // empty for a separator
     QTest::addColumn<QString>("tip");
-    QTest::addColumn<int>("picture"); // 1-based, in KelvoImageList
+    QTest::addColumn<QString>("picture"); // the icon file
     QTest::newRow("1 add") << 1 << "AddButton"
-                           << "Add" << 1;
+                           << "Add"
+                           << "add.svg";
     QTest::newRow("2 delete") << 2 << "DeleteButton"
-                              << "Delete" << 2;
+                              << "Delete"
+                              << "delete.svg";
     QTest::newRow("3 save") << 3 << "SaveButton"
-                            << "Save" << 3;
+                            << "Save"
+                            << "save.svg";
     QTest::newRow("4 separator") << 4 << ""
-                                 << "" << 0;
+                                 << ""
+                                 << "";
     QTest::newRow("5 separator") << 5 << ""
-                                 << "" << 0;
+                                 << ""
+                                 << "";
     QTest::newRow("6 print") << 6 << "PrintButton"
-                             << "Print" << 5;
+                             << "Print"
+                             << "print.svg";
     QTest::newRow("7 search") << 7 << "FindButton"
-                              << "Search" << 6;
+                              << "Search"
+                              << "search.svg";
     QTest::newRow("8 separator") << 8 << ""
-                                 << "" << 0;
+                                 << ""
+                                 << "";
     QTest::newRow("9 separator") << 9 << ""
-                                 << "" << 0;
+                                 << ""
+                                 << "";
     QTest::newRow("10 help") << 10 << "HelpButton"
-                             << "Help" << 7;
+                             << "Help"
+                             << "help.svg";
     QTest::newRow("11 exit") << 11 << "ExitButton"
-                             << "Exit" << 8;
+                             << "Exit"
+                             << "exit.svg";
 }
 
 void tst_frmMainLayout::toolbar() {
     QFETCH(int, position);
     QFETCH(QString, key);
     QFETCH(QString, tip);
-    QFETCH(int, picture);
+    QFETCH(QString, picture);
 
     QToolBar* bar = form->KelvoToolbar;
     QVERIFY(bar);
@@ -316,7 +328,7 @@ void tst_frmMainLayout::toolbar() {
     QCOMPARE(action->objectName(), key);
     QCOMPARE(Find<QAction>(key), action);
     QCOMPARE(action->toolTip(), tip);
-    QCOMPARE(action->icon().cacheKey(), form->KelvoImageList[picture - 1].cacheKey());
+    QVERIFY2(ShowsPicture(action->icon(), picture), qPrintable(picture));
 
     // a picture, no caption
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
@@ -330,18 +342,20 @@ void tst_frmMainLayout::tabs_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("tip");
-    QTest::addColumn<int>("picture");
+    QTest::addColumn<QString>("picture");
     QTest::newRow("personal") << 0 << "&Personal Records"
-                              << "Personal Records" << 9;
+                              << "Personal Records"
+                              << "personal.svg";
     QTest::newRow("business") << 1 << "&Business Records"
-                              << "Business Records" << 10;
+                              << "Business Records"
+                              << "business.svg";
 }
 
 void tst_frmMainLayout::tabs() {
     QFETCH(int, index);
     QFETCH(QString, caption);
     QFETCH(QString, tip);
-    QFETCH(int, picture);
+    QFETCH(QString, picture);
     auto* strip = Find<QTabBar>(QStringLiteral("KelvoTab"));
     QVERIFY(strip);
     QCOMPARE(strip, form->KelvoTab);
@@ -349,7 +363,7 @@ void tst_frmMainLayout::tabs() {
     QCOMPARE(strip->currentIndex(), 0);
     QCOMPARE(strip->tabText(index), caption);
     QCOMPARE(strip->tabToolTip(index), tip);
-    QCOMPARE(strip->tabIcon(index).cacheKey(), form->KelvoImageList[picture - 1].cacheKey());
+    QVERIFY2(ShowsPicture(strip->tabIcon(index), picture), qPrintable(picture));
 }
 
 void tst_frmMainLayout::initialStates_data() {
@@ -405,7 +419,7 @@ void tst_frmMainLayout::pictures() {
     // the two save pictures must differ, or pending edits would not show
     QVERIFY(form->KelvoImageList[2].pixmap(24, 24).toImage() !=
             form->KelvoImageList[3].pixmap(24, 24).toImage());
-    QCOMPARE(form->windowIcon().cacheKey(), app->MainIcon.cacheKey());
+    QVERIFY(ShowsPicture(form->windowIcon(), QStringLiteral("app.svg")));
 }
 
 void tst_frmMainLayout::window() {

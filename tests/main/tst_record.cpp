@@ -1,6 +1,7 @@
 // The record index and the shown record: display, change tracking, save, add and delete, on
 // real address-book files.
 #include "common/BookFixture.h"
+#include "common/Icons.h"
 #include "common/Seed.h"
 #include "data/Database.h"
 #include "main/frmMain.h"
@@ -95,10 +96,10 @@ private:
         }
     }
     bool SavePending() const {
-        return form->SaveButton->icon().cacheKey() == form->KelvoImageList[3].cacheKey();
+        return ShowsPicture(form->SaveButton->icon(), QStringLiteral("save-pending.svg"));
     }
     bool SaveNormal() const {
-        return form->SaveButton->icon().cacheKey() == form->KelvoImageList[2].cacheKey();
+        return ShowsPicture(form->SaveButton->icon(), QStringLiteral("save.svg"));
     }
     // The shown person's position by the index, as the navigation will use it.
     qint32 ShownId() const { return form->txtID->text().toInt(); }
