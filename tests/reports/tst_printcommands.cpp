@@ -157,6 +157,16 @@ private:
         box->setText(perPage);
         book->prompter.Reset();
     }
+    // Print with the batch confirmed and every refeed answered OK: the files written.
+    QStringList PrintBatch(int refeeds) {
+        book->prompter.QueueAnswer(Answer::Yes);
+        for (int n = 0; n < refeeds; ++n) {
+            book->prompter.QueueAnswer(Answer::Ok);
+        }
+        const int before = int(engine::PEWrittenFiles().size());
+        form->cmdPrint->click();
+        return WrittenSince(before);
+    }
 };
 
 void tst_PrintCommands::init() {
@@ -788,11 +798,7 @@ void tst_PrintCommands::batchFilesEveryNameOnce() {
     Seed(*book, NamesFromEverywhereBook());
     Open();
     StartBatch(Addresses, 1, QStringLiteral("25"));
-    book->prompter.QueueAnswer(Answer::Yes);
-    book->prompter.QueueAnswer(Answer::Ok);
-    const int before = int(engine::PEWrittenFiles().size());
-    form->cmdPrint->click();
-    const QStringList files = WrittenSince(before);
+    const QStringList files = PrintBatch(1);
     QCOMPARE(files.size(), 12);    // a page per group
     QHash<QString, QString> pages; // group -> the text of its page
     for (const QString& file : files) {
@@ -880,12 +886,8 @@ void tst_PrintCommands::birthdaysReadInOneOrderAcrossAPageBreak() {
                                 "'Adams', 'March', 5)")});
     Open();
     StartBatch(Birthdays, 1, QStringLiteral("2"));
-    book->prompter.QueueAnswer(Answer::Yes);
-    book->prompter.QueueAnswer(Answer::Ok);
-    const int before = int(engine::PEWrittenFiles().size());
-    form->cmdPrint->click();
     QStringList march;
-    for (const QString& file : WrittenSince(before)) {
+    for (const QString& file : PrintBatch(1)) {
         const QString text = PdfText(file);
         if (text.contains(QLatin1String("MARCH"))) {
             march << text.mid(text.indexOf(QLatin1String("MARCH")) + 6);
