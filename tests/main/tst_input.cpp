@@ -263,6 +263,11 @@ void tst_Input::phoneBackspace_data() {
                                  << "-";
     QTest::newRow("off") << false << "(555) "
                          << "-";
+    // The cut keeps a surrogate pair whole instead of leaving half of it.
+    QTest::newRow("pair across the cut at 8")
+        << true << QStringLiteral("(555) 1\U0001F600x") << QStringLiteral("(555) 1");
+    QTest::newRow("pair across the cut at 3")
+        << true << QStringLiteral("(5\U0001F600x ") << QStringLiteral("(5");
 }
 
 void tst_Input::phoneBackspace() {

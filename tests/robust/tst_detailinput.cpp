@@ -1,10 +1,13 @@
-// The detail screens fed huge pastes, control characters, NUL, right-to-left text, emoji and
-// combining marks: each keeps working, and stores and shows back exactly what it accepted.
+// The main and detail screens fed huge pastes, control characters, NUL, right-to-left text,
+// emoji and combining marks: each keeps working, and stores and shows back exactly what it
+// accepted.
 #include "common/BookFixture.h"
 #include "common/Seed.h"
 #include "details/frmDependent.h"
 #include "details/frmMemo.h"
+#include "main/frmMain.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -74,9 +77,24 @@ private slots:
     void pastedTextIsStoredAndShownBack();
 
 private:
-    // The screen ("person", "business" or "dependent") loaded and shown on record 1.
-    std::unique_ptr<QDialog> Open(const QString& screen) {
-        std::unique_ptr<QDialog> form;
+    // The screen ("main", "person", "business" or "dependent") loaded and shown on record 1.
+    std::unique_ptr<QWidget> Open(const QString& screen) {
+        std::unique_ptr<QWidget> form;
+        if (screen == QLatin1String("main")) {
+            // The main screen opens the book itself, on a frame of its own.
+            app.reset();
+            app = book->MakeFrame();
+            auto s = std::make_unique<frmMain>(*app);
+            if (!s->Load()) {
+                qWarning("the main screen did not load");
+            }
+            s->show();
+            s->activateWindow();
+            if (!QTest::qWaitForWindowActive(s.get())) {
+                qWarning("the main screen is not active");
+            }
+            return s;
+        }
         if (screen == QLatin1String("person")) {
             auto s = std::make_unique<frmPMemo>(*app, QStringLiteral("1"));
             s->Load();
@@ -94,14 +112,19 @@ private:
         form->show();
         return form;
     }
-    static QPlainTextEdit* Memo(QDialog* form) {
+    static QPlainTextEdit* Memo(QWidget* form) {
         return form->findChild<QPlainTextEdit*>(
             qobject_cast<frmDependent*>(form) ? QStringLiteral("txtMemo")
             : qobject_cast<frmPMemo*>(form)   ? QStringLiteral("txtPMemo")
                                               : QStringLiteral("txtBMemo"));
     }
     // Stores the screen's edits the way its user would, and closes it.
-    void SaveAndClose(QDialog* form) {
+    void SaveAndClose(QWidget* form) {
+        if (auto* main = qobject_cast<frmMain*>(form)) {
+            main->SaveButton->trigger();
+            QVERIFY(!main->PersonChanged);
+            return;
+        }
         if (auto* dependents = qobject_cast<frmDependent*>(form)) {
             QVERIFY(dependents->cmdSave->isEnabled());
             dependents->cmdSave->click();
@@ -120,10 +143,11 @@ private:
         }
     }
     QString Stored(const QString& screen, const QString& field) {
-        const QString table = screen == QLatin1String("person")     ? QStringLiteral("Person")
+        const bool person = screen == QLatin1String("person") || screen == QLatin1String("main");
+        const QString table = person                                ? QStringLiteral("Person")
                               : screen == QLatin1String("business") ? QStringLiteral("Business")
                                                                     : QStringLiteral("Dependent");
-        const QString id = screen == QLatin1String("person")     ? QStringLiteral("ID")
+        const QString id = person                                ? QStringLiteral("ID")
                            : screen == QLatin1String("business") ? QStringLiteral("BusinessID")
                                                                  : QStringLiteral("DependentID");
         zuk::Error error;
@@ -154,6 +178,7 @@ void tst_DetailInput::init() {
                         "LastName, BirthMonth, BirthDate, BirthYear, SSN, Memo) VALUES (1, 1, "
                         "'Tom', 'Q', 'Lee', 'June', 9, '1990', '987654321', '%1')")
              .arg(Seeded)});
+    book->Name(QStringLiteral("Odd Detail Book"));
     app = book->MakeFrame();
     app->AppName = QStringLiteral("Odd Detail Book");
     QVERIFY(app->OpenAppDatabase());
@@ -294,6 +319,30 @@ void tst_DetailInput::pastedTextIsStoredAndShownBack_data() {
             QStringLiteral("Lee\u0301").repeated(4), "Lee");
     refused("Arabic-Indic digits as a year", "person", "txtBirthYear", "BirthYear",
             QStringLiteral("\u0661\u0669\u0666\u0660"), "1960");
+
+    // The main screen's boxes, with American formatting on.
+    refused("main, 1 MB into an address", "main", "txtAddressOne", "AddressOne",
+            QString(1 << 20, QLatin1Char('x')), "");
+    refused("main, 1 MB of emoji into an address", "main", "txtAddressTwo", "AddressTwo",
+            emoji.repeated(1 << 19), "");
+    kept("main, NUL in an address", "main", "txtAddressOne", "AddressOne",
+         QStringLiteral("12") + nul + QStringLiteral("Main St"));
+    kept("main, control characters in an address", "main", "txtAddressTwo", "AddressTwo", controls);
+    kept("main, right-to-left last name", "main", "txtLastName", "LastName", hebrew);
+    kept("main, emoji within the name limit", "main", "txtFirstName", "FirstName",
+         QStringLiteral("Jo") + emoji.repeated(3));
+    kept("main, emoji at the name limit", "main", "txtFirstName", "FirstName",
+         QStringLiteral("J") + emoji.repeated(7));
+    refused("main, emoji past the name limit", "main", "txtFirstName", "FirstName",
+            emoji.repeated(8), "Ann");
+    kept("main, combining marks in the city", "main", "txtCity", "City",
+         QStringLiteral("Ko\u0308ln"));
+    // Nine characters long: the dash after the sixth digit's place follows the emoji.
+    QTest::newRow("main, phone with emoji")
+        << "main"
+        << "txtPhoneNumber_0"
+        << "PhoneNumber1" << QStringLiteral("(555) 1") + emoji
+        << QStringLiteral("(555) 1") + emoji + QStringLiteral("-");
 }
 
 void tst_DetailInput::pastedTextIsStoredAndShownBack() {
@@ -318,6 +367,9 @@ void tst_DetailInput::pastedTextIsStoredAndShownBack() {
             memo->paste();
         }
         shown = Held(edit);
+        if (auto* main = qobject_cast<frmMain*>(form.get())) {
+            QCOMPARE(main->LastText(qobject_cast<QLineEdit*>(edit)), shown);
+        }
         for (qsizetype i = 0; i < shown.size(); ++i) {
             QVERIFY(!shown[i].isLowSurrogate() || (i > 0 && shown[i - 1].isHighSurrogate()));
             QVERIFY(!shown[i].isHighSurrogate() ||
@@ -333,7 +385,8 @@ void tst_DetailInput::pastedTextIsStoredAndShownBack() {
     auto form = Open(screen);
     auto* edit = form->findChild<QWidget*>(box);
     QVERIFY2(Held(edit) == shown, FirstDifference(Held(edit), shown).constData());
-    QLineEdit* other = form->findChild<QLineEdit*>(screen == QLatin1String("dependent")
+    QLineEdit* other = form->findChild<QLineEdit*>(screen == QLatin1String("dependent") ||
+                                                           screen == QLatin1String("main")
                                                        ? QStringLiteral("txtMiddleName")
                                                        : QStringLiteral("txtInternet"));
     other->clear();
