@@ -1,7 +1,6 @@
 #include "app/AppFrame.h"
 
 #include "app/InstalledFiles.h"
-#include "data/Schema.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -244,11 +243,16 @@ void AppFrame::LoadSystemDirectory() {
 bool AppFrame::OpenAppDatabase() {
     const QString path = DatabaseFile();
     Error error;
-    if (Db.Open(path, &error) && Schema::CheckAndUpgrade(Db, &error)) {
+    if (Db.Open(path, &error)) {
         return true;
     }
     Db.Close();
-    if (error.Number == ErrorNumber::FileNotFound || error.Number == ErrorNumber::InvalidPath) {
+    if (error.Number == ErrorNumber::BookInUse) {
+        NormalCursor();
+        Prompts.Ask(error.Description, QStringLiteral("Address Book in Use"), Buttons::Ok,
+                    Icon::Exclamation);
+    } else if (error.Number == ErrorNumber::FileNotFound ||
+               error.Number == ErrorNumber::InvalidPath) {
         const Answer answer =
             Prompts.Ask(QStringLiteral("The ZUK database file (") + path +
                             QStringLiteral(") was not found.  Do you want to read the help topic "

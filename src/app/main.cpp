@@ -6,6 +6,7 @@
 #include "app/Prompter.h"
 #include "app/SettingsStore.h"
 #include "app/Translations.h"
+#include "data/BookLock.h"
 #include "data/NewBook.h"
 #include "main/frmMain.h"
 
@@ -112,6 +113,7 @@ int main(int argc, char* argv[]) {
             }
             QCoreApplication core(argc, argv);
             zuk::InstallTranslations();
+            zuk::BookLock::SetHolderName(QStringLiteral("quorvane ") + first);
             const QString book = ProgramDirectory(args.value(2), first == QLatin1String("import"));
             return first == QLatin1String("import") ? zuk::RunImportCommand(args.at(1), book)
                                                     : zuk::RunExportCommand(args.at(1), book);
@@ -129,6 +131,7 @@ int main(int argc, char* argv[]) {
             QApplication app(argc, argv);
             QApplication::setApplicationName(QStringLiteral("quorvane"));
             zuk::InstallTranslations();
+            zuk::BookLock::SetHolderName(QStringLiteral("quorvane print"));
             options.bookDir = ProgramDirectory(options.bookDir);
             return zuk::RunPrintCommand(options);
         }
@@ -142,6 +145,7 @@ int main(int argc, char* argv[]) {
     zuk::SetApplicationIdentity();
     zuk::InstallTranslations();
     zuk::UseCachedStyle();
+    zuk::BookLock::SetHolderName(QStringLiteral("the Quorvane Address Manager window"));
 
     zuk::SettingsStore settings;
     zuk::MessageBoxPrompter prompter;

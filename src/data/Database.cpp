@@ -1,11 +1,17 @@
 #include "data/Database.h"
 
+#include "data/Schema.h"
 #include "data/TextRules.h"
+#include "data/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zuk {
@@ -123,7 +129,209 @@ Database::~Database() {
 Error Database::LastError(int resultCode) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                             : QString::fromUtf8(sqlite3_errstr(resultCode));
+    const int primary = resultCode & 0xff;
+    if (db_ && (primary == SQLITE_FULL || primary == SQLITE_IOERR)) {
+        // The system's own reason names the cause: a full disk, the file-size limit.
+        const int err = sqlite3_system_errno(db_);
+        if (err == ENOSPC || err == EDQUOT || err == EFBIG) {
+            return WriteFailure(err, path_);
+        }
+    }
     return SqliteError(resultCode, msg);
+}
+
+namespace {
+
+QString NotABookText(const QString& path) {
+    return QStringLiteral("The file '%1' is not an address book database, or it is damaged.")
+        .arg(FileText(path));
+}
+
+// Checks that the folder exists and the file is a regular, readable file; the first error
+// the user would need to know about.
+bool CheckPlace(const QString& path, Error* err) {
+    const QFileInfo file(path);
+    const QFileInfo dir(file.absolutePath());
+    if (path.isEmpty() || !dir.exists() || !dir.isDir()) {
+        *err = Error(ErrorNumber::InvalidPath,
+                     QStringLiteral("'%1' is not a valid path. Make sure that the path name is "
+                                    "spelled correctly and that the folder exists.")
+                         .arg(FileText(path)));
+        return false;
+    }
+    if (!file.exists()) {
+        *err = Error(ErrorNumber::FileNotFound,
+                     QStringLiteral("Could not find file '%1'.").arg(FileText(path)));
+        return false;
+    }
+    if (file.isDir()) {
+        *err = Error(
+            ErrorNumber::CannotOpen,
+            QStringLiteral("'%1' is a folder, not an address book file.").arg(FileText(path)));
+        return false;
+    }
+    return true;
+}
+
+// The size of the book's write-ahead log beside it, 0 when there is none.
+qint64 WalSize(const QString& path) {
+    struct stat st {};
+    const QByteArray wal = QFile::encodeName(path + QStringLiteral("-wal"));
+    return ::stat(wal.constData(), &st) == 0 && S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
+}
+
+// A URI that opens the file read-only and, with immutable, without locks, without the log
+// and without any file of its own beside it.
+QByteArray ReadOnlyUri(const QString& path, bool immutable) {
+    QByteArray uri = "file:" + QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/");
+    uri += immutable ? "?mode=ro&immutable=1" : "?mode=ro";
+    return uri;
+}
+
+int OpenReadOnly(const QString& path, bool immutable, sqlite3** handle) {
+    const int rc = sqlite3_open_v2(ReadOnlyUri(path, immutable).constData(), handle,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfsForTests);
+    if (*handle) {
+        sqlite3_extended_result_codes(*handle, 1);
+    }
+    return rc;
+}
+
+// The first column of the first row of a query on a raw handle.
+int QueryInt(sqlite3* handle, const char* sql, qint64* value) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            *value = sqlite3_column_int64(stmt, 0);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            *value = 0;
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+Error NewerBook(const QString& path) {
+    return Error(ErrorNumber::NewerSchema,
+                 QStringLiteral("The address book '%1' was made by a newer version of the "
+                                "program and cannot be opened by this one.")
+                     .arg(FileText(path)));
+}
+
+// The tables and the version of a file that SQLite reads; false with the reason.
+bool CheckContent(sqlite3* handle, const QString& path, Error* err) {
+    qint64 tables = 0;
+    int rc = QueryInt(handle,
+                      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                      "('Person', 'Business', 'Dependent')",
+                      &tables);
+    if (rc != SQLITE_OK) {
+        const Error e = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        *err = e.Number == ErrorNumber::Corrupt
+                   ? Error(ErrorNumber::Corrupt, NotABookText(path))
+                   : Error(e.Number, QStringLiteral("The file '%1' could not be read: %2")
+                                         .arg(FileText(path), e.Description));
+        return false;
+    }
+    if (tables != 3) {
+        *err = Error(ErrorNumber::NotABook,
+                     QStringLiteral("The file '%1' is a database of another program, not an "
+                                    "address book. It was left as it is.")
+                         .arg(FileText(path)));
+        return false;
+    }
+    qint64 version = 0;
+    rc = QueryInt(handle, "PRAGMA user_version", &version);
+    if (rc != SQLITE_OK) {
+        *err = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        return false;
+    }
+    if (version > Schema::Version) {
+        *err = NewerBook(path);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckBookFile(const QString& path, Error* error) {
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+    if (!CheckPlace(path, &err)) {
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    // Non-blocking, so that a FIFO or a device named like the book cannot hold the program.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int e = errno;
+        err = e == EACCES || e == EPERM
+                  ? Error(ErrorNumber::CannotOpen,
+                          QStringLiteral("The file '%1' cannot be read: permission denied.")
+                              .arg(FileText(path)))
+                  : Error(ErrorNumber::CannotOpen,
+                          QStringLiteral("The file '%1' could not be opened: %2")
+                              .arg(FileText(path), QString::fromLocal8Bit(std::strerror(e))));
+        return false;
+    }
+    struct stat st {};
+    char header[100] = {};
+    ssize_t got = 0;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && st.st_size > 0) {
+        got = ::pread(fd, header, sizeof header, 0);
+    }
+    ::close(fd);
+    if (!regular) {
+        err = Error(ErrorNumber::CannotOpen,
+                    QStringLiteral("'%1' is not a regular file, so it cannot be an address book. "
+                                   "It was left as it is.")
+                        .arg(FileText(path)));
+        return false;
+    }
+    // An empty file with a log beside it is a book whose first changes were never copied
+    // into it; SQLite reads them from the log.
+    const qint64 wal = WalSize(path);
+    if (st.st_size == 0 && wal == 0) {
+        err = Error(ErrorNumber::NotABook,
+                    QStringLiteral("The file '%1' is empty, not an address book. It was left as "
+                                   "it is.")
+                        .arg(FileText(path)));
+        return false;
+    }
+    static const char magic[] = "SQLite format 3";
+    if (st.st_size > 0 &&
+        (got < ssize_t(sizeof header) || std::memcmp(header, magic, sizeof magic) != 0)) {
+        err = Error(ErrorNumber::Corrupt, NotABookText(path));
+        return false;
+    }
+
+    // Read without locks or files of its own, unless a log holds changes the file lacks.
+    sqlite3* handle = nullptr;
+    int rc = OpenReadOnly(path, wal == 0, &handle);
+    if (rc != SQLITE_OK && wal > 0) {
+        sqlite3_close_v2(handle);
+        handle = nullptr;
+        rc = OpenReadOnly(path, true, &handle);
+    }
+    bool ok = false;
+    if (rc != SQLITE_OK) {
+        const Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                               : QString::fromUtf8(sqlite3_errstr(rc)));
+        err = Error(e.Number, QStringLiteral("The file '%1' could not be opened: %2")
+                                  .arg(FileText(path), e.Description));
+    } else {
+        sqlite3_busy_timeout(handle, Database::DefaultBusyTimeoutMs);
+        ok = CheckContent(handle, path, &err);
+    }
+    sqlite3_close_v2(handle);
+    return ok;
 }
 
 bool Database::Open(const QString& path, Error* error) {
@@ -131,27 +339,41 @@ bool Database::Open(const QString& path, Error* error) {
     Error local;
     Error& err = error ? *error : local;
     err.Clear();
+    if (!CheckBookFile(path, &err)) {
+        return false;
+    }
+    BookLock lock;
+    if (!lock.Acquire(path, &err) || !OpenHandle(path, &err)) {
+        return false;
+    }
+    lock_ = std::move(lock);
+    if (!Schema::CheckAndUpgrade(*this, &err)) {
+        Close();
+        return false;
+    }
+    return true;
+}
 
+bool Database::OpenNew(const QString& path, Error* error) {
+    Close();
+    Error local;
+    Error& err = error ? *error : local;
+    err.Clear();
+    if (!CheckPlace(path, &err)) {
+        return false;
+    }
+    BookLock lock;
+    if (!lock.Acquire(path, &err) || !OpenHandle(path, &err)) {
+        return false;
+    }
+    lock_ = std::move(lock);
+    return true;
+}
+
+bool Database::OpenHandle(const QString& path, Error* error) {
+    Error& err = *error;
     const QFileInfo file(path);
     const QFileInfo dir(file.absolutePath());
-    if (path.isEmpty() || !dir.exists() || !dir.isDir()) {
-        err = Error(ErrorNumber::InvalidPath,
-                    QStringLiteral("'%1' is not a valid path. Make sure that the path name is "
-                                   "spelled correctly and that the folder exists.")
-                        .arg(FileText(path)));
-        return false;
-    }
-    if (!file.exists()) {
-        err = Error(ErrorNumber::FileNotFound,
-                    QStringLiteral("Could not find file '%1'.").arg(FileText(path)));
-        return false;
-    }
-    if (file.isDir()) {
-        err = Error(
-            ErrorNumber::CannotOpen,
-            QStringLiteral("'%1' is a folder, not an address book file.").arg(FileText(path)));
-        return false;
-    }
     const QByteArray native = QFile::encodeName(file.absoluteFilePath());
     if (::access(native.constData(), R_OK) != 0) {
         err = Error(
@@ -223,9 +445,7 @@ bool Database::Open(const QString& path, Error* error) {
     if (rc != SQLITE_OK) {
         Error e = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
         if (e.Number == ErrorNumber::Corrupt) {
-            e.Description = QStringLiteral("The file '%1' is not an address book database, or "
-                                           "it is damaged.")
-                                .arg(FileText(path));
+            e.Description = NotABookText(path);
         } else if ((e.Number == ErrorNumber::ReadOnly || e.Number == ErrorNumber::CannotOpen) &&
                    ::access(folder.constData(), W_OK) != 0) {
             e = folderError;
@@ -256,28 +476,46 @@ bool Database::OpenForReading(const QString& path, Error* error) {
     Error local;
     Error& err = error ? *error : local;
     err.Clear();
-    if (!QFileInfo(path).isFile()) {
-        err = Error(ErrorNumber::FileNotFound,
-                    QStringLiteral("Could not find file '%1'.").arg(FileText(path)));
+    if (!CheckBookFile(path, &err)) {
         return false;
     }
     sqlite3* handle = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY,
-                             vfsForTests);
+    int rc = OpenReadOnly(path, false, &handle);
     if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
         rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
-    if (Error e; rc == SQLITE_OK && !RegisterTextFunctions(handle, &e)) {
-        err = e;
+    // A book in a folder this user cannot write has no room for the reader's shared-memory
+    // file; with no log beside it, nobody is changing it, and it is read as it lies.
+    const int primary = rc & 0xff;
+    if ((primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN) && WalSize(path) == 0 &&
+        ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) != 0) {
         sqlite3_close_v2(handle);
-        return false;
+        handle = nullptr;
+        rc = OpenReadOnly(path, true, &handle);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                              nullptr);
+        }
+    }
+    qint64 version = 0;
+    if (rc == SQLITE_OK) {
+        rc = QueryInt(handle, "PRAGMA user_version", &version);
     }
     if (rc != SQLITE_OK) {
         Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
         err = Error(e.Number, QStringLiteral("The address book '%1' could not be read: %2")
                                   .arg(FileText(path), e.Description));
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    if (version > Schema::Version) {
+        err = NewerBook(path);
+        sqlite3_close_v2(handle);
+        return false;
+    }
+    if (Error e; !RegisterTextFunctions(handle, &e)) {
+        err = e;
         sqlite3_close_v2(handle);
         return false;
     }
@@ -293,6 +531,7 @@ void Database::Close() {
         db_ = nullptr;
     }
     path_.clear();
+    lock_.Release();
 }
 
 void Database::SetVfsForTests(const char* vfsName) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BookLock.h"
 #include "data/Error.h"
 
 #include <QString>
@@ -14,6 +15,12 @@ namespace zuk {
 
 class Recordset;
 
+// Reads the file at path without changing it and tells whether it is an address book this
+// program may open: a regular, readable, non-empty SQLite file that holds the book's tables,
+// made by this version or an older one. Every way of opening a book goes through it first, so
+// a file that is refused is left byte for byte as it was.
+bool CheckBookFile(const QString& path, Error* error);
+
 // One open address-book file. Opening never creates a file; a file that could only be
 // opened read-only, or that is not a database, is refused with a numbered error.
 class Database {
@@ -26,9 +33,14 @@ public:
     // Milliseconds a statement waits for another process's lock before it gives up.
     static constexpr int DefaultBusyTimeoutMs = 5000;
 
+    // Opens a book for changes: the checks of CheckBookFile, then the book's lock (held until
+    // Close), then the file read-write; an older book is brought up to date.
     bool Open(const QString& path, Error* error);
-    // A second, read-only connection to a book, as the report engine reads it.
+    // Opens a book read-only, as export and the report engine read it: the same checks, no
+    // lock, and a book in a folder that cannot be written is read as it lies.
     bool OpenForReading(const QString& path, Error* error);
+    // Opens the empty file that the new-book command has just made, to write its schema.
+    bool OpenNew(const QString& path, Error* error);
     void Close();
     bool IsOpen() const { return db_ != nullptr; }
     QString Path() const { return path_; }
@@ -70,6 +82,9 @@ public:
     void Release(sqlite3_stmt* stmt);
 
 private:
+    // The read-write connection itself, once the file is checked and locked.
+    bool OpenHandle(const QString& path, Error* error);
+
     struct CachedStatement {
         QString sql;
         sqlite3_stmt* stmt = nullptr;
@@ -80,6 +95,7 @@ private:
     sqlite3* db_ = nullptr;
     std::vector<CachedStatement> statements_;
     QString path_;
+    BookLock lock_;
 };
 
 // Rolls back unless committed.

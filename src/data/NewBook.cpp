@@ -105,7 +105,7 @@ bool CreateNewBook(const QString& dir, QString* message) {
     {
         Database db;
         Error error;
-        if (!db.Open(dbPath, &error) || !Schema::Create(db, &error)) {
+        if (!db.OpenNew(dbPath, &error) || !Schema::Create(db, &error)) {
             db.Close();
             RemoveDatabaseFiles(dbPath);
             msg = QStringLiteral("The address book '%1' could not be made: %2")
