@@ -47,6 +47,8 @@ private slots:
     void openRefusesWhatItCannotWrite_data();
     void openRefusesWhatItCannotWrite();
     void openUsesWalAndWaitsForALock();
+    void readOnlyBookIsReadAsItLies_data();
+    void readOnlyBookIsReadAsItLies();
 
     void snapshotReadsACopy();
     void dynasetWritesThrough();
@@ -70,18 +72,32 @@ private slots:
 void TestData::openRefusesWhatIsNoBook_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("number");
-    QTest::newRow("missing file") << "missing" << ErrorNumber::FileNotFound;
-    QTest::newRow("missing folder") << "nofolder" << ErrorNumber::InvalidPath;
-    QTest::newRow("folder is a file") << "fileparent" << ErrorNumber::InvalidPath;
-    QTest::newRow("empty path") << "empty" << ErrorNumber::InvalidPath;
-    QTest::newRow("not a database") << "text" << ErrorNumber::Corrupt;
-    QTest::newRow("truncated database") << "truncated" << ErrorNumber::Corrupt;
-    QTest::newRow("a folder named like the file") << "folder" << ErrorNumber::CannotOpen;
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing file") << "missing" << ErrorNumber::FileNotFound << "Could not find";
+    QTest::newRow("missing folder") << "nofolder" << ErrorNumber::InvalidPath << "not a valid";
+    QTest::newRow("folder is a file") << "fileparent" << ErrorNumber::InvalidPath << "not a valid";
+    QTest::newRow("empty path") << "empty" << ErrorNumber::InvalidPath << "not a valid";
+    QTest::newRow("not a database")
+        << "text" << ErrorNumber::Corrupt << "not an address book database";
+    QTest::newRow("truncated database")
+        << "truncated" << ErrorNumber::Corrupt << "not an address book database";
+    QTest::newRow("a folder named like the file")
+        << "folder" << ErrorNumber::CannotOpen << "is a folder";
+    QTest::newRow("empty file") << "zero" << ErrorNumber::NotABook
+                                << "is empty, not an address book";
+    QTest::newRow("another program's database")
+        << "foreign" << ErrorNumber::NotABook << "a database of another program";
+    QTest::newRow("another program's database in WAL mode")
+        << "foreignwal" << ErrorNumber::NotABook << "a database of another program";
+    QTest::newRow("a newer version's book")
+        << "newer" << ErrorNumber::NewerSchema << "made by a newer version";
+    QTest::newRow("a FIFO") << "fifo" << ErrorNumber::CannotOpen << "not a regular file";
 }
 
 void TestData::openRefusesWhatIsNoBook() {
     QFETCH(QString, kind);
     QFETCH(int, number);
+    QFETCH(QString, says);
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("ZUK.mdb"));
     if (kind == QLatin1String("nofolder")) {
@@ -101,24 +117,53 @@ void TestData::openRefusesWhatIsNoBook() {
         QVERIFY(WriteFile(path, head));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(WriteFile(path, QByteArray()));
+    } else if (kind == QLatin1String("foreign") || kind == QLatin1String("foreignwal")) {
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        const char* sql = kind == QLatin1String("foreign")
+                              ? "CREATE TABLE moz_places (id INTEGER, url TEXT);"
+                                "INSERT INTO moz_places VALUES (1, 'https://example.org');"
+                              : "PRAGMA journal_mode=WAL; CREATE TABLE Person (ID INTEGER);"
+                                "INSERT INTO Person VALUES (1);";
+        QCOMPARE(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    } else if (kind == QLatin1String("newer")) {
+        BookFixture book;
+        QVERIFY(QFile::copy(book.DbPath(), path));
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &raw), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(raw, "PRAGMA user_version = 99", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(raw);
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
-    const QByteArray before = FileHash(path);
+    const QByteArray before = kind == QLatin1String("fifo") ? QByteArray() : FileHash(path);
+    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::Files | QDir::System);
 
-    Database db;
-    Error error;
-    QVERIFY(!db.Open(path, &error));
-    QCOMPARE(error.Number, number);
-    QVERIFY(!db.IsOpen());
-    QVERIFY(!error.Description.isEmpty());
-    if (!path.isEmpty()) {
-        QVERIFY2(error.Description.contains(QDir::toNativeSeparators(path)),
-                 qPrintable(error.Description));
+    // Opened for changes and opened for reading, the file is refused the same way.
+    for (bool reading : {false, true}) {
+        Database db;
+        Error error;
+        QVERIFY(!(reading ? db.OpenForReading(path, &error) : db.Open(path, &error)));
+        QCOMPARE(error.Number, number);
+        QVERIFY(!db.IsOpen());
+        QVERIFY2(error.Description.contains(says), qPrintable(error.Description));
+        if (!path.isEmpty()) {
+            QVERIFY2(error.Description.contains(QDir::toNativeSeparators(path)),
+                     qPrintable(error.Description));
+        }
     }
     if (kind == QLatin1String("missing") || kind == QLatin1String("nofolder")) {
         QVERIFY(!QFileInfo::exists(path));
     }
-    QCOMPARE(FileHash(path), before);
-    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+    if (kind != QLatin1String("fifo")) {
+        QCOMPARE(FileHash(path), before);
+    }
+    // Nothing beside it either: no log, no lock.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), filesBefore);
 }
 
 // Read-only and unreadable files and a read-only folder, checked as an ordinary user.
@@ -150,6 +195,50 @@ void TestData::openRefusesWhatItCannotWrite() {
         }
         if (error.Number != number || !error.Description.contains(path)) {
             qWarning("error %d: %s", error.Number, qPrintable(error.Description));
+            return 2;
+        }
+        return 0;
+    });
+    restriction.reset();
+    QCOMPARE(result, 0);
+    QCOMPARE(FileHash(path), before);
+}
+
+void TestData::readOnlyBookIsReadAsItLies_data() {
+    using Kind = Unprivileged::Restriction::Kind;
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("read-only file") << Kind::ReadOnlyFile;
+    QTest::newRow("read-only folder") << Kind::ReadOnlyDirectory;
+}
+
+// A book its user may only read is read, as export and the report engine read it, unchanged.
+void TestData::readOnlyBookIsReadAsItLies() {
+    QFETCH(Unprivileged::Restriction::Kind, kind);
+    BookFixture book;
+    QVERIFY(book.IsValid());
+    {
+        Database db;
+        Error e;
+        QVERIFY(db.Open(book.DbPath(), &e));
+        QVERIFY(
+            db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (1, 'Åsa')"), &e));
+    }
+    const QString path = book.DbPath();
+    const QByteArray before = FileHash(path);
+    auto restriction = std::make_unique<Unprivileged::Restriction>(book.Dir(), path, kind);
+    QVERIFY(restriction->IsValid());
+    const int result = Unprivileged::Run([&] {
+        Database db;
+        Error error;
+        if (!db.OpenForReading(path, &error)) {
+            qWarning("error %d: %s", error.Number, qPrintable(error.Description));
+            return 1;
+        }
+        const QString name =
+            db.Scalar(QStringLiteral("SELECT FirstName FROM Person WHERE ID = 1"), {}, &error)
+                .toString();
+        if (name != QStringLiteral("Åsa")) {
+            qWarning("read '%s': %s", qPrintable(name), qPrintable(error.Description));
             return 2;
         }
         return 0;
