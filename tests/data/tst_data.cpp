@@ -689,7 +689,7 @@ void TestData::upgradeGivesEveryRecordAUid() {
         Database db;
         Error e;
         QVERIFY(WriteFile(path, {}));
-        QVERIFY(db.Open(path, &e));
+        QVERIFY(db.OpenNew(path, &e));
         QVERIFY2(Schema::Create(db, &e), qPrintable(e.Description));
         // back to version 2: no UIDs, no triggers
         QVERIFY2(db.ExecuteScript(
@@ -768,9 +768,11 @@ void TestData::failedUpgradeChangesNothing() {
     }
     Database db;
     Error e;
-    QVERIFY(db.Open(path, &e));
-    QVERIFY(!Schema::CheckAndUpgrade(db, &e));
+    // Opening for changes upgrades first; an upgrade that fails leaves the book unopened.
+    QVERIFY(!db.Open(path, &e));
     QVERIFY2(e.Description.contains(QStringLiteral("refused")), qPrintable(e.Description));
+    QVERIFY(!db.IsOpen());
+    QVERIFY2(db.OpenForReading(path, &e), qPrintable(e.Description));
     QCOMPARE(Column(db, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
     QCOMPARE(Column(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('Person') WHERE "
                                        "name = 'Uid'")),
