@@ -2,6 +2,7 @@
 // real address-book files.
 #include "common/BookFixture.h"
 #include "common/Icons.h"
+#include "common/Mouse.h"
 #include "common/Seed.h"
 #include "data/Database.h"
 #include "main/frmMain.h"
@@ -424,6 +425,10 @@ void tst_Record::editsMarkTheirKind() {
     form->cboPhoneType[3]->setCurrentIndex(1);
     QVERIFY(form->PersonChanged);
     form->PersonChanged = false;
+    QVERIFY(ClickChoice(form->cboPhoneType[2], QStringLiteral("Fax")));
+    QCOMPARE(form->cboPhoneType[2]->currentText(), QStringLiteral("Fax"));
+    QVERIFY(form->PersonChanged);
+    form->PersonChanged = false;
     form->chkAddressList->setChecked(!form->chkAddressList->isChecked());
     QVERIFY(form->PersonChanged);
 
@@ -440,7 +445,7 @@ void tst_Record::saveWritesTheScreen() {
     form->txtMiddleName->setText(QStringLiteral("Q"));
     form->txtState->setText(QStringLiteral("VT"));
     form->txtPhoneNumber[4]->setText(QStringLiteral("(802) 555-0101"));
-    form->cboPhoneType[4]->setCurrentIndex(5);
+    QVERIFY(ClickChoice(form->cboPhoneType[4], QStringLiteral("Cellular")));
     form->chkAddressList->click();
     QVERIFY(SavePending());
     form->SaveButton->trigger();

@@ -456,7 +456,7 @@ void tst_PrintCommands::labelsCancelledOrNoneFound() {
     // Cancel on the screen: no report, the flag read and reset, the table as it was.
     book->prompter.QueueAnswer(Answer::Yes);
     WhenModal<frmLabels>(form.get(), [](frmLabels* screen) {
-        screen->lstLabels->item(0)->setSelected(true);
+        QVERIFY(ClickRow(screen->lstLabels, 0));
         screen->cmdCancel->click();
     });
     form->cmdPreview->click();
@@ -473,8 +473,11 @@ void tst_PrintCommands::labelsCancelledOrNoneFound() {
     QVERIFY(form->OpenJobs.empty());
     QVERIFY(!form->LabelsCancelled());
 
-    // A group without eligible records, for either answer.
-    form->cboPrint->setCurrentText(QStringLiteral("E/F"));
+    // A group without eligible records, chosen with the mouse, for either answer.
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(ClickChoice(form->cboPrint, QStringLiteral("E/F")));
+    QCOMPARE(form->cboPrint->currentText(), QStringLiteral("E/F"));
     for (Answer answer : {Answer::Yes, Answer::No}) {
         book->prompter.Reset();
         book->prompter.QueueAnswer(answer);
