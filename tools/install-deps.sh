@@ -12,6 +12,7 @@ packages=(
   libsecret-1-dev ca-certificates openssl
   radicale xandikos dbus-daemon gnome-keyring
   khard abook
+  xvfb openbox xdotool
 )
 
 missing=()
