@@ -63,8 +63,8 @@ private:
 };
 
 PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, const Sheet& sheet,
-                             std::function<void(const std::vector<Page>&)> print)
-    : QWidget(nullptr, Qt::Window), pages_(std::move(pages)), sheet_(sheet),
+                             std::function<void(const std::vector<Page>&)> print, QWidget* owner)
+    : QWidget(owner, Qt::Window), pages_(std::move(pages)), sheet_(sheet),
       print_(std::move(print)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title);

@@ -22,8 +22,9 @@ namespace zuk::engine {
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
+    // A window of its own even with an owner: the owner's modality does not block it.
     PreviewWindow(const QString& title, std::vector<Page> pages, const Sheet& sheet,
-                  std::function<void(const std::vector<Page>&)> print);
+                  std::function<void(const std::vector<Page>&)> print, QWidget* owner = nullptr);
 
     int PageCount() const { return int(pages_.size()); }
     int CurrentPage() const { return current_; } // from 0

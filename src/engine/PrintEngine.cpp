@@ -36,6 +36,7 @@ struct Job {
     QString database;
     QString error;
     QPointer<PreviewWindow> preview;
+    QPointer<QWidget> owner;
 };
 
 // The engine's own connection to a book, kept from job to job while the path names the same
@@ -314,12 +315,13 @@ bool PEOutputToPrinter(qint16 job, qint16 copies) {
 }
 
 bool PEOutputToWindow(qint16 job, const QString& title, int left, int top, int width, int height,
-                      quint32, QWidget*) {
+                      quint32, QWidget* parent) {
     Job* j = Find(job);
     if (!j) {
         return false;
     }
     j->toWindow = true;
+    j->owner = parent;
     j->title = title;
     j->windowRect = QRect(left, top, width, height);
     return true;
@@ -377,11 +379,13 @@ qint16 PEStartPrintJob(qint16 job, bool) {
     std::vector<Page> pages = LayOut(t, rows);
     if (j->toWindow) {
         delete j->preview.data();
-        auto* window = new PreviewWindow(j->title, std::move(pages), sheet,
-                                         [sheet](const std::vector<Page>& shown) {
-                                             QString why;
-                                             Print(shown, sheet, 1, &why);
-                                         });
+        auto* window = new PreviewWindow(
+            j->title, std::move(pages), sheet,
+            [sheet](const std::vector<Page>& shown) {
+                QString why;
+                Print(shown, sheet, 1, &why);
+            },
+            j->owner.data());
         window->setGeometry(j->windowRect);
         window->show();
         j->preview = window;

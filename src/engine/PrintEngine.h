@@ -35,6 +35,8 @@ void PESetOutputOptions(const OutputOptions& options);
 OutputOptions PEOutputOptions();
 qint16 PEOpenPrintJob(const QString& reportFile);
 bool PEOutputToPrinter(qint16 job, qint16 copies);
+// The preview is a window of its own; a parent given is the window it belongs to, which a modal
+// screen must be for the preview to take the mouse and keyboard while that screen is open.
 bool PEOutputToWindow(qint16 job, const QString& title, int left, int top, int width, int height,
                       quint32 style, QWidget* parent);
 bool PESetMargins(qint16 job, qint16 left, qint16 right, qint16 top, qint16 bottom);

@@ -175,7 +175,8 @@ void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {
         PEOutputToPrinter(job, 1);
     } else {
         const QRect at = PreviewPlace(this, ReportFile());
-        PEOutputToWindow(job, ReportTitle(), at.x(), at.y(), at.width(), at.height(), 0, nullptr);
+        // The screen owns its previews: open while it is, usable although it is modal.
+        PEOutputToWindow(job, ReportTitle(), at.x(), at.y(), at.width(), at.height(), 0, this);
     }
     ++OpenJobCount;
     OpenJobs.push_back(job);

@@ -24,6 +24,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QWindow>
 #include <memory>
 #include <sqlite3.h>
 
@@ -96,6 +98,7 @@ private slots:
     void singlePageOfEveryKind_data();
     void singlePageOfEveryKind();
     void largePlannerPageHasTwoHalves();
+    void previewTakesTheMouseWhileTheScreenIsModal();
 
     void labelsForAllRecords();
     void labelsPickedWithABeginningCell();
@@ -268,6 +271,33 @@ void tst_PrintCommands::largePlannerPageHasTwoHalves() {
     QVERIFY(left.right() < right.left());
     QVERIFY(free.contains(left) && free.contains(right));
     QVERIFY(left.width() > free.width() / 4);
+}
+
+// The printing options screen is modal; a preview opened from it still takes the mouse (a real
+// click through the window system, which a modal screen's blocking would swallow) and stands
+// above the screen.
+void tst_PrintCommands::previewTakesTheMouseWhileTheScreenIsModal() {
+    Open();
+    Choose(LinedPages, 1);
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->cmdPreview->click();
+    QCOMPARE(form->OpenJobs.size(), size_t(1));
+    engine::PreviewWindow* preview = engine::PEPreviewWindow(form->OpenJobs.front());
+    QVERIFY(preview);
+    QVERIFY(QTest::qWaitForWindowExposed(preview));
+    QCOMPARE(preview->windowHandle()->transientParent(), form->windowHandle());
+
+    const int before = int(engine::PEWrittenFiles().size());
+    QToolButton* print = preview->PrintButton;
+    QTest::mouseClick(preview->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      print->mapTo(preview, print->rect().center()));
+    QCOMPARE(WrittenSince(before).size(), 1);
+
+    // Closing the screen closes its previews.
+    form->cmdClose->click();
+    QCOMPARE(engine::PEOpenJobCount(), 0);
 }
 
 // ---- labels ----
