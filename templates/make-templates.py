@@ -355,7 +355,7 @@ def tasks(x0, x1, top, bottom, pt):
                   bold=True)]
     top += line_height(pt + 1) + 40
     lh = line_height(pt)
-    items.append(text(x0, top, 500, lh, "Priority", pt, italic=True))
+    items.append(text(x0, top, 610, lh, "Priority", pt, italic=True))
     items.append(text(x0 + 620, top, x1 - x0 - 620, lh, "Task", pt, italic=True))
     top += lh + 20
     step = 300 if pt <= 7 else 340

@@ -344,6 +344,18 @@ void tst_Engine::everyCatalogueFileFitsItsPage() {
         }
     }
 
+    // Every fixed text fits its box whole: none is cut short on the page.
+    for (const Band* band : {&t.pageHeader, &t.groupHeader, &t.detail, &t.pageFooter}) {
+        for (const Item& item : band->items) {
+            if (item.type == Item::Type::Text) {
+                const QFontMetricsF metrics(TwipFont(item.font));
+                QVERIFY2(metrics.elidedText(item.text, Qt::ElideRight, item.rect.width()) ==
+                             item.text,
+                         qPrintable(QStringLiteral("'%1' is cut short").arg(item.text)));
+            }
+        }
+    }
+
     // The detail band holds its items, so one row never reaches into the next.
     for (const Item& item : t.detail.items) {
         QVERIFY(item.rect.top() >= 0 && item.rect.top() + item.rect.height() <= t.detail.height);
