@@ -23,6 +23,18 @@ SIZES = {
     "mi": {"page": (5040, 8640), "w": 4390, "h": 8140, "font": 6, "small": 6},
 }
 NAMES = {"la": "Large", "cl": "Classic", "cm": "Compact", "mi": "Mini"}
+# Where the content box lies on its planner page (a left-side page; a right-side page is its
+# mirror image): as far from the binder edge and the top as the factory margins of the left side
+# place it on a sheet whose left and top edges are the page's.
+CONTENT_ON_PAGE = {"la": (1200, 500), "cl": (1050, 500), "cm": (725, 500), "mi": (650, 500)}
+
+
+def planner_page(size):
+    width, height = SIZES[size]["page"]
+    left, top = CONTENT_ON_PAGE[size]
+    return {"width": width, "height": height, "left": left, "top": top}
+
+
 # Mini's trim edges in its content box: the page's right edge (left side) or left edge (right
 # side), and its bottom edge.
 MINI_PAGE_BOTTOM = 8140
@@ -456,6 +468,8 @@ def build(entry):
     ordered = {"format": "quorvane-report-template", "version": 1, "name": name or
                "laplnnr.rpt (right-hand half)"}
     ordered.update(t)
+    if kind != "labels":
+        ordered["page"] = planner_page(size)
     return ordered
 
 

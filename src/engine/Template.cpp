@@ -256,6 +256,19 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         }
         t.grid = grid;
     }
+    if (root.contains(QLatin1String("page"))) {
+        const QJsonObject p = root.value(QLatin1String("page")).toObject();
+        PlannerPage page;
+        page.size = QSize(r.Length(p, "width", 0, QStringLiteral("page")),
+                          r.Length(p, "height", 0, QStringLiteral("page")));
+        page.contentOffset = QPoint(r.Length(p, "left", 0, QStringLiteral("page")),
+                                    r.Length(p, "top", 0, QStringLiteral("page")));
+        if (page.contentOffset.x() + t.content.width() > page.size.width() ||
+            page.contentOffset.y() + t.content.height() > page.size.height()) {
+            r.Fail(QStringLiteral("its content box does not lie on its planner page."));
+        }
+        t.page = page;
+    }
     if (!t.table.isEmpty() && t.detail.IsEmpty()) {
         r.Fail(QStringLiteral("it reads the table %1 but has no detail band.").arg(t.table));
     }

@@ -61,6 +61,15 @@ struct OrderKey {
     std::optional<QString> first;
 };
 
+// The planner page a content box lies on, as a left-side page has it: the page's size and where
+// the content box's top left corner sits on it. A right-side page is its mirror image: its
+// binder edge on the right, the content box as far from that edge as it is from the left one
+// here.
+struct PlannerPage {
+    QSize size;
+    QPoint contentOffset;
+};
+
 struct Template {
     QString kind;                // addresses, birthdays, planner, lined, notes, labels
     QString table;               // the work table read; empty for a page without data
@@ -73,6 +82,7 @@ struct Template {
     Band detail; // once per row (per cell with a grid)
     Band pageFooter;
     std::optional<Grid> grid;
+    std::optional<PlannerPage> page; // the planner page, for pages that are cut to size
 };
 
 // The column of an order key written as text and whether it sorts downwards.
