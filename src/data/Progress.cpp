@@ -24,6 +24,13 @@ bool Progress::Step(qint64 done, const QString& label) {
     return !cancelled_;
 }
 
+void Progress::SetTotal(qint64 total) {
+    total_ = qMax<qint64>(0, total);
+    if (running_) {
+        OnStep();
+    }
+}
+
 void Progress::End() {
     if (!running_) {
         return;

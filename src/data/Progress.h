@@ -27,6 +27,8 @@ public:
     bool Step(qint64 done, const QString& label = QString());
     // The work is over; the progress is shown no more.
     void End();
+    // The count of steps, once it is known (or when it grows).
+    void SetTotal(qint64 total);
 
     // Asks the work to stop after the step it is doing.
     void Cancel() { cancelled_ = true; }

@@ -40,6 +40,119 @@ bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperNam
     return false;
 }
 
+QRect PlannerPageRect(const Template& t, const Sheet& sheet, bool rightSide) {
+    if (!t.page) {
+        return QRect();
+    }
+    const PlannerPage& page = *t.page;
+    const int offsetX = rightSide ? page.size.width() - t.content.width() - page.contentOffset.x()
+                                  : page.contentOffset.x();
+    return QRect(
+        QPoint(sheet.margins.left() - offsetX, sheet.margins.top() - page.contentOffset.y()),
+        page.size);
+}
+
+bool PlannerPageFits(const Template& t, const Sheet& sheet, bool rightSide,
+                     const QString& paperName, QString* why) {
+    const QRect page = PlannerPageRect(t, sheet, rightSide);
+    if (page.isEmpty()) {
+        return true;
+    }
+    const int pastLeft = -page.left();
+    const int pastTop = -page.top();
+    const int pastRight = page.left() + page.width() - sheet.size.width();
+    const int pastBottom = page.top() + page.height() - sheet.size.height();
+    if (pastLeft <= 0 && pastTop <= 0 && pastRight <= 0 && pastBottom <= 0) {
+        return true;
+    }
+    if (why) {
+        auto inches = [](int twips) { return QString::number(twips / 1440.0, 'f', 2); };
+        const QString size =
+            QStringLiteral("%1 by %2 inches").arg(inches(page.width()), inches(page.height()));
+        if (page.width() > sheet.size.width() || page.height() > sheet.size.height()) {
+            *why =
+                QStringLiteral("The planner page (%1) is larger than %2 paper (%3 by %4 "
+                               "inches). Nothing was printed. Choose larger paper in Printer "
+                               "Setup, or a smaller planner size.")
+                    .arg(size, paperName, inches(sheet.size.width()), inches(sheet.size.height()));
+            return false;
+        }
+        QStringList over;
+        if (pastLeft > 0) {
+            over << QStringLiteral("%1 inches past its left edge").arg(inches(pastLeft));
+        }
+        if (pastRight > 0) {
+            over << QStringLiteral("%1 inches past its right edge").arg(inches(pastRight));
+        }
+        if (pastTop > 0) {
+            over << QStringLiteral("%1 inches past its top edge").arg(inches(pastTop));
+        }
+        if (pastBottom > 0) {
+            over << QStringLiteral("%1 inches past its bottom edge").arg(inches(pastBottom));
+        }
+        const bool horizontal = pastLeft > 0 || pastRight > 0;
+        *why =
+            QStringLiteral("The planner page (%1) does not fit on the %2 sheet as the %3 side's "
+                           "margins place it: it would run %4. Nothing was printed. Change "
+                           "the %3 side's %5 margin on the Page Settings tab, or print on "
+                           "other paper.")
+                .arg(size, paperName, rightSide ? QStringLiteral("right") : QStringLiteral("left"),
+                     over.join(QStringLiteral(" and ")),
+                     horizontal ? QStringLiteral("left") : QStringLiteral("top"));
+    }
+    return false;
+}
+
+std::vector<QLineF> CropMarks(const QRect& page, const Sheet& sheet) {
+    std::vector<QLineF> marks;
+    if (page.isEmpty()) {
+        return marks;
+    }
+    const qreal left = page.left();
+    const qreal top = page.top();
+    const qreal right = page.left() + page.width();
+    const qreal bottom = page.top() + page.height();
+    const qreal w = sheet.size.width();
+    const qreal h = sheet.size.height();
+    const qreal near = CropMarkGap;
+    const qreal far = CropMarkGap + CropMarkLength;
+    // A cut along x: marks above and below the page, where the sheet has room.
+    auto vertical = [&](qreal x) {
+        if (top - far >= 0) {
+            marks.emplace_back(x, top - far, x, top - near);
+        }
+        if (bottom + far <= h) {
+            marks.emplace_back(x, bottom + near, x, bottom + far);
+        }
+    };
+    // A cut along y: marks left and right of the page.
+    auto horizontal = [&](qreal y) {
+        if (left - far >= 0) {
+            marks.emplace_back(left - far, y, left - near, y);
+        }
+        if (right + far <= w) {
+            marks.emplace_back(right + near, y, right + far, y);
+        }
+    };
+    if (left > 0) {
+        vertical(left);
+    }
+    if (right < w) {
+        vertical(right);
+    }
+    if (top > 0) {
+        horizontal(top);
+    }
+    if (bottom < h) {
+        horizontal(bottom);
+    }
+    const QPointF origin(sheet.margins.left(), sheet.margins.top());
+    for (QLineF& mark : marks) {
+        mark.translate(-origin);
+    }
+    return marks;
+}
+
 namespace {
 
 // What a mark may cover: a text stays inside its box, a line or a box spreads by half its pen.
@@ -134,6 +247,15 @@ void PaintSheet(QPainter& painter, qreal dpi, const Sheet& sheet, const Page& pa
         visible.isEmpty() ? QRectF()
                           : painter.transform().inverted().mapRect(visible.adjusted(-2, -2, 2, 2));
     PaintPage(painter, page, clip, shown);
+    if (!sheet.marks.empty()) {
+        painter.setClipping(false);
+        QPen pen(Qt::black, CropMarkPen);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        for (const QLineF& mark : sheet.marks) {
+            painter.drawLine(mark);
+        }
+    }
     painter.restore();
 }
 

@@ -2,20 +2,21 @@
 
 #include "data/Database.h"
 #include "data/TextRules.h"
+#include "data/Progress.h"
 #include "engine/Layout.h"
+#include "engine/Output.h"
 #include "engine/Painter.h"
 #include "engine/PreviewWindow.h"
 #include "engine/Template.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QMessageBox>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
-#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -37,6 +38,23 @@ struct Job {
     QString error;
     QPointer<PreviewWindow> preview;
     QPointer<QWidget> owner;
+    bool blank = false;
+    bool plannerPage = false;
+    bool rightSide = false;
+    bool cropMarks = false;
+    bool stopped = false;
+};
+
+// The output that printed jobs go into: one PDF file in the PDF folder, or one printer job
+// (a PDF in a spool folder of its own until the queue takes it).
+struct Document {
+    QString title;
+    OutputOptions output;
+    int copies = 1;
+    std::unique_ptr<QTemporaryDir> spool;
+    std::unique_ptr<PdfFile> file;
+    int sheets = 0;
+    QString error; // the first failure; the document is lost
 };
 
 // The engine's own connection to a book, kept from job to job while the path names the same
@@ -57,6 +75,9 @@ struct Engine {
     std::map<quintptr, QString> texts;
     quintptr nextText = 1;
     QStringList written;
+    std::unique_ptr<Document> document;
+    Progress* progress = nullptr;
+    qint64 progressDone = 0;
 };
 
 Engine& State() {
@@ -169,82 +190,144 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
     return true;
 }
 
-Sheet SheetFor(const Job& job) {
+QString PaperName(QPageSize::PageSizeId paper) {
+    return paper == QPageSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter");
+}
+
+Sheet SheetFor(const Job& job, QPageSize::PageSizeId paper) {
     Sheet sheet;
-    const QSizeF inches = QPageSize(State().output.paper).size(QPageSize::Inch);
+    const QSizeF inches = QPageSize(paper).size(QPageSize::Inch);
     sheet.size = QSize(qRound(inches.width() * 1440), qRound(inches.height() * 1440));
     sheet.margins = job.margins;
     return sheet;
 }
 
-QString NextPdfFile(const QString& folder) {
-    static const QRegularExpression pattern(QStringLiteral("^report-(\\d{4,})\\.pdf$"));
-    int last = 0;
-    for (const QString& name :
-         QDir(folder).entryList({QStringLiteral("report-*.pdf")}, QDir::Files)) {
-        const auto m = pattern.match(name);
-        if (m.hasMatch()) {
-            last = qMax(last, m.captured(1).toInt());
-        }
+// One step of the progress; false when it asks the work to stop.
+bool StepProgress(qint64 steps) {
+    Engine& e = State();
+    if (!e.progress) {
+        return true;
     }
-    return QDir(folder).filePath(
-        QStringLiteral("report-%1.pdf").arg(last + 1, 4, 10, QLatin1Char('0')));
+    e.progressDone += steps;
+    return e.progress->Step(e.progressDone);
 }
 
-bool Print(const std::vector<Page>& pages, const Sheet& sheet, int copies, QString* error) {
-    const OutputOptions& output = State().output;
-    if (!output.pdfFolder.isEmpty()) {
-        if (!QDir().mkpath(output.pdfFolder)) {
-            *error = QStringLiteral("The folder '%1' for printed reports could not be made.")
-                         .arg(QDir::toNativeSeparators(output.pdfFolder));
+std::unique_ptr<Document> NewDocument(const QString& title) {
+    auto doc = std::make_unique<Document>();
+    doc->title = title;
+    doc->output = State().output;
+    return doc;
+}
+
+// The document's file, started with its first sheet.
+bool StartFile(Document& doc) {
+    if (doc.file) {
+        return true;
+    }
+    QString folder = doc.output.pdfFolder;
+    if (folder.isEmpty()) {
+        QString why;
+        if (!PrinterAvailable(doc.output.printerName, &why)) {
+            doc.error = why;
             return false;
         }
-        const QString path = NextPdfFile(output.pdfFolder);
-        QPdfWriter writer(path);
-        writer.setResolution(1440);
-        writer.setPageSize(QPageSize(output.paper));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setCreator(QStringLiteral("Quorvane Address Manager"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            *error = QStringLiteral("The file '%1' could not be written.")
-                         .arg(QDir::toNativeSeparators(path));
+        doc.spool = std::make_unique<QTemporaryDir>(QDir::tempPath() +
+                                                    QStringLiteral("/quorvane-print-XXXXXX"));
+        if (!doc.spool->isValid()) {
+            doc.error =
+                QStringLiteral("The report could not be prepared for the printer: no "
+                               "room for it in the folder '%1' (%2).")
+                    .arg(QDir::toNativeSeparators(QDir::tempPath()), doc.spool->errorString());
             return false;
         }
-        for (int copy = 0; copy < qMax(1, copies); ++copy) {
-            if (copy > 0) {
-                writer.newPage();
+        folder = doc.spool->path();
+    } else if (!QDir().mkpath(folder)) {
+        doc.error = QStringLiteral("The folder '%1' for printed reports could not be made.")
+                        .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    auto file = std::make_unique<PdfFile>();
+    if (!file->Open(folder, doc.title, doc.output.paper, &doc.error)) {
+        return false;
+    }
+    doc.file = std::move(file);
+    return true;
+}
+
+// Paints the pages onto the document's sheets, `copies` times. False with the document's
+// error when it cannot take them; *stopped when the progress asked to stop.
+bool PaintInto(Document& doc, const std::vector<Page>& pages, const Sheet& sheet, int copies,
+               bool* stopped) {
+    if (!doc.error.isEmpty() || !StartFile(doc)) {
+        return false;
+    }
+    for (int copy = 0; copy < qMax(1, copies); ++copy) {
+        for (const Page& page : pages) {
+            if (doc.sheets > 0 && !doc.file->NewPage()) {
+                break;
             }
-            PaintSheets(painter, 1440, sheet, pages, [&writer] { return writer.newPage(); });
+            PaintSheet(doc.file->Painter(), PdfFile::Resolution, sheet, page);
+            ++doc.sheets;
+            if (doc.file->Failed()) {
+                break;
+            }
+            if (!StepProgress(1)) {
+                *stopped = true;
+                return true;
+            }
         }
-        painter.end();
+    }
+    if (doc.file->Failed()) {
+        QString why;
+        QString unused;
+        doc.file->Finish(&unused, &why); // fails, and removes what was written
+        doc.file.reset();
+        doc.error = why;
+        return false;
+    }
+    return true;
+}
+
+bool FinishDocument(Document& doc, QString* error) {
+    if (!doc.error.isEmpty()) {
+        *error = doc.error;
+        return false;
+    }
+    if (!doc.file) {
+        return true; // nothing was printed into it
+    }
+    QString path;
+    const bool finished = doc.file->Finish(&path, error);
+    doc.file.reset();
+    if (!finished) {
+        return false;
+    }
+    if (!doc.output.pdfFolder.isEmpty()) {
         State().written.append(path);
         return true;
     }
-    const QPrinterInfo info = output.printerName.isEmpty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(output.printerName);
-    if (info.isNull()) {
-        *error = output.printerName.isEmpty()
-                     ? QStringLiteral("No printer is set up on this computer. Set one up in the "
-                                      "system's printer settings, or have reports printed into "
-                                      "a folder as PDF files.")
-                     : QStringLiteral("The printer '%1' is not available.").arg(output.printerName);
+    PrinterJob job;
+    job.printer = doc.output.printerName;
+    job.title = doc.title;
+    job.paper = doc.output.paper;
+    job.copies = doc.copies;
+    int id = 0;
+    const bool taken = SubmitToPrinter(job, path, &id, error);
+    QFile::remove(path);
+    doc.spool.reset();
+    return taken;
+}
+
+// Prints pages and sheet as a document of their own, for a preview's Print button.
+bool PrintAlone(const QString& title, const std::vector<Page>& pages, const Sheet& sheet,
+                QString* error) {
+    const std::unique_ptr<Document> doc = NewDocument(title);
+    bool stopped = false;
+    if (!PaintInto(*doc, pages, sheet, 1, &stopped)) {
+        *error = doc->error;
         return false;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(output.paper));
-    printer.setCopyCount(qMax(1, copies));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        *error = QStringLiteral("The printer '%1' could not be started.").arg(info.printerName());
-        return false;
-    }
-    PaintSheets(painter, printer.resolution(), sheet, pages,
-                [&printer] { return printer.newPage(); });
-    painter.end();
-    return true;
+    return FinishDocument(*doc, error);
 }
 
 } // namespace
@@ -277,6 +360,8 @@ void PECloseEngine() {
     e.jobs.clear();
     e.texts.clear();
     e.reader.reset();
+    e.document.reset(); // an unfinished document is left out
+    e.progress = nullptr;
     e.open = false;
 }
 
@@ -355,43 +440,150 @@ qint16 PEStartPrintJob(qint16 job, bool) {
     if (!j) {
         return 0;
     }
+    Engine& e = State();
     j->error.clear();
-    Template t;
-    if (!LoadTemplate(j->reportFile, &t, &j->error)) {
-        return 0;
+    j->stopped = false;
+    const QPageSize::PageSizeId paper =
+        !j->toWindow && e.document ? e.document->output.paper : e.output.paper;
+    Sheet sheet = SheetFor(*j, paper);
+    std::vector<Page> pages;
+    if (j->blank) {
+        pages.emplace_back();
+    } else {
+        Template t;
+        if (!LoadTemplate(j->reportFile, &t, &j->error)) {
+            return 0;
+        }
+        // A page that would be cut off by the sheet's edge is not printed at all.
+        if (!FitsSheet(t.content, sheet, PaperName(paper), &j->error) ||
+            (j->plannerPage &&
+             !PlannerPageFits(t, sheet, j->rightSide, PaperName(paper), &j->error))) {
+            return 0;
+        }
+        if (j->plannerPage && j->cropMarks) {
+            sheet.marks = CropMarks(PlannerPageRect(t, sheet, j->rightSide), sheet);
+        }
+        std::vector<Row> rows;
+        if (!t.table.isEmpty() && j->database.isEmpty()) {
+            j->error = QStringLiteral("The report was not told which address book to read.");
+            return 0;
+        }
+        if (!ReadRows(t, j->database, &rows, &j->error)) {
+            return 0;
+        }
+        pages = LayOut(t, rows);
     }
-    const Sheet sheet = SheetFor(*j);
-    // A page that would be cut off by the sheet's edge is not printed at all.
-    if (!FitsSheet(t.content, sheet,
-                   State().output.paper == QPageSize::A4 ? QStringLiteral("A4")
-                                                         : QStringLiteral("Letter"),
-                   &j->error)) {
-        return 0;
+    if (e.progress && e.progress->Total() < e.progressDone + qint64(pages.size())) {
+        e.progress->SetTotal(e.progressDone + qint64(pages.size()));
     }
-    std::vector<Row> rows;
-    if (!t.table.isEmpty() && j->database.isEmpty()) {
-        j->error = QStringLiteral("The report was not told which address book to read.");
-        return 0;
-    }
-    if (!ReadRows(t, j->database, &rows, &j->error)) {
-        return 0;
-    }
-    std::vector<Page> pages = LayOut(t, rows);
     if (j->toWindow) {
         delete j->preview.data();
+        const QString title = j->title;
         auto* window = new PreviewWindow(
-            j->title, std::move(pages), sheet,
-            [sheet](const std::vector<Page>& shown) {
+            title, std::move(pages), sheet,
+            [title, sheet](const std::vector<Page>& shown) {
                 QString why;
-                Print(shown, sheet, 1, &why);
+                if (!PrintAlone(title, shown, sheet, &why)) {
+                    QMessageBox::warning(
+                        QApplication::activeWindow(), QStringLiteral("Report did not print"),
+                        QStringLiteral("The report did not print.\n\nError: ") + why);
+                }
             },
             j->owner.data());
         window->setGeometry(j->windowRect);
         window->show();
         j->preview = window;
+        j->stopped = !StepProgress(qint64(window->PageCount()));
         return 1;
     }
-    return Print(pages, sheet, j->copies, &j->error) ? 1 : 0;
+    std::unique_ptr<Document> own;
+    if (!e.document) {
+        own = NewDocument(j->title.isEmpty() ? QFileInfo(j->reportFile).completeBaseName()
+                                             : j->title);
+        own->copies = j->copies;
+    }
+    Document& doc = own ? *own : *e.document;
+    const bool painted = PaintInto(doc, pages, sheet, own ? 1 : j->copies, &j->stopped);
+    if (!painted) {
+        j->error = doc.error;
+        return 0;
+    }
+    if (own && !FinishDocument(doc, &j->error)) {
+        return 0;
+    }
+    return 1;
+}
+
+bool PEBeginDocument(const QString& title) {
+    Engine& e = State();
+    if (e.document) {
+        return false;
+    }
+    e.document = NewDocument(title);
+    return true;
+}
+
+bool PEEndDocument(QString* error) {
+    Engine& e = State();
+    if (!e.document) {
+        *error = QStringLiteral("No report was started.");
+        return false;
+    }
+    const std::unique_ptr<Document> doc = std::move(e.document);
+    return FinishDocument(*doc, error);
+}
+
+bool PEDocumentOpen() {
+    return State().document != nullptr;
+}
+
+int PEDocumentSheets() {
+    return State().document ? State().document->sheets : 0;
+}
+
+bool PESetBlankPage(qint16 job) {
+    Job* j = Find(job);
+    if (!j) {
+        return false;
+    }
+    j->blank = true;
+    return true;
+}
+
+bool PESetPlannerPage(qint16 job, bool rightSide, bool cropMarks) {
+    Job* j = Find(job);
+    if (!j) {
+        return false;
+    }
+    j->plannerPage = true;
+    j->rightSide = rightSide;
+    j->cropMarks = cropMarks;
+    return true;
+}
+
+void PESetProgress(Progress* progress) {
+    State().progress = progress;
+    State().progressDone = 0;
+}
+
+bool PEReportFits(const QString& reportFile, qint16 left, qint16 right, qint16 top, qint16 bottom,
+                  bool plannerPage, bool rightSide, QString* why) {
+    Template t;
+    if (!LoadTemplate(reportFile, &t, nullptr)) {
+        return true;
+    }
+    Job job;
+    job.margins = QMargins(qMax<qint16>(0, left), qMax<qint16>(0, top), qMax<qint16>(0, right),
+                           qMax<qint16>(0, bottom));
+    const QPageSize::PageSizeId paper = State().output.paper;
+    const Sheet sheet = SheetFor(job, paper);
+    return FitsSheet(t.content, sheet, PaperName(paper), why) &&
+           (!plannerPage || PlannerPageFits(t, sheet, rightSide, PaperName(paper), why));
+}
+
+bool PEJobStopped(qint16 job) {
+    Job* j = Find(job);
+    return j && j->stopped;
 }
 
 bool PEGetErrorText(qint16 job, quintptr* textHandle, qint16* textLength) {

@@ -6,6 +6,10 @@
 
 class QWidget;
 
+namespace zuk {
+class Progress;
+}
+
 namespace zuk::engine {
 
 class PreviewWindow;
@@ -46,6 +50,36 @@ qint16 PEStartPrintJob(qint16 job, bool waitUntilDone);
 bool PEGetErrorText(qint16 job, quintptr* textHandle, qint16* textLength);
 bool PEGetHandleString(quintptr textHandle, QString* buffer, qint16 bufferLength);
 bool PEClosePrintJob(qint16 job);
+
+// Calls of this engine beyond the vendor's.
+//
+// A document gathers the printed jobs that follow, until PEEndDocument, into one output: one
+// job in the printer's queue or one PDF file, with `title` as its name in the queue and its
+// title in the PDF. A printed job outside a document makes a document of its own. Preview
+// jobs are not gathered.
+bool PEBeginDocument(const QString& title);
+// Ends the document: the PDF file finished and in its place, or the printer's queue holding
+// the job. False with the reason when it could not be written or the queue did not take it;
+// nothing of it is left then. A document without sheets makes nothing and is no failure.
+bool PEEndDocument(QString* error);
+bool PEDocumentOpen();
+// The sheets the open document holds so far.
+int PEDocumentSheets();
+// The job prints one blank sheet instead of its template.
+bool PESetBlankPage(qint16 job);
+// The job's page is a planner page on the left or the right side of the sheet: it must lie
+// wholly on the paper, and with cropMarks it gets crop marks at its corners.
+bool PESetPlannerPage(qint16 job, bool rightSide, bool cropMarks);
+// The progress the next jobs report: one step for each sheet printed or page shown, counted
+// from this call. When the progress is cancelled a job stops after the sheet it is on; what
+// it printed stays printed (see PEJobStopped). Null for none.
+void PESetProgress(Progress* progress);
+bool PEJobStopped(qint16 job);
+// Whether a job of the report would fit the paper set now with these margins (and, for a
+// planner page on the given side, the planner page too); false with the reason a job would
+// give. True when the template cannot be read: its job reports that.
+bool PEReportFits(const QString& reportFile, qint16 left, qint16 right, qint16 top, qint16 bottom,
+                  bool plannerPage, bool rightSide, QString* why);
 
 // For tests and the batch: the preview window of a job, the number of open jobs, and the
 // PDF files written so far in this run.

@@ -4,6 +4,7 @@
 #include "common/Pdf.h"
 #include "common/Seed.h"
 #include "engine/Layout.h"
+#include "engine/Output.h"
 #include "engine/Painter.h"
 #include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
@@ -19,7 +20,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace zuk::engine;
 
@@ -166,6 +169,16 @@ std::vector<Row> FixtureRows(const Template& t) {
     return rows;
 }
 
+// A job's error text.
+QString ErrorOf(qint16 job) {
+    quintptr handle = 0;
+    qint16 length = 0;
+    PEGetErrorText(job, &handle, &length);
+    QString text;
+    PEGetHandleString(handle, &text, length);
+    return text;
+}
+
 } // namespace
 
 class tst_Engine : public QObject {
@@ -201,6 +214,13 @@ private slots:
     void jobErrors();
     void noPrinterSaysSo();
     void tableLocationCarriesTheWholePath();
+    void plannerPageMustLieOnThePaper_data();
+    void plannerPageMustLieOnThePaper();
+    void cropMarksAtThePageCorners_data();
+    void cropMarksAtThePageCorners();
+    void documentGathersItsJobs();
+    void fullDiskLeavesNoFile_data();
+    void fullDiskLeavesNoFile();
 
 private:
     // A job on the fixture's book, printed into the PDF folder; the PDF's text or "" on failure.
@@ -391,6 +411,14 @@ void tst_Engine::everyCatalogueFileFitsItsPage() {
                     qPrintable(
                         QStringLiteral("'%1' overlaps '%2'").arg(texts[i]->text, texts[j]->text)));
             }
+        }
+    }
+    // Every caption of the page shows whole, never cut short with an ellipsis.
+    const QStringList firstPage = Texts(pages.front());
+    for (const Item& item : t.pageHeader.items) {
+        if (item.type == Item::Type::Text && item.when.isEmpty() && !item.text.isEmpty()) {
+            QVERIFY2(firstPage.contains(item.text),
+                     qPrintable(QStringLiteral("the caption '%1' is cut").arg(item.text)));
         }
     }
     if (t.kind == QLatin1String("addresses")) {
@@ -1090,6 +1118,254 @@ void tst_Engine::tableLocationCarriesTheWholePath() {
     PESetNthTableLocation(job, 0, MakeTableLocation(copy));
     QCOMPARE(PEStartPrintJob(job, true), qint16(1));
     QVERIFY(QString::fromUtf8(location.Location, 10).startsWith(QLatin1String("/tmp/ddddd")));
+}
+
+void tst_Engine::plannerPageMustLieOnThePaper_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("a4");
+    QTest::addColumn<bool>("rightSide");
+    QTest::addColumn<int>("leftMargin");
+    QTest::addColumn<QString>("refusal"); // empty: it prints
+    QTest::newRow("Large on Letter") << 25 << false << false << 1200 << QString();
+    QTest::newRow("Large on A4") << 25 << true << false << 1200
+                                 << "The planner page (8.50 by 11.00 inches) is larger than A4";
+    QTest::newRow("Classic right side on Letter") << 7 << false << true << 4600 << QString();
+    QTest::newRow("Classic right side on A4, Letter's margins")
+        << 7 << true << true << 4600 << "it would run 0.23 inches past its right edge";
+    QTest::newRow("Classic right side on A4, moved in") << 7 << true << true << 4266 << QString();
+    QTest::newRow("Classic left side pushed off the sheet")
+        << 5 << false << false << 900 << "0.10 inches past its left edge";
+    QTest::newRow("Mini right side on Letter") << 44 << false << true << 7175 << QString();
+}
+
+// A planner page that would not lie wholly on the paper is refused, whichever job asks, with
+// what to change; a page that fits prints.
+void tst_Engine::plannerPageMustLieOnThePaper() {
+    QFETCH(int, number);
+    QFETCH(bool, a4);
+    QFETCH(bool, rightSide);
+    QFETCH(int, leftMargin);
+    QFETCH(QString, refusal);
+    OutputOptions options;
+    options.pdfFolder = pdfDir.path();
+    options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
+    PESetOutputOptions(options);
+    QString why;
+    QCOMPARE(
+        PEReportFits(TemplateFile(number), qint16(leftMargin), 0, 500, 500, true, rightSide, &why),
+        refusal.isEmpty());
+    const int before = int(PEWrittenFiles().size());
+    const qint16 job = PEOpenPrintJob(TemplateFile(number));
+    PEOutputToPrinter(job, 1);
+    PESetPlannerPage(job, rightSide, false);
+    PESetMargins(job, qint16(leftMargin), 0, 500, 500);
+    PESetNthTableLocation(job, 0, MakeTableLocation(book->DbPath()));
+    QCOMPARE(PEStartPrintJob(job, true), qint16(refusal.isEmpty() ? 1 : 0));
+    QCOMPARE(PEWrittenFiles().size(), before + (refusal.isEmpty() ? 1 : 0));
+    if (!refusal.isEmpty()) {
+        QVERIFY2(why.contains(refusal), qPrintable(why));
+        QCOMPARE(ErrorOf(job), why);
+        QVERIFY(why.contains(QLatin1String("Nothing was printed.")));
+    }
+}
+
+void tst_Engine::cropMarksAtThePageCorners_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("a4");
+    QTest::addColumn<bool>("rightSide");
+    QTest::addColumn<int>("leftMargin");
+    QTest::addColumn<QRect>("page"); // where the planner page lies on the sheet, twips
+    // Classic 5.5 by 8.5 inches, its content 1050 twips from the binder edge; Compact 4.25 by
+    // 6.75, 725 from it; Mini 3.5 by 6, 650 from it; all 500 below the top edge.
+    QTest::newRow("Classic left, Letter")
+        << 11 << false << false << 1050 << QRect(0, 0, 7920, 12240);
+    QTest::newRow("Classic right, Letter")
+        << 11 << false << true << 4600 << QRect(4320, 0, 7920, 12240);
+    QTest::newRow("Classic left, A4") << 11 << true << false << 1050 << QRect(0, 0, 7920, 12240);
+    QTest::newRow("Classic right, A4") << 11 << true << true << 4200 << QRect(3920, 0, 7920, 12240);
+    QTest::newRow("Compact right, Letter")
+        << 20 << false << true << 6300 << QRect(6120, 0, 6120, 9720);
+    QTest::newRow("Compact left, A4, moved in")
+        << 20 << true << false << 1525 << QRect(800, 0, 6120, 9720);
+    QTest::newRow("Mini right, A4") << 51 << true << true << 6800 << QRect(6800, 0, 5040, 8640);
+    QTest::newRow("Mini left, Letter") << 51 << false << false << 650 << QRect(0, 0, 5040, 8640);
+}
+
+// Crop marks, read back from the printed PDF: for every edge of the planner page that is cut
+// (every edge not on the sheet's own edge), a short mark outside each of its corners where
+// the sheet has room, in line with the edge to within 0.2 mm.
+void tst_Engine::cropMarksAtThePageCorners() {
+    QFETCH(int, number);
+    QFETCH(bool, a4);
+    QFETCH(bool, rightSide);
+    QFETCH(int, leftMargin);
+    QFETCH(QRect, page);
+    OutputOptions options;
+    options.pdfFolder = pdfDir.path();
+    options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
+    PESetOutputOptions(options);
+    const QSize sheet = a4 ? QSize(11906, 16838) : QSize(12240, 15840);
+    const qint16 job = PEOpenPrintJob(TemplateFile(number));
+    PEOutputToPrinter(job, 1);
+    PESetPlannerPage(job, rightSide, true);
+    PESetMargins(job, qint16(leftMargin), 0, 500, 500);
+    QCOMPARE(PEStartPrintJob(job, true), qint16(1));
+    const QString pdf = PEWrittenFiles().last();
+
+    constexpr int dpi = 600;
+    const QImage sheetImage = PdfPage(pdf, 1, dpi);
+    QVERIFY2(!sheetImage.isNull(), "the page could not be rendered");
+    constexpr double tolerance = 0.2 / 25.4 * 1440; // 0.2 mm in twips
+    const int left = page.left();
+    const int top = page.top();
+    const int right = page.left() + page.width();
+    const int bottom = page.top() + page.height();
+    const auto dot = [](int twips) { return int(std::lround(twips * dpi / 1440.0)); };
+    int marks = 0;
+    // The mark of a cut along x = cut (vertical) or y = cut (horizontal), in the strip from
+    // `from` to `to` twips away from the page on the other axis: the mean of its dark dots.
+    auto find = [&](bool vertical, int cut, int from, int to) {
+        const int lo = std::min(from, to);
+        const int hi = std::max(from, to);
+        const QRect part = vertical ? QRect(cut - 200, lo, 400, hi - lo)
+                                    : QRect(lo, cut - 200, hi - lo, 400);
+        if (part.left() < 0 || part.top() < 0 || part.right() >= sheet.width() ||
+            part.bottom() >= sheet.height()) {
+            return; // no room on the sheet: no mark expected
+        }
+        double sum = 0;
+        int count = 0;
+        for (int y = dot(part.top()); y < dot(part.bottom()); ++y) {
+            for (int x = dot(part.left()); x < dot(part.right()); ++x) {
+                if (qGray(sheetImage.pixel(x, y)) < 128) {
+                    sum += vertical ? x : y;
+                    ++count;
+                }
+            }
+        }
+        const QString where = QStringLiteral("%1 mark at %2 twips")
+                                  .arg(vertical ? QStringLiteral("vertical")
+                                                : QStringLiteral("horizontal"))
+                                  .arg(cut);
+        QVERIFY2(count > 0, qPrintable(where + QStringLiteral(": none")));
+        const double at = (sum / count + 0.5) * 1440.0 / dpi;
+        QVERIFY2(std::abs(at - cut) <= tolerance,
+                 qPrintable(where + QStringLiteral(": found at %1").arg(at)));
+        ++marks;
+    };
+    // Marks start an eighth of an inch from the page and stop within half an inch of it.
+    const int near = 60;
+    const int far = 560;
+    for (const int x : {left, right}) {
+        if (x > 0 && x < sheet.width()) {
+            find(true, x, top - far, top - near);
+            find(true, x, bottom + near, bottom + far);
+        }
+    }
+    for (const int y : {top, bottom}) {
+        if (y > 0 && y < sheet.height()) {
+            find(false, y, left - far, left - near);
+            find(false, y, right + near, right + far);
+        }
+    }
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QVERIFY(marks >= 2);
+    // Inside the page, beyond its content box, nothing: the marks stay outside.
+    for (int y = dot(page.top() + 20); y < dot(page.top() + 220); ++y) {
+        for (int x = dot(page.left() + 20); x < dot(page.left() + 220); ++x) {
+            QVERIFY2(qGray(sheetImage.pixel(x, y)) >= 128, "a mark inside the page's corner");
+        }
+    }
+}
+
+// The jobs printed while a document is open come out as one PDF, titled, its pages in the
+// order printed; a document without sheets makes nothing.
+void tst_Engine::documentGathersItsJobs() {
+    QVERIFY(PEBeginDocument(QStringLiteral("Lined Pages, ÅÉŁ")));
+    QVERIFY(PEDocumentOpen());
+    for (int number : {11, 14, 11}) {
+        const qint16 job = PEOpenPrintJob(TemplateFile(number));
+        PEOutputToPrinter(job, 1);
+        PESetMargins(job, 1050, 0, 500, 0);
+        QCOMPARE(PEStartPrintJob(job, true), qint16(1));
+    }
+    const qint16 blank = PEOpenPrintJob(TemplateFile(11));
+    PEOutputToPrinter(blank, 1);
+    PESetBlankPage(blank);
+    QCOMPARE(PEStartPrintJob(blank, true), qint16(1));
+    QCOMPARE(PEDocumentSheets(), 4);
+    const int before = int(PEWrittenFiles().size());
+    QString error;
+    QVERIFY2(PEEndDocument(&error), qPrintable(error));
+    QVERIFY(!PEDocumentOpen());
+    QCOMPARE(PEWrittenFiles().size(), before + 1);
+    QCOMPARE(PdfInfo(PEWrittenFiles().last(), QStringLiteral("Pages")), QStringLiteral("4"));
+    QCOMPARE(PdfInfo(PEWrittenFiles().last(), QStringLiteral("Title")),
+             QStringLiteral("Lined Pages, ÅÉŁ"));
+    QVERIFY(PdfText(PEWrittenFiles().last()).contains(QLatin1String("Date:")));
+
+    QVERIFY(PEBeginDocument(QStringLiteral("Nothing")));
+    QVERIFY(PEEndDocument(&error));
+    QCOMPARE(PEWrittenFiles().size(), before + 1);
+}
+
+namespace {
+
+// Writes that fail once `room` bytes are taken.
+long room = 0;
+long FullDisk(int fd, const void* data, unsigned long size) {
+    if (long(size) > room) {
+        if (room > 0) {
+            const long n = long(::write(fd, data, size_t(room)));
+            room = 0;
+            return n;
+        }
+        errno = ENOSPC;
+        return -1;
+    }
+    room -= long(size);
+    return long(::write(fd, data, size));
+}
+
+} // namespace
+
+void tst_Engine::fullDiskLeavesNoFile_data() {
+    QTest::addColumn<long>("space");
+    QTest::newRow("full from the start") << 0L;
+    QTest::newRow("full after the first page's bytes") << 20000L;
+}
+
+// A disk that fills while a PDF is written: the job fails saying the disk is full and naming
+// the file, and the folder holds nothing, not even the hidden file it was written to.
+void tst_Engine::fullDiskLeavesNoFile() {
+    QFETCH(long, space);
+    QTemporaryDir folder;
+    OutputOptions options;
+    options.pdfFolder = folder.path();
+    PESetOutputOptions(options);
+    room = space;
+    SetWriteFunctionForTests(&FullDisk);
+    QVERIFY(PEBeginDocument(QStringLiteral("Lined Pages")));
+    for (int n = 0; n < 40; ++n) {
+        const qint16 job = PEOpenPrintJob(TemplateFile(14));
+        PEOutputToPrinter(job, 1);
+        PESetMargins(job, 1050, 0, 500, 0);
+        if (PEStartPrintJob(job, true) != 1) {
+            QVERIFY2(ErrorOf(job).startsWith(QLatin1String("The disk is full")),
+                     qPrintable(ErrorOf(job)));
+            break;
+        }
+    }
+    QString error;
+    const bool ended = PEEndDocument(&error);
+    SetWriteFunctionForTests(nullptr);
+    QVERIFY(!ended);
+    QCOMPARE(error, QStringLiteral("The disk is full: '%1' could not be written.")
+                        .arg(QDir(folder.path()).filePath(QStringLiteral("report-0001.pdf"))));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList());
 }
 
 QTEST_MAIN(tst_Engine)
