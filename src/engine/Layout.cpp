@@ -4,7 +4,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -54,6 +56,45 @@ bool AnyValue(const QStringList& keys, const Row& row) {
         }
     }
     return false;
+}
+
+// The advances of the characters from Basic Latin to Latin Extended-B in a font, each measured
+// when first needed, kept for the whole run.
+constexpr int SimpleCharacters = 0x0250;
+using Advances = std::array<float, SimpleCharacters>;
+
+std::shared_ptr<Advances> AdvancesOf(const FontSpec& spec) {
+    static QHash<QString, std::shared_ptr<Advances>> cache;
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(spec.family)
+                            .arg(spec.pointSize)
+                            .arg(int(spec.bold))
+                            .arg(int(spec.italic));
+    std::shared_ptr<Advances>& advances = cache[key];
+    if (!advances) {
+        advances = std::make_shared<Advances>();
+        advances->fill(-1);
+    }
+    return advances;
+}
+
+// An upper bound of the width of a one-line text: the sum of its characters' advances. -1 for
+// a text with characters whose shaping may join or move them (beyond Latin, marks, controls);
+// only kerning and ligatures, which narrow a text, are left out of the sum.
+qreal CharacterSumWidth(Advances& advances, const QFontMetricsF& metrics, const QString& text) {
+    qreal width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= SimpleCharacters || (u >= 0x7f && u < 0xa0)) {
+            return -1;
+        }
+        float& advance = advances[u];
+        if (advance < 0) {
+            advance = float(metrics.horizontalAdvance(c));
+        }
+        width += advance;
+    }
+    return width;
 }
 
 // The lines a growing field's text breaks into at its width, line breaks kept.
@@ -113,6 +154,7 @@ public:
         FontSpec spec;
         QFont font;
         QFontMetricsF metrics;
+        std::shared_ptr<Advances> advances;
     };
     const Font& FontOf(const FontSpec& spec) {
         for (const auto& f : fonts_) {
@@ -122,8 +164,25 @@ public:
             }
         }
         const QFont font = TwipFont(spec);
-        fonts_.push_back(std::make_unique<Font>(Font{spec, font, QFontMetricsF(font)}));
+        fonts_.push_back(
+            std::make_unique<Font>(Font{spec, font, QFontMetricsF(font), AdvancesOf(spec)}));
         return *fonts_.back();
+    }
+
+    // One line that never runs past its box: cut with an ellipsis where it would. It lies
+    // inside its box when it is narrower by a margin for a slanted last letter and the font's
+    // lines fit the box's height.
+    void OneLine(const Item& item, const QString& text, const QRectF& rect, DrawItem* d) {
+        const Font& font = FontOf(item.font);
+        const qreal slant = item.font.italic ? item.font.pointSize * 20 * 0.25 : 0;
+        const qreal sum = CharacterSumWidth(*font.advances, font.metrics, text);
+        if (sum >= 0 && sum * 1.01 + 1 + slant <= rect.width()) {
+            d->text = text;
+            d->inside = font.metrics.height() <= rect.height() + 0.5;
+            return;
+        }
+        d->text = font.metrics.elidedText(text, Qt::ElideRight, rect.width());
+        d->inside = false;
     }
 
     // Places a band; growing fields show their lines from `growth->next` up to `upTo`.
@@ -170,12 +229,12 @@ public:
                     // A fixed text comes out the same wherever it is placed.
                     auto fixed = fixedTexts_.find(&item);
                     if (fixed == fixedTexts_.end()) {
-                        fixed = fixedTexts_
-                                    .emplace(&item, FontOf(item.font).metrics.elidedText(
-                                                        item.text, Qt::ElideRight, rect.width()))
-                                    .first;
+                        DrawItem shown;
+                        OneLine(item, item.text, rect, &shown);
+                        fixed = fixedTexts_.emplace(&item, shown).first;
                     }
-                    d.text = fixed->second;
+                    d.text = fixed->second.text;
+                    d.inside = fixed->second.inside;
                     break;
                 }
                 QString text = FieldText(item, Keys(item).fields, row);
@@ -185,8 +244,7 @@ public:
                 if (continued) {
                     text += QStringLiteral(" (continued)");
                 }
-                // One line that never runs past its box.
-                d.text = FontOf(item.font).metrics.elidedText(text, Qt::ElideRight, rect.width());
+                OneLine(item, text, rect, &d);
                 break;
             }
             case Item::Type::Line:
@@ -331,7 +389,7 @@ private:
     int rowsOnPage_ = 0;
     std::unordered_map<const Item*, ItemKeys> keys_;
     std::vector<std::unique_ptr<Font>> fonts_;
-    std::unordered_map<const Item*, QString> fixedTexts_;
+    std::unordered_map<const Item*, DrawItem> fixedTexts_;
 };
 
 } // namespace

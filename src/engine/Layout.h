@@ -27,6 +27,8 @@ struct DrawItem {
     int flags = 0; // Qt::AlignmentFlag and Qt::TextWordWrap
     qreal pen = 10;
     QColor fill;
+    // A text that lies wholly inside its box: it needs no clip of its own.
+    bool inside = false;
 };
 
 struct Page {

@@ -197,8 +197,13 @@ void PaintPage(QPainter& painter, const Page& page, const QRectF& clip, const QR
             if (box.isEmpty()) {
                 continue; // nothing of it would show
             }
-            painter.setClipRect(box, Qt::ReplaceClip);
-            clipIsContent = false;
+            if (!item.inside || box != item.rect) {
+                painter.setClipRect(box, Qt::ReplaceClip);
+                clipIsContent = false;
+            } else if (!clipIsContent) {
+                painter.setClipRect(clip, Qt::ReplaceClip);
+                clipIsContent = true;
+            }
             if (!font || !SameFont(*font, item.font)) {
                 painter.setFont(TwipFont(item.font));
                 font = &item.font;
