@@ -12,7 +12,7 @@ struct PrinterChoice {
     QString paper = QStringLiteral("Letter");
 };
 
-// The platform's print dialog behind a seam, so tests can answer it.
+// The choice of printer and paper behind a seam, so tests can answer it.
 class PrinterSetup {
 public:
     virtual ~PrinterSetup() = default;
@@ -20,6 +20,8 @@ public:
     virtual bool Choose(QWidget* parent, PrinterChoice* choice) = 0;
 };
 
+// The "Printer Setup" dialog: the printers the system knows and the two papers; OK keeps what
+// it shows, so a choice the user does not change stays as it was.
 class DialogPrinterSetup : public PrinterSetup {
 public:
     bool Choose(QWidget* parent, PrinterChoice* choice) override;
