@@ -1,6 +1,7 @@
 #include "app/AppFrame.h"
 
 #include "app/InstalledFiles.h"
+#include "app/WindowProgress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,7 +21,11 @@ namespace zuk {
 
 AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompter,
                    HelpOpener& help)
-    : ProgramDir(std::move(programDir)), Settings(settings), Prompts(prompter), Help(help) {}
+    : ProgramDir(std::move(programDir)), Settings(settings), Prompts(prompter), Help(help) {
+    MakeProgress = [](QWidget* parent) -> std::unique_ptr<Progress> {
+        return std::make_unique<WindowProgress>(parent);
+    };
+}
 
 QString AppFrame::ProgramFile(const QString& name) const {
     return QDir::cleanPath(ProgramDir + QDir::separator() + name);

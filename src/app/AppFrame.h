@@ -5,6 +5,7 @@
 #include "app/SettingsStore.h"
 #include "data/Database.h"
 #include "data/Error.h"
+#include "data/Progress.h"
 #include "data/Recordset.h"
 
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QLineEdit;
@@ -63,6 +65,9 @@ public:
     HelpOpener& Help;
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
     std::function<void()> EndHook; // replaces the real end in tests
+    // The progress of long work started from a window (printing, import, export): the
+    // progress dialog; the command line and tests put in their own.
+    std::function<std::unique_ptr<Progress>(QWidget* parent)> MakeProgress;
     bool Ended = false;
 
     // Shared procedures

@@ -4,9 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
-
-class QProgressDialog;
-class QWidget;
+#include <QProgressDialog>
+#include <QWidget>
 
 namespace zuk {
 

@@ -25,8 +25,9 @@ const QStringList& MonthNames() {
 }
 
 qint16 DefaultRecordsPerPage(const QString& kind, int plannerIndex) {
-    static constexpr std::array<qint16, PlannerCount> address{12, 12, 13, 13};
-    static constexpr std::array<qint16, PlannerCount> birthday{47, 50, 48, 52};
+    // What a page of each size holds with one address line, and birthdays.
+    static constexpr std::array<qint16, PlannerCount> address{12, 12, 11, 7};
+    static constexpr std::array<qint16, PlannerCount> birthday{47, 50, 48, 49};
     if (plannerIndex < 0 || plannerIndex >= PlannerCount) {
         return 0;
     }

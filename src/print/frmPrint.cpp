@@ -200,16 +200,26 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
     for (QLineEdit* box : {txtNumberOfAddressRecords, txtNumberOfBirthdayRecords}) {
         box->setMaximumWidth(60);
     }
+    lblRecordsPerPageNote = Named(new QLabel(page), QStringLiteral("lblRecordsPerPageNote"));
+    lblRecordsPerPageNote->setWordWrap(true);
+    lblRecordsPerPageNote->hide();
+    chkCropMarks =
+        Named(new QCheckBox(QStringLiteral("Crop &marks at the planner page's corners"), page),
+              QStringLiteral("chkCropMarks"));
+    chkCropMarks->setToolTip(QStringLiteral("Short marks outside the corners of each planner "
+                                            "page, to cut the page to size"));
 
     auto* counts = new QGridLayout;
     counts->addWidget(lblNumberOfAddressRecords, 0, 0);
     counts->addWidget(txtNumberOfAddressRecords, 0, 1);
     counts->addWidget(lblNumberOfBirthdayRecords, 1, 0);
     counts->addWidget(txtNumberOfBirthdayRecords, 1, 1);
+    counts->addWidget(lblRecordsPerPageNote, 2, 0, 1, 3);
     counts->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(fraPlannerSize);
     layout->addLayout(counts);
+    layout->addWidget(chkCropMarks);
     layout->addStretch(1);
 }
 
@@ -298,6 +308,7 @@ void frmPrint::ConnectRules() {
     connect(chkBatchReport, &QCheckBox::toggled, this, &frmPrint::chkBatchReport_Click);
     connect(chkPrintBothAddressFields, &QCheckBox::toggled, this,
             &frmPrint::chkPrintBothAddressFields_Click);
+    connect(chkCropMarks, &QCheckBox::toggled, this, &frmPrint::chkCropMarks_Click);
     connect(chkMeasurement, &QCheckBox::toggled, this, &frmPrint::chkMeasurement_Click);
     connect(chkLabelMargins, &QCheckBox::toggled, this, &frmPrint::chkLabelMargins_Click);
     connect(txtNumberOfAddressRecords, &QLineEdit::textChanged, this,
@@ -395,6 +406,10 @@ bool frmPrint::LoadPrintSettings(Error* error) {
         return false;
     }
     chkPrintBothAddressFields->setChecked(value == 1);
+    if (!read(QStringLiteral("Crop Marks"), 0, 2, &value)) {
+        return false;
+    }
+    chkCropMarks->setChecked(value == 1);
     if (!read(QStringLiteral("Measurement"), 0, 2, &value)) {
         return false;
     }
@@ -450,6 +465,12 @@ QString frmPrint::PrintSetting(const QString& key, const QString& defaultValue) 
 }
 
 void frmPrint::SavePrintSetting(const QString& key, const QString& value) {
+    // A value the file holds already is not written again: a batch stores its side for
+    // every job.
+    const QString stored = PrintSetting(key, QString());
+    if (!stored.isNull() && stored == value) {
+        return;
+    }
     if (!app_.Settings.SaveSetting(app_.AppName, PrintSettingsSection, key, value)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
                              QStringLiteral("The print setting \"%1\" could not be saved in the "
@@ -483,6 +504,7 @@ void frmPrint::optRecords_Click(int index) {
         optReportType[Birthdays]->setEnabled(false);
         printTable_ = QStringLiteral("Business");
     }
+    ShowRecordsPerPageNote();
 }
 
 void frmPrint::ApplySideRule(SideRule rule) {
@@ -525,6 +547,11 @@ void frmPrint::chkBatchReport_Click() {
 void frmPrint::chkPrintBothAddressFields_Click() {
     SavePrintSetting(QStringLiteral("BothAddressFields"),
                      Digit(chkPrintBothAddressFields->isChecked() ? 1 : 0));
+    ShowRecordsPerPageNote();
+}
+
+void frmPrint::chkCropMarks_Click() {
+    SavePrintSetting(QStringLiteral("Crop Marks"), Digit(chkCropMarks->isChecked() ? 1 : 0));
 }
 
 void frmPrint::optSideOfPage_Click(int index) {
@@ -544,6 +571,7 @@ void frmPrint::optPlannerType_Click(int index) {
     txtNumberOfBirthdayRecords->setText(
         PrintSetting(RecordsPerPageKey(QStringLiteral("Birthday"), index), birthday));
     ShowMarginSide(SelectedMarginSide());
+    ShowRecordsPerPageNote();
 }
 
 void frmPrint::RecordsPerPageChange(QLineEdit* box, const QString& kind) {
@@ -551,6 +579,7 @@ void frmPrint::RecordsPerPageChange(QLineEdit* box, const QString& kind) {
         box->setText(Digit(DefaultRecordsPerPage(kind))); // runs this rule again
     }
     SavePrintSetting(RecordsPerPageKey(kind, SelectedPlanner()), box->text());
+    ShowRecordsPerPageNote();
 }
 
 void frmPrint::txtNumberOfAddressRecords_Change() {

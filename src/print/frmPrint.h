@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -22,7 +23,9 @@ class frmLabels;
 namespace zuk {
 class AppFrame;
 class PrinterSetup;
+class Progress;
 class Recordset;
+struct BatchPass;
 struct Error;
 } // namespace zuk
 
@@ -58,6 +61,9 @@ public:
     QLineEdit* txtNumberOfAddressRecords = nullptr;
     QLabel* lblNumberOfBirthdayRecords = nullptr;
     QLineEdit* txtNumberOfBirthdayRecords = nullptr;
+    // Says so when a page holds fewer records than a box asks for; hidden otherwise.
+    QLabel* lblRecordsPerPageNote = nullptr;
+    QCheckBox* chkCropMarks = nullptr;
 
     // "Page Settings" tab: the margin editor
     QGroupBox* fraSetMargins = nullptr;
@@ -121,6 +127,7 @@ public:
     void optPlannerType_Click(int index);
     void txtNumberOfAddressRecords_Change();
     void txtNumberOfBirthdayRecords_Change();
+    void chkCropMarks_Click();
     void optPageSide_Click(int index);
     void chkMeasurement_Click();
     void chkLabelMargins_Click();
@@ -138,8 +145,10 @@ public:
     // Report production
     // Sets ReportFile and ReportTitle from the choices; may ask the trim-lines question.
     void SelectReportTemplate(bool batch, bool withSideLetter = false, bool leftPage = true);
-    // Runs one report to the printer or a preview window, for the "Left" or "Right" side.
-    void RunPrintJob(bool toPrinter, const QString& side);
+    // Runs one report to the printer or a preview window, for the "Left" or "Right" side; a
+    // blank job prints one empty sheet instead of the report. False when the engine failed (the
+    // box has been shown) or no job ran.
+    bool RunPrintJob(bool toPrinter, const QString& side, bool blank = false);
     QString GetEngineErrorText(qint16 job);
     // The report data of the selected type, before a single report runs; true when printing
     // may go on. Filled in by the work-table writers.
@@ -176,6 +185,19 @@ public:
     bool LoadPrintSettings(zuk::Error* error);
     // Default records per page of "Address" or "Birthday" for the selected planner size.
     qint16 DefaultRecordsPerPage(const QString& kind) const;
+    // The records a batch page of "Address" or "Birthday" holds with the present choices (its
+    // template on the first pass); 0 when it has no fixed count.
+    int PageHolds(const QString& kind);
+    // The records a batch puts on a page: the box's whole number, but no more than a page
+    // holds, as lblRecordsPerPageNote tells.
+    int RecordsPerPage(const QString& kind);
+    void ShowRecordsPerPageNote();
+    // The report's name for the printer's queue and the PDF: "Addresses C/D", "Labels A/B to
+    // X/Y/Z"; with firstGroup, lastGroup and a pass, the batch pass: "Addresses A/B to X/Y/Z,
+    // pass 2 of 4".
+    QString ReportJobTitle() const;
+    QString BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
+                           int passes) const;
     QString PlannerKeyPrefix() const;
     qint32 GetDefaultMargin(const QString& sideWord, const QString& edgeWord);
     void WriteDefaultMargins();
@@ -200,6 +222,22 @@ private:
     void BuildPageSettingsTab(QWidget* page);
     void ConnectRules();
     void ApplySideRule(zuk::SideRule rule);
+    // The side's job margins, as RunPrintJob gives them to a job (it stores "Page Side").
+    void LoadSideMargins(const QString& side);
+    // Whether the report of ReportFile fits the paper on the side, with the side's margins;
+    // shows why when not.
+    bool ReportFits(const QString& side);
+    // Print and Preview's progress, and the document of a printed report.
+    void BeginOutput(bool toPrinter, const QString& title, const QString& label, qint64 total = 0);
+    // False when the document could not be written (the box has been shown).
+    bool EndOutput(bool toPrinter);
+    void StartProgress(const QString& label, qint64 total);
+    void StopProgress();
+    // A printed report's document: the jobs until EndDocument come out as one.
+    void BeginDocument(bool toPrinter, const QString& title);
+    bool EndDocument(bool toPrinter);
+    void ToldHowFarItGot(bool toPrinter, const QString& rest = QString());
+    bool Cancelled() const;
     void RecordsPerPageChange(QLineEdit* box, const QString& kind);
 
     QString PrintSetting(const QString& key, const QString& defaultValue) const;
@@ -228,4 +266,6 @@ private:
     std::array<QString, 4> lastMarginText_;
     bool unloaded_ = false;
     frmLabels* labelScreen_ = nullptr;
+    std::unique_ptr<zuk::Progress> progress_;
+    QString reportedError_; // the last engine failure shown during an output
 };

@@ -15,6 +15,13 @@
 
 using namespace zuk;
 
+namespace {
+
+const QString LeftInTheBatch = QStringLiteral("The pages not printed were left in the batch; "
+                                              "Print All Pages prints the whole report again.");
+
+} // namespace
+
 bool frmPrint::PrintAllPages(bool toPrinter) {
     if (!CollectBatchGroups(app_, PrintTable(), SelectedReportType() == Birthdays)) {
         return false;
@@ -29,30 +36,34 @@ void frmPrint::AddBatchGroupRows(Recordset& first, Recordset& second, bool clear
 }
 
 bool frmPrint::PrintBatchPages(bool toPrinter) {
-    const int cycle = BatchCycleLength(SelectedPlanner());
+    const int planner = SelectedPlanner();
+    const int cycle = BatchCycleLength(planner);
     const bool birthdays = SelectedReportType() == Birthdays;
     const bool persons = birthdays || PrintTable() == QLatin1String("Person");
-    auto ending = [this] { optSideOfPage_Click(optSideOfPage[0]->isChecked() ? 0 : 1); };
-
-    const QLineEdit* box = birthdays ? txtNumberOfBirthdayRecords : txtNumberOfAddressRecords;
-    qint32 limit = 0;
-    if (ToWhole32(box->text(), 1, &limit) != WholeResult::Ok || limit < 1) {
-        limit = std::max<qint32>(1, DefaultRecordsPerPage(birthdays ? QStringLiteral("Birthday")
-                                                                    : QStringLiteral("Address")));
-    }
+    auto ending = [this] {
+        StopProgress();
+        optSideOfPage_Click(optSideOfPage[0]->isChecked() ? 0 : 1);
+    };
+    auto selectPassTemplate = [&](int pass) {
+        switch (pass) {
+        case 1:
+            SelectReportTemplate(true, planner == 1 || planner == 3, true);
+            break;
+        case 4:
+            SelectReportTemplate(true, planner == 3, false);
+            break;
+        default:
+            SelectReportTemplate(true, false);
+            break;
+        }
+    };
 
     // A batch page must come out on one sheet, or the passes run out of step: no more rows
-    // to a page than the template holds.
-    const int plannerSize = SelectedPlanner();
-    SelectReportTemplate(true, plannerSize == 1 || plannerSize == 3, true);
-    engine::Template layout;
-    if (engine::LoadTemplate(ReportFile(), &layout, nullptr)) {
-        const int holds = engine::RowsPerPage(layout);
-        if (holds > 0) {
-            limit = std::min<qint32>(limit, holds);
-        }
-    }
+    // to a page than the template holds, as the screen says.
+    const int limit =
+        RecordsPerPage(birthdays ? QStringLiteral("Birthday") : QStringLiteral("Address"));
 
+    const ScratchCommits scratch(app_.Db);
     BatchRows rows;
     if (!ReadBatchRows(app_, birthdays, persons, &rows)) {
         ending();
@@ -72,10 +83,39 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
     const std::vector<BatchPage> pages = CutBatchPages(rows.keys, limit);
     const std::vector<BatchPass> passes = PlanBatchPasses(int(pages.size()), cycle);
     const int firstCount = passes.front().PagesCounted;
-    const int planner = SelectedPlanner();
+
+    // Every pass's page must fit the paper before anything prints.
+    for (const BatchPass& pass : passes) {
+        selectPassTemplate(pass.Number);
+        if (!ReportFits(pass.Left ? QStringLiteral("Left") : QStringLiteral("Right"))) {
+            ending();
+            return false;
+        }
+    }
+
+    auto groupOf = [&](int page) {
+        const QString& key = rows.keys.at(pages[size_t(page - 1)].FirstRow);
+        return birthdays ? MonthNames().value(key.toInt()) : key;
+    };
+    qint64 sheets = 0;
+    for (const BatchPass& pass : passes) {
+        sheets += qint64(pass.Jobs.size());
+    }
+    const int passCount = cycle == 2 ? 2 : 4;
+    const QString what =
+        BatchPassTitle(pages.empty() ? QString() : groupOf(1),
+                       pages.empty() ? QString() : groupOf(int(pages.size())), 1, passCount)
+            .section(QStringLiteral(", pass"), 0, 0);
+    StartProgress((toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ")) + what,
+                  sheets);
 
     for (const BatchPass& pass : passes) {
         const QString side = pass.Left ? QStringLiteral("Left") : QStringLiteral("Right");
+        if (Cancelled()) {
+            ending();
+            ToldHowFarItGot(toPrinter, LeftInTheBatch);
+            return false;
+        }
         if (pass.Number > 1 && toPrinter) {
             static const char* const endings[] = {
                 " pages that were just printed so that the next set will be printed on the "
@@ -96,31 +136,60 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
             }
             app_.BusyCursor();
         }
-        switch (pass.Number) {
-        case 1:
-            SelectReportTemplate(true, planner == 1 || planner == 3, true);
-            break;
-        case 4:
-            SelectReportTemplate(true, planner == 3, false);
-            break;
-        default:
-            SelectReportTemplate(true, false);
-            break;
-        }
-        // A page that cannot be filled, or a page table that cannot be emptied after its job,
-        // stops the batch: every later job would print other rows than its page's. The rows
-        // of the pages not printed stay in the batch table, as after a Cancel.
+        selectPassTemplate(pass.Number);
+        QStringList groups;
         for (int job : pass.Jobs) {
-            if (job > 0 && !writer.FillPage(pages[size_t(job - 1)], side)) {
-                ending();
-                return false;
+            if (job > 0) {
+                groups << groupOf(job);
             }
-            RunPrintJob(toPrinter, side);
+        }
+        const QString title = BatchPassTitle(groups.value(0), groups.value(groups.size() - 1),
+                                             pass.Number, passCount);
+        progress_->Step(progress_->Done(),
+                        (toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ")) +
+                            title);
+        BeginDocument(toPrinter, title);
+        // The pass's pages go into one document; their rows leave the batch table once it is
+        // written (a preview's as each page is filled: it is shown for certain). A page that
+        // cannot be filled or printed, a page table that cannot be emptied after its job, or
+        // Cancel ends the batch after the pages done: the rows of the pages not printed stay
+        // in the batch table.
+        std::vector<BatchPage> printed;
+        bool failed = false;
+        size_t jobsRun = 0;
+        for (int job : pass.Jobs) {
+            if (Cancelled()) {
+                break;
+            }
+            ++jobsRun;
+            if (job > 0 && !writer.FillPage(pages[size_t(job - 1)], side, !toPrinter)) {
+                failed = true;
+                break;
+            }
+            const bool ran = RunPrintJob(toPrinter, side, job == 0);
+            if (ran && job > 0) {
+                printed.push_back(pages[size_t(job - 1)]);
+            }
             if (!EmptyWorkTable(app_.Db, pageTable, &error)) {
                 app_.ShowError(error);
-                ending();
-                return false;
+                failed = true;
+                break;
             }
+            if (!ran) {
+                failed = true;
+                break;
+            }
+        }
+        const bool written = EndDocument(toPrinter);
+        if (!written || (toPrinter && !writer.RemovePrinted(printed))) {
+            failed = true;
+        }
+        if (failed || (Cancelled() && jobsRun < pass.Jobs.size())) {
+            ending();
+            if (!failed) {
+                ToldHowFarItGot(toPrinter, LeftInTheBatch);
+            }
+            return false;
         }
     }
     if (passes.size() == 2) {

@@ -21,6 +21,10 @@ void frmPrint::cmdPreview_Click() {
 }
 
 void frmPrint::PrintOrPreview(bool toPrinter) {
+    auto label = [&] {
+        return (toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ")) +
+               ReportJobTitle();
+    };
     if (SelectedReportType() == Labels) {
         bool ok = false;
         AskLabelSelection(ok);
@@ -28,7 +32,13 @@ void frmPrint::PrintOrPreview(bool toPrinter) {
             return;
         }
         SelectReportTemplate(false);
-        RunPrintJob(toPrinter, QStringLiteral("Left")); // labels take the label margins
+        if (ReportFits(QStringLiteral("Left"))) {
+            BeginOutput(toPrinter, ReportJobTitle(), label());
+            RunPrintJob(toPrinter, QStringLiteral("Left")); // labels take the label margins
+            if (EndOutput(toPrinter) && Cancelled()) {
+                ToldHowFarItGot(toPrinter);
+            }
+        }
     } else if (chkBatchReport->isChecked() && chkBatchReport->isEnabled()) {
         const QString question =
             toPrinter ? QStringLiteral("Printing All the pages of this report may take several "
@@ -57,12 +67,29 @@ void frmPrint::PrintOrPreview(bool toPrinter) {
             optSideOfPage[0]->isChecked() ? QStringLiteral("Left") : QStringLiteral("Right");
         app_.BusyCursor();
         SelectReportTemplate(false);
-        RunPrintJob(toPrinter, side);
-        // The large planner page has a right-hand half of its own.
-        if (ReportFile().endsWith(LargePlannerLeft)) {
+        // The large planner page has a right-hand half of its own; both halves must fit
+        // before either is printed.
+        const bool large = ReportFile().endsWith(LargePlannerLeft);
+        bool fits = ReportFits(side);
+        if (fits && large) {
             SetReportFile(QDir(app_.SystemDir).filePath(LargePlannerRight));
-            RunPrintJob(toPrinter, QStringLiteral("Right"));
+            fits = ReportFits(QStringLiteral("Right"));
             SetReportFile(QDir(app_.SystemDir).filePath(LargePlannerLeft));
+        }
+        if (fits) {
+            BeginOutput(toPrinter, ReportJobTitle(), label());
+            RunPrintJob(toPrinter, side);
+            if (large && !Cancelled()) {
+                SetReportFile(QDir(app_.SystemDir).filePath(LargePlannerRight));
+                RunPrintJob(toPrinter, QStringLiteral("Right"));
+                SetReportFile(QDir(app_.SystemDir).filePath(LargePlannerLeft));
+            }
+            if (EndOutput(toPrinter) && Cancelled()) {
+                ToldHowFarItGot(toPrinter);
+            }
+        } else {
+            // The fit checks stored the sides they looked at: the screen's side again.
+            optSideOfPage_Click(optSideOfPage[0]->isChecked() ? 0 : 1);
         }
     }
     app_.NormalCursor();

@@ -1,7 +1,9 @@
 // Report production on the printing options screen: the template for the choices, and the
 // print job that runs it through the report engine.
 #include "app/AppFrame.h"
+#include "engine/Layout.h"
 #include "engine/PrintEngine.h"
+#include "engine/Template.h"
 #include "print/PrinterSetup.h"
 #include "print/ReportCatalogue.h"
 #include "print/frmPrint.h"
@@ -12,6 +14,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
 #include <QScreen>
 #include <limits>
@@ -159,28 +164,7 @@ bool frmPrint::PrepareReportData() {
     }
 }
 
-void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {
-    app_.BusyCursor();
-    AppFrame::DoEvents();
-    const TableLocation location = MakeTableLocation(app_.DatabaseFile());
-
-    const bool batch = chkBatchReport->isChecked() && chkBatchReport->isEnabled();
-    if (!batch && !PrepareReportData()) {
-        app_.NormalCursor();
-        return;
-    }
-
-    const qint16 job = PEOpenPrintJob(ReportFile());
-    if (toPrinter) {
-        PEOutputToPrinter(job, 1);
-    } else {
-        const QRect at = PreviewPlace(this, ReportFile());
-        // The screen owns its previews: open while it is, usable although it is modal.
-        PEOutputToWindow(job, ReportTitle(), at.x(), at.y(), at.width(), at.height(), 0, this);
-    }
-    ++OpenJobCount;
-    OpenJobs.push_back(job);
-
+void frmPrint::LoadSideMargins(const QString& side) {
     if (side == QLatin1String("Left")) {
         optSideOfPage_Click(0);
     } else if (side == QLatin1String("Right")) {
@@ -195,14 +179,65 @@ void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {
         SetJobTopMargin(ReadMargin(QStringLiteral("LABELS_TOPMARGIN")));
         SetJobBottomMargin(ReadMargin(QStringLiteral("LABELS_BOTTOMMARGIN")));
     }
+}
 
+namespace {
+
+bool Fits16(qint32 m) {
+    return m >= std::numeric_limits<qint16>::min() && m <= std::numeric_limits<qint16>::max();
+}
+
+} // namespace
+
+bool frmPrint::ReportFits(const QString& side) {
+    LoadSideMargins(side);
     const qint32 margins[] = {JobLeftMargin(), JobRightMargin(), JobTopMargin(), JobBottomMargin()};
-    bool fits = true;
-    for (qint32 m : margins) {
-        fits = fits && m >= std::numeric_limits<qint16>::min() &&
-               m <= std::numeric_limits<qint16>::max();
+    if (!std::all_of(std::begin(margins), std::end(margins), Fits16)) {
+        return true; // the job runs without margins, and says so
     }
-    if (fits) {
+    QString why;
+    if (PEReportFits(ReportFile(), qint16(margins[0]), qint16(margins[1]), qint16(margins[2]),
+                     qint16(margins[3]), SelectedReportType() != Labels,
+                     side == QLatin1String("Right"), &why)) {
+        return true;
+    }
+    app_.NormalCursor();
+    app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
+                         QStringLiteral("Error: ") + why,
+                     QStringLiteral("Report did not print"), Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
+    app_.BusyCursor();
+    AppFrame::DoEvents();
+    const TableLocation location = MakeTableLocation(app_.DatabaseFile());
+
+    const bool batch = chkBatchReport->isChecked() && chkBatchReport->isEnabled();
+    if (!batch && !blank && !PrepareReportData()) {
+        app_.NormalCursor();
+        return false;
+    }
+
+    const qint16 job = PEOpenPrintJob(ReportFile());
+    if (toPrinter) {
+        PEOutputToPrinter(job, 1);
+    } else {
+        const QRect at = PreviewPlace(this, ReportFile());
+        // The screen owns its previews: open while it is, usable although it is modal.
+        PEOutputToWindow(job, ReportTitle(), at.x(), at.y(), at.width(), at.height(), 0, this);
+    }
+    ++OpenJobCount;
+    OpenJobs.push_back(job);
+    if (blank) {
+        PESetBlankPage(job);
+    } else if (SelectedReportType() != Labels) {
+        PESetPlannerPage(job, side == QLatin1String("Right"), chkCropMarks->isChecked());
+    }
+
+    LoadSideMargins(side);
+    const qint32 margins[] = {JobLeftMargin(), JobRightMargin(), JobTopMargin(), JobBottomMargin()};
+    if (std::all_of(std::begin(margins), std::end(margins), Fits16)) {
         PESetMargins(job, qint16(margins[0]), qint16(margins[1]), qint16(margins[2]),
                      qint16(margins[3]));
     } else {
@@ -217,11 +252,203 @@ void frmPrint::RunPrintJob(bool toPrinter, const QString& side) {
     const qint16 result = PEStartPrintJob(job, true);
     AppFrame::DoEvents();
     if (result == 1) {
-        return;
+        return true;
     }
     app_.NormalCursor();
     const QString text = GetEngineErrorText(job);
+    reportedError_ = text;
     app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
                          QStringLiteral("Error: ") + text,
                      QStringLiteral("Report did not print"), Buttons::Ok, Icon::Exclamation);
+    return false;
+}
+
+// ---- progress and the document of a report ----
+
+void frmPrint::StartProgress(const QString& label, qint64 total) {
+    reportedError_.clear();
+    progress_ = app_.MakeProgress(this);
+    progress_->Begin(label, total);
+    PESetProgress(progress_.get());
+}
+
+void frmPrint::StopProgress() {
+    PESetProgress(nullptr);
+    if (progress_) {
+        progress_->End();
+    }
+}
+
+void frmPrint::BeginDocument(bool toPrinter, const QString& title) {
+    if (toPrinter) {
+        PEBeginDocument(title);
+    }
+}
+
+void frmPrint::BeginOutput(bool toPrinter, const QString& title, const QString& label,
+                           qint64 total) {
+    StartProgress(label, total);
+    BeginDocument(toPrinter, title);
+}
+
+bool frmPrint::EndOutput(bool toPrinter) {
+    const bool ok = EndDocument(toPrinter);
+    StopProgress();
+    return ok;
+}
+
+bool frmPrint::EndDocument(bool toPrinter) {
+    bool ok = true;
+    if (toPrinter && PEDocumentOpen()) {
+        QString error;
+        ok = PEEndDocument(&error);
+        if (!ok && error != reportedError_) {
+            app_.NormalCursor();
+            app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
+                                 QStringLiteral("Error: ") + error,
+                             QStringLiteral("Report did not print"), Buttons::Ok,
+                             Icon::Exclamation);
+            app_.BusyCursor();
+        }
+    }
+    return ok;
+}
+
+bool frmPrint::Cancelled() const {
+    return progress_ && progress_->IsCancelled();
+}
+
+void frmPrint::ToldHowFarItGot(bool toPrinter, const QString& rest) {
+    if (!progress_) {
+        return;
+    }
+    const QLocale locale;
+    QString text =
+        (toPrinter ? QStringLiteral("Printing was stopped after %1")
+                   : QStringLiteral("The preview was stopped after %1"))
+            .arg(progress_->Done() == 1
+                     ? QStringLiteral("1 page")
+                     : QStringLiteral("%1 pages").arg(locale.toString(progress_->Done())));
+    if (progress_->Total() > 0) {
+        text += QStringLiteral(" of %1").arg(locale.toString(progress_->Total()));
+    }
+    text += QStringLiteral(". The pages printed are whole.");
+    if (!rest.isEmpty()) {
+        text += QLatin1Char(' ') + rest;
+    }
+    app_.NormalCursor();
+    app_.Prompts.Ask(text, QStringLiteral("Printing stopped"), Buttons::Ok, Icon::Information);
+}
+
+// ---- records per page and titles ----
+
+namespace {
+
+const char* const SizeNames[] = {"Large", "Classic", "Compact", "Mini"};
+
+QString KindName(int type, const QString& printTable) {
+    const bool business = printTable == QLatin1String("Business");
+    switch (type) {
+    case Addresses:
+        return business ? QStringLiteral("Business Addresses") : QStringLiteral("Addresses");
+    case Birthdays:
+        return QStringLiteral("Birthdays");
+    case PlannerPages:
+        return QStringLiteral("Planner Pages");
+    case LinedPages:
+        return QStringLiteral("Lined Pages");
+    case MiscInformation:
+        return QStringLiteral("Misc Information");
+    case Labels:
+        return business ? QStringLiteral("Business Labels") : QStringLiteral("Labels");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+int frmPrint::PageHolds(const QString& kind) {
+    const int size = SelectedPlanner();
+    if (size < 0 || size >= PlannerCount) {
+        return 0;
+    }
+    const bool birthdays = kind == QLatin1String("Birthday");
+    const QString name =
+        ComposeReportName(birthdays ? Birthdays : Addresses, size,
+                          birthdays ? QStringLiteral("Person") : PrintTable(),
+                          BatchSideLetter(size == ClassicSize || size == 3, true, size),
+                          !birthdays && chkPrintBothAddressFields->isChecked());
+    const QString file = CatalogueFile(name);
+    engine::Template t;
+    if (file.isEmpty() || !engine::LoadTemplate(QDir(app_.SystemDir).filePath(file), &t, nullptr)) {
+        return 0;
+    }
+    return engine::RowsPerPage(t);
+}
+
+int frmPrint::RecordsPerPage(const QString& kind) {
+    const QLineEdit* box =
+        kind == QLatin1String("Birthday") ? txtNumberOfBirthdayRecords : txtNumberOfAddressRecords;
+    qint32 limit = 0;
+    if (ToWhole32(box->text(), 1, &limit) != WholeResult::Ok || limit < 1) {
+        limit = std::max<qint32>(1, DefaultRecordsPerPage(kind));
+    }
+    const int holds = PageHolds(kind);
+    return holds > 0 ? std::min<int>(limit, holds) : limit;
+}
+
+void frmPrint::ShowRecordsPerPageNote() {
+    if (!lblRecordsPerPageNote) {
+        return;
+    }
+    const int size = SelectedPlanner();
+    QStringList notes;
+    auto note = [&](const QString& kind, const QLineEdit* box, const QString& what) {
+        qint32 asked = 0;
+        if (size < 0 || ToWhole32(box->text(), 1, &asked) != WholeResult::Ok) {
+            return;
+        }
+        const int holds = PageHolds(kind);
+        if (holds > 0 && asked > holds) {
+            notes << QStringLiteral("A %1 page holds %2 %3: %2 are printed to a page.")
+                         .arg(QString::fromLatin1(SizeNames[size]))
+                         .arg(holds)
+                         .arg(what);
+        }
+    };
+    note(QStringLiteral("Address"), txtNumberOfAddressRecords,
+         chkPrintBothAddressFields->isChecked()
+             ? QStringLiteral("addresses with both address lines")
+             : QStringLiteral("addresses"));
+    if (PrintTable() == QLatin1String("Person")) {
+        note(QStringLiteral("Birthday"), txtNumberOfBirthdayRecords, QStringLiteral("birthdays"));
+    }
+    lblRecordsPerPageNote->setText(notes.join(QLatin1Char('\n')));
+    lblRecordsPerPageNote->setVisible(!notes.isEmpty());
+}
+
+QString frmPrint::ReportJobTitle() const {
+    const int type = SelectedReportType();
+    QString title = KindName(type, PrintTable());
+    const bool batch = chkBatchReport->isChecked() && chkBatchReport->isEnabled();
+    if (type == Labels && batch) {
+        title += QLatin1Char(' ') + LetterGroups().first() + QStringLiteral(" to ") +
+                 LetterGroups().last();
+    } else if (type == Addresses || type == Birthdays || type == Labels) {
+        title += QLatin1Char(' ') + cboPrint->currentText();
+    }
+    return title;
+}
+
+QString frmPrint::BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
+                                 int passes) const {
+    QString title = KindName(SelectedReportType(), PrintTable());
+    if (!firstGroup.isEmpty()) {
+        title += QLatin1Char(' ') + firstGroup;
+        if (lastGroup != firstGroup) {
+            title += QStringLiteral(" to ") + lastGroup;
+        }
+    }
+    return title + QStringLiteral(", pass %1 of %2").arg(pass).arg(passes);
 }

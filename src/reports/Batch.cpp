@@ -3,6 +3,7 @@
 #include "app/AppFrame.h"
 #include "data/TextRules.h"
 #include "print/PrintRules.h"
+#include "reports/Compositions.h"
 #include "reports/WorkTableWriter.h"
 #include "reports/WorkTables.h"
 
@@ -207,22 +208,19 @@ BatchPageWriter::BatchPageWriter(AppFrame& app, bool birthdays, const QString& p
 BatchPageWriter::~BatchPageWriter() = default;
 
 bool BatchPageWriter::Prepare() {
-    return birthdays_ || !persons_ || LoadSpouses(app_, &spouses_);
-}
-
-RowWriter* BatchPageWriter::AddressWriter(const QStringList& fields, Error* error) {
-    std::unique_ptr<RowWriter>& writer = addressRows_[fields.join(QLatin1Char(','))];
-    if (!writer) {
-        writer = std::make_unique<RowWriter>(app_.Db, pageTable_, fields);
-        if (!writer->Prepare(error)) {
-            writer.reset();
-            return nullptr;
-        }
+    if (birthdays_) {
+        return true;
     }
-    return writer.get();
+    addressRows_ = std::make_unique<AddressPageRows>(app_.Db, printTable_, pageTable_);
+    Error e;
+    if (!addressRows_->Prepare(&e)) {
+        app_.ShowError(e);
+        return false;
+    }
+    return true;
 }
 
-bool BatchPageWriter::FillPage(const BatchPage& page, const QString& side) {
+bool BatchPageWriter::FillPage(const BatchPage& page, const QString& side, bool removeRows) {
     Error e;
     FillScope scope(app_.Db);
     if (!scope.Begin(&e)) {
@@ -230,60 +228,54 @@ bool BatchPageWriter::FillPage(const BatchPage& page, const QString& side) {
         return false;
     }
     const QString key = rows_.keys.at(page.FirstRow);
-    Recordset source;
     RowWriter birthdayRows(app_.Db, pageTable_,
                            {QStringLiteral("ConcatenatedName"), QStringLiteral("BirthMonth"),
                             QStringLiteral("BirthDate"), QStringLiteral("BirthYear")});
-    const QString idField = persons_ ? QStringLiteral("ID") : QStringLiteral("BusinessID");
-    if (birthdays_) {
-        if (!birthdayRows.Prepare(&e)) {
-            app_.ShowError(e);
-            return false;
-        }
-    } else {
-        QVariantList ids;
-        QStringList marks;
-        for (int r = page.FirstRow; r < page.FirstRow + page.RowCount; ++r) {
-            ids << rows_.values[size_t(r)].at(0).toLongLong(); // Null counts as 0
-            marks << QStringLiteral("?");
-        }
-        const QString sql = QStringLiteral("Select * from %1 Where %2 IN (%3)")
-                                .arg(printTable_, idField, marks.join(QStringLiteral(", ")));
-        if (!app_.OpenRecordSet(source, sql, ids, SnapshotMode, PrintKind)) {
-            return false;
-        }
+    if (birthdays_ && !birthdayRows.Prepare(&e)) {
+        app_.ShowError(e);
+        return false;
     }
     for (int r = page.FirstRow; r < page.FirstRow + page.RowCount; ++r) {
         const QVariantList& values = rows_.values[size_t(r)];
-        bool added = false;
-        if (birthdays_) {
-            added =
-                birthdayRows.Insert({SimpleName(values.at(1).toString(), values.at(2).toString()),
-                                     values.at(3), values.at(4), values.at(5)},
-                                    &e);
-            if (!added) {
-                app_.ShowError(e);
-            }
-        } else {
-            const bool known =
-                source.FindFirst(idField, values.at(0).toLongLong()) && !source.NoMatch();
-            QStringList fields;
-            QVariantList row;
-            RowWriter* writer = nullptr;
-            added = AddressPageRowValues(source, known ? printTable_ : QStringLiteral("NoRecords"),
-                                         side, key, spouses_, &fields, &row, &e) &&
-                    (writer = AddressWriter(fields, &e)) != nullptr && writer->Insert(row, &e);
-            if (!added) {
-                app_.ShowError(e);
-            }
-        }
+        const bool added =
+            birthdays_
+                ? birthdayRows.Insert({SimpleName(values.at(1).toString(), values.at(2).toString()),
+                                       values.at(3), values.at(4), values.at(5)},
+                                      &e)
+                : addressRows_->Add(values.at(0), side, key, &e);
         if (!added) {
-            return false; // its rows stay in the batch table
-        }
-        AppFrame::DoEvents();
-        if (!DeleteBatchRow(app_.Db, deleteRow_, rows_.rowids[size_t(r)], &e)) {
             app_.ShowError(e);
             return false;
+        }
+        AppFrame::DoEvents();
+        if (removeRows && !DeleteBatchRow(app_.Db, deleteRow_, rows_.rowids[size_t(r)], &e)) {
+            app_.ShowError(e);
+            return false;
+        }
+    }
+    if (!scope.Commit(&e)) {
+        app_.ShowError(e);
+        return false;
+    }
+    return true;
+}
+
+bool BatchPageWriter::RemovePrinted(const std::vector<BatchPage>& printed) {
+    if (printed.empty()) {
+        return true;
+    }
+    Error e;
+    FillScope scope(app_.Db);
+    if (!scope.Begin(&e)) {
+        app_.ShowError(e);
+        return false;
+    }
+    for (const BatchPage& page : printed) {
+        for (int r = page.FirstRow; r < page.FirstRow + page.RowCount; ++r) {
+            if (!DeleteBatchRow(app_.Db, deleteRow_, rows_.rowids[size_t(r)], &e)) {
+                app_.ShowError(e);
+                return false;
+            }
         }
     }
     if (!scope.Commit(&e)) {

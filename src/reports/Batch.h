@@ -5,20 +5,18 @@
 // batch table into the page table. The printing options screen runs the passes and the jobs.
 
 #include "reports/BatchPages.h"
-#include "reports/Compositions.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace zuk {
 
+class AddressPageRows;
 class AppFrame;
 class Recordset;
-class RowWriter;
 
 // "TempDayPlanner" + printTable + "Batch"
 QString BatchTable(const QString& printTable);
@@ -54,16 +52,17 @@ public:
 
     // Reads the spouse rows an address page of persons needs; false after the error box.
     bool Prepare();
-    // One page into the page table for the side ("Left" or "Right"), its rows out of the batch
-    // table, as one unit. False, after the error box, when the page table does not hold the
-    // page; its rows then stay in the batch table.
-    bool FillPage(const BatchPage& page, const QString& side);
+    // One page into the page table for the side ("Left" or "Right"), with removeRows its rows
+    // out of the batch table, as one unit. False, after the error box, when the page table
+    // does not hold the page; its rows then stay in the batch table.
+    bool FillPage(const BatchPage& page, const QString& side, bool removeRows);
+    // The rows of printed pages out of the batch table, as one unit; a row is printed once.
+    // False after the error box; the rows then stay.
+    bool RemovePrinted(const std::vector<BatchPage>& printed);
 
     QString PageTable() const { return pageTable_; }
 
 private:
-    RowWriter* AddressWriter(const QStringList& fields, struct Error* error);
-
     AppFrame& app_;
     bool birthdays_;
     bool persons_;
@@ -71,10 +70,7 @@ private:
     QString pageTable_;
     QString deleteRow_;
     const BatchRows& rows_;
-    SpouseLookup spouses_;
-    // One prepared INSERT for each set of fields (the side's letters differ by pass, an
-    // unknown ID writes the letters alone).
-    std::map<QString, std::unique_ptr<RowWriter>> addressRows_;
+    std::unique_ptr<AddressPageRows> addressRows_;
 };
 
 } // namespace zuk

@@ -318,4 +318,19 @@ bool EmptyWorkTable(Database& db, const QString& table, Error* error) {
     return db.Execute(QStringLiteral("DELETE FROM %1").arg(QuoteIdentifier(table)), error);
 }
 
+ScratchCommits::ScratchCommits(Database& db) : db_(db) {
+    before_ = db_.Scalar(QStringLiteral("PRAGMA synchronous"), {}, nullptr);
+    if (before_.isValid() && before_.toInt() > 1) {
+        db_.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"), nullptr);
+    } else {
+        before_.clear();
+    }
+}
+
+ScratchCommits::~ScratchCommits() {
+    if (before_.isValid()) {
+        db_.Execute(QStringLiteral("PRAGMA synchronous = %1").arg(before_.toInt()), nullptr);
+    }
+}
+
 } // namespace zuk

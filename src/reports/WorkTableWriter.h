@@ -117,4 +117,19 @@ private:
     QVariant cacheBefore_; // the cache_size to go back to; null while it is unchanged
 };
 
+// While it lives, commits on the book's connection wait for no disk sync (SQLite's
+// synchronous NORMAL, which in WAL mode keeps the file sound): for scratch work such as the
+// pages of a batch, which commits for every page. Before it ends, the next checkpoint syncs.
+class ScratchCommits {
+public:
+    explicit ScratchCommits(Database& db);
+    ~ScratchCommits();
+    ScratchCommits(const ScratchCommits&) = delete;
+    ScratchCommits& operator=(const ScratchCommits&) = delete;
+
+private:
+    Database& db_;
+    QVariant before_;
+};
+
 } // namespace zuk

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <vector>
@@ -590,6 +592,99 @@ bool FillMemoData(AppFrame& app) {
         return Fail(app, error);
     }
     return true;
+}
+
+struct AddressPageRows::State {
+    State(Database& db, const QString& printTable, const QString& pageTable)
+        : db(db), printTable(printTable), pageTable(pageTable), person(printTable == PersonKind),
+          source(db), spouses(db) {}
+    Database& db;
+    QString printTable;
+    QString pageTable;
+    bool person;
+    RowReader source;
+    SpouseRows spouses;
+    std::array<int, AddressSourceCount> columns{};
+    bool columnsKnown = false;
+    // The INSERTs for a left-side row, a right-side row, and the letters alone of each side.
+    std::map<QString, std::unique_ptr<RowWriter>> writers;
+
+    RowWriter* Writer(const QStringList& fields, Error* error) {
+        std::unique_ptr<RowWriter>& writer = writers[fields.join(QLatin1Char(','))];
+        if (!writer) {
+            writer = std::make_unique<RowWriter>(db, pageTable, fields);
+            if (!writer->Prepare(error)) {
+                writer.reset();
+                return nullptr;
+            }
+        }
+        return writer.get();
+    }
+};
+
+AddressPageRows::AddressPageRows(Database& db, const QString& printTable, const QString& pageTable)
+    : d_(std::make_unique<State>(db, printTable, pageTable)) {}
+
+AddressPageRows::~AddressPageRows() = default;
+
+bool AddressPageRows::Prepare(Error* error) {
+    if (!IsAddressKind(d_->printTable)) {
+        if (error) {
+            *error = UnknownKind(d_->printTable);
+        }
+        return false;
+    }
+    return !d_->person || d_->spouses.Load(error);
+}
+
+bool AddressPageRows::Add(const QVariant& id, const QString& side, const QString& letters,
+                          Error* error) {
+    State& d = *d_;
+    const QString letterField = side == QLatin1String("Left") ? RLetters : LLetters;
+    const QVariantList key{id.toLongLong()};
+    const bool ready = d.source.IsOpen()
+                           ? d.source.Rerun(key, error)
+                           : d.source.Open(d.person ? QStringLiteral("Select * from Person Where "
+                                                                     "ID = ?")
+                                                    : QStringLiteral("Select * from Business "
+                                                                     "Where BusinessID = ?"),
+                                           key, error);
+    if (!ready) {
+        return false;
+    }
+    if (!d.source.Next()) {
+        if (!d.source.Done(error)) {
+            return false;
+        }
+        RowWriter* writer = d.Writer({letterField}, error);
+        return writer && writer->Insert({letters}, error);
+    }
+    for (const int f : AddressSources(d.person)) {
+        if (d.columnsKnown) {
+            break;
+        }
+        d.columns[size_t(f)] = d.source.Column(SourceName(f), error);
+        if (d.columns[size_t(f)] < 0) {
+            return false;
+        }
+    }
+    d.columnsKnown = true;
+    std::optional<QString> spouse;
+    if (d.person && !d.source.IsNull(d.columns[IdField]) &&
+        !d.spouses.Find(d.source.Value(d.columns[IdField]).toLongLong(), &spouse, error)) {
+        return false;
+    }
+    QStringList fields = AddressRowFields(d.printTable);
+    const int letterIndex = int(fields.size());
+    fields << letterField;
+    RowWriter* writer = d.Writer(fields, error);
+    if (!writer) {
+        return false;
+    }
+    ReaderRow row{d.source, d.columns, *writer};
+    ComposeAddressRow(row, d.person, spouse);
+    writer->BindText(letterIndex, letters);
+    return writer->InsertBound(error);
 }
 
 } // namespace zuk

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <memory>
 
 namespace zuk {
 
 class AppFrame;
+class Database;
 struct Error;
 class Recordset;
 class SpouseLookup;
@@ -34,6 +36,26 @@ bool AddAddressPageRow(AppFrame& app, Recordset& source, Recordset& page, const 
 bool AddressPageRowValues(const Recordset& source, const QString& kind, const QString& side,
                           const QString& letters, const SpouseLookup& spouses, QStringList* fields,
                           QVariantList* values, Error* error);
+
+// The address rows of batch pages, written as AddAddressPageRow writes them but from the
+// records' IDs: each record read where it lies and bound to a kept INSERT.
+class AddressPageRows {
+public:
+    AddressPageRows(Database& db, const QString& printTable, const QString& pageTable);
+    ~AddressPageRows();
+    AddressPageRows(const AddressPageRows&) = delete;
+    AddressPageRows& operator=(const AddressPageRows&) = delete;
+
+    // Reads the spouse rows of the persons.
+    bool Prepare(Error* error);
+    // The row of the record with this ID ("ID" or "BusinessID"; Null counts as 0) for the
+    // side ("Left" or "Right") and letter group; the letters alone when there is no record.
+    bool Add(const QVariant& id, const QString& side, const QString& letters, Error* error);
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
 
 // Reads every person's first spouse row, for AddAddressPageRow. Shows the error box when it
 // fails.

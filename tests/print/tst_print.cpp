@@ -347,7 +347,7 @@ void tst_Print::recordsPerPageRules() {
 
 void tst_Print::keysAndFactoryMargins() {
     // Defaults by size, and 0 for anything else.
-    const QList<std::array<int, 2>> defaults{{12, 47}, {12, 50}, {13, 48}, {13, 52}};
+    const QList<std::array<int, 2>> defaults{{12, 47}, {12, 50}, {11, 48}, {7, 49}};
     for (int size = 0; size < 4; ++size) {
         QCOMPARE(int(DefaultRecordsPerPage("Address", size)), defaults[size][0]);
         QCOMPARE(int(DefaultRecordsPerPage("Birthday", size)), defaults[size][1]);
@@ -702,7 +702,7 @@ void tst_Print::recordsPerPage_data() {
     QTest::newRow("fraction") << 1 << false << "12.5"
                               << "12.5";
     QTest::newRow("Mini 0") << 3 << false << "0"
-                            << "13";
+                            << "7";
     QTest::newRow("birthday 99") << 1 << true << "99"
                                  << "99";
     QTest::newRow("birthday 100") << 1 << true << "100"
@@ -765,8 +765,8 @@ void tst_Print::recordsPerPageBySize() {
     // A stored value that is no longer valid is replaced by the default on showing.
     Store(RecordsPerPageKey("Address", 3), "abc");
     form->optPlannerType[3]->setChecked(true);
-    QCOMPARE(form->txtNumberOfAddressRecords->text(), QStringLiteral("13"));
-    QCOMPARE(Stored(RecordsPerPageKey("Address", 3)), QStringLiteral("13"));
+    QCOMPARE(form->txtNumberOfAddressRecords->text(), QStringLiteral("7"));
+    QCOMPARE(Stored(RecordsPerPageKey("Address", 3)), QStringLiteral("7"));
 }
 
 void tst_Print::calendarNeverSelected() {
@@ -875,7 +875,7 @@ void tst_Print::restoresSavedChoices() {
     QCOMPARE(form->cboPrint->currentIndex(), 0); // the list starts at its first entry
     QVERIFY(!form->cboPrint->isEnabled());
     QVERIFY(form->optPlannerType[3]->isChecked());
-    QCOMPARE(form->txtNumberOfAddressRecords->text(), QStringLiteral("13"));
+    QCOMPARE(form->txtNumberOfAddressRecords->text(), QStringLiteral("7"));
     QCOMPARE(form->txtNumberOfBirthdayRecords->text(), QStringLiteral("30"));
     QVERIFY(form->chkMeasurement->isChecked());
     QVERIFY(form->optPageSide[1]->isChecked());
@@ -1154,8 +1154,8 @@ void tst_Print::settingsAfterSteps() {
                                  {"CL_RIGHT_BOTTOMMARGIN", "3355"},
                                  // Mini: 4.98, 0, 0.35, 4.84
                                  {"Planner Type", "3"},
-                                 {"Number of Address Records For 3", "13"},
-                                 {"Number of Birthday Records For 3", "52"},
+                                 {"Number of Address Records For 3", "7"},
+                                 {"Number of Birthday Records For 3", "49"},
                                  {"MI_RIGHT_LEFTMARGIN", "7171"},
                                  {"MI_RIGHT_BOTTOMMARGIN", "6970"},
                                  {"Report Type", "1"},

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -34,6 +35,34 @@ using namespace zuk;
 namespace {
 
 const QString BookName = QStringLiteral("Commands Book");
+
+// The text of every page of the files, in order.
+QStringList PageTexts(const QStringList& files) {
+    QStringList pages;
+    for (const QString& file : files) {
+        const int count = PdfInfo(file, QStringLiteral("Pages")).toInt();
+        for (int page = 1; page <= count; ++page) {
+            pages << PdfText(file, page);
+        }
+    }
+    return pages;
+}
+
+// Whether a page of a PDF has no mark at all: rendered small, every dot is white.
+bool PageIsWhite(const QString& file, int page) {
+    const QImage image = PdfPage(file, page, 30);
+    if (image.isNull()) {
+        return false;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) != 255) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // Three persons in A/B with a limit of 2 make two pages of A/B; with the eleven empty groups
 // the address batch has 13 pages. An address page names its page number here.
@@ -244,7 +273,11 @@ void tst_PrintCommands::largePlannerPageHasTwoHalves() {
     const int before = int(engine::PEWrittenFiles().size());
     form->cmdPrint->click();
     QVERIFY(book->prompter.Boxes().isEmpty());
-    QCOMPARE(WrittenSince(before).size(), 2);
+    // Both halves in one PDF, named as the report.
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Pages")), QStringLiteral("2"));
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Title")), QStringLiteral("Planner Pages"));
     QCOMPARE(form->OpenJobs.size(), size_t(2));
     QCOMPARE(form->ReportFile(), QDir(app->SystemDir).filePath(QStringLiteral("zuksrc30.dll")));
     // The right half ran last, on the right side's factory margins of the Large size.
@@ -604,19 +637,31 @@ void tst_PrintCommands::batchPassesThroughThePrinter_data() {
     const QString right = QStringLiteral(" pages that were just printed so that the next set "
                                          "will be printed on the right side of the page.\r\nPress "
                                          "OK to continue.");
+    QTest::addColumn<QStringList>("titles"); // of the passes' PDFs
+    const QStringList four{"Addresses A/B to X/Y/Z, pass 1 of 4",
+                           "Addresses A/B to R/S, pass 2 of 4", "Addresses C/D to T/U, pass 3 of 4",
+                           "Addresses E/F to V/W, pass 4 of 4"};
     QTest::newRow("Compact, 13 pages")
         << 2 << QList<int>{1, 5, 9, 13, 2, 6, 10, 0, 3, 7, 11, 0, 4, 8, 12, 0}
-        << QStringList{"Refeed the 4" + back, "Refeed the 4" + left, "Refeed the 4" + right};
+        << QStringList{"Refeed the 4" + back, "Refeed the 4" + left, "Refeed the 4" + right}
+        << four;
+    QTest::newRow("Mini, 13 pages")
+        << 3 << QList<int>{1, 5, 9, 13, 2, 6, 10, 0, 3, 7, 11, 0, 4, 8, 12, 0}
+        << QStringList{"Refeed the 4" + back, "Refeed the 4" + left, "Refeed the 4" + right}
+        << four;
     QTest::newRow("Large, 13 pages")
         << 0 << QList<int>{1, 3, 5, 7, 9, 11, 13, 2, 4, 6, 8, 10, 12, 0}
-        << QStringList{"Refeed the 7" + back};
+        << QStringList{"Refeed the 7" + back}
+        << QStringList{"Addresses A/B to X/Y/Z, pass 1 of 2", "Addresses A/B to V/W, pass 2 of 2"};
 }
 
-// The pages of the batch go into the passes as planned, each job its own PDF.
+// The pages of the batch go into the passes as planned, one PDF for each pass with its pages
+// in the order they are fed, titled; the page that evens a pass is blank.
 void tst_PrintCommands::batchPassesThroughThePrinter() {
     QFETCH(int, size);
     QFETCH(QList<int>, jobs);
     QFETCH(QStringList, prompts);
+    QFETCH(QStringList, titles);
     SeedAddressBatch();
     Open();
     StartBatch(Addresses, size, QStringLiteral("2"));
@@ -641,13 +686,27 @@ void tst_PrintCommands::batchPassesThroughThePrinter() {
         QCOMPARE(boxes[n + 1].icon, Icon::Information);
     }
     const QStringList files = WrittenSince(before);
-    QList<int> printed;
+    QStringList fileTitles;
     for (const QString& file : files) {
-        printed << AddressPageOf(PdfText(file));
+        fileTitles << PdfInfo(file, QStringLiteral("Title"));
+    }
+    QCOMPARE(fileTitles, titles);
+    const QStringList pages = PageTexts(files);
+    QList<int> printed;
+    for (const QString& page : pages) {
+        printed << AddressPageOf(page);
     }
     QCOMPARE(printed, jobs);
+    // Nothing on the pages that even the passes: no heading, no trim lines.
+    const int perPass = int(jobs.size() / titles.size());
+    for (int n = 0; n < jobs.size(); ++n) {
+        if (jobs[n] == 0) {
+            QVERIFY2(pages[n].isEmpty(), qPrintable(pages[n]));
+            QVERIFY(PageIsWhite(files[n / perPass], n % perPass + 1));
+        }
+    }
     // The first page holds the first two of A/B, the second the third alone.
-    const QString first = PdfText(files[0]);
+    const QString first = pages[0];
     QVERIFY2(first.contains(QLatin1String("Ann Abbot")) &&
                  first.contains(QLatin1String("Al Adams")) && !first.contains("Baker"),
              qPrintable(first));
@@ -671,9 +730,10 @@ void tst_PrintCommands::batchCancelledAtTheSecondPrompt() {
     const int before = int(engine::PEWrittenFiles().size());
     form->cmdPrint->click();
     QCOMPARE(book->prompter.Boxes().size(), 3);
+    QCOMPARE(WrittenSince(before).size(), 2);
     QList<int> printed;
-    for (const QString& file : WrittenSince(before)) {
-        printed << AddressPageOf(PdfText(file));
+    for (const QString& page : PageTexts(WrittenSince(before))) {
+        printed << AddressPageOf(page);
     }
     QCOMPARE(printed, (QList<int>{1, 5, 9, 13, 2, 6, 10, 0}));
     // The rows of P3, P4, P7, P8, P11 and P12 (empty groups) wait for the next batch.
@@ -696,7 +756,7 @@ void tst_PrintCommands::batchCancelledAtTheSecondPrompt() {
     }
     const int again = int(engine::PEWrittenFiles().size());
     form->cmdPrint->click();
-    QCOMPARE(WrittenSince(again).size(), 16);
+    QCOMPARE(PageTexts(WrittenSince(again)).size(), 16);
     QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")),
              QVariantList{0});
 }
@@ -759,16 +819,22 @@ void tst_PrintCommands::birthdayBatchCutsMonthsIntoPages() {
     QCOMPARE(book->prompter.Boxes().size(), 2);
     QVERIFY(book->prompter.Boxes()[1].text.startsWith(QStringLiteral("Refeed the 7 pages")));
     const QStringList files = WrittenSince(before);
-    QCOMPARE(files.size(), 14);
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Title")),
+             QStringLiteral("Birthdays January to December, pass 1 of 2"));
+    QCOMPARE(PdfInfo(files[1], QStringLiteral("Title")),
+             QStringLiteral("Birthdays February to November, pass 2 of 2"));
+    const QStringList pages = PageTexts(files);
+    QCOMPARE(pages.size(), 14);
     // Pages: 1 January, 2 February, 3 March, 4 April (two), 5 April (one), 6 May ... 13
-    // December. Odd pages first, then even ones.
-    QCOMPARE(PdfText(files[0]), QStringLiteral("Birthdays JANUARY"));
-    QCOMPARE(PdfText(files[1]), QStringLiteral("Birthdays MARCH 4 Tom Abbot 20 Ann Abbot 1970"));
-    QCOMPARE(PdfText(files[2]), QStringLiteral("Birthdays APRIL 30 Di Dunn"));
-    QCOMPARE(PdfText(files[6]), QStringLiteral("Birthdays DECEMBER"));
-    QCOMPARE(PdfText(files[7]), QStringLiteral("Birthdays FEBRUARY"));
-    QCOMPARE(PdfText(files[8]), QStringLiteral("Birthdays APRIL 2 Bo Baker 9 Cy Cole"));
-    QCOMPARE(PdfText(files[13]), QStringLiteral("Birthdays"));
+    // December. Odd pages first, then even ones, and a blank page to even the second pass.
+    QCOMPARE(pages[0], QStringLiteral("Birthdays JANUARY"));
+    QCOMPARE(pages[1], QStringLiteral("Birthdays MARCH 4 Tom Abbot 20 Ann Abbot 1970"));
+    QCOMPARE(pages[2], QStringLiteral("Birthdays APRIL 30 Di Dunn"));
+    QCOMPARE(pages[6], QStringLiteral("Birthdays DECEMBER"));
+    QCOMPARE(pages[7], QStringLiteral("Birthdays FEBRUARY"));
+    QCOMPARE(pages[8], QStringLiteral("Birthdays APRIL 2 Bo Baker 9 Cy Cole"));
+    QCOMPARE(pages[13], QString());
 }
 
 void tst_PrintCommands::batchOfBusinesses() {
@@ -783,12 +849,14 @@ void tst_PrintCommands::batchOfBusinesses() {
     const int before = int(engine::PEWrittenFiles().size());
     form->cmdPrint->click();
     const QStringList files = WrittenSince(before);
-    QCOMPARE(files.size(), 12);
-    const QString first = PdfText(files[0]);
-    QVERIFY2(first.contains(QLatin1String("Acme")) && !first.contains(QLatin1String("Apex")),
-             qPrintable(first));
-    QVERIFY2(PdfText(files.last()).contains(QLatin1String("Zeta")),
-             qPrintable(PdfText(files.last())));
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Title")),
+             QStringLiteral("Business Addresses A/B to V/W, pass 1 of 2"));
+    const QStringList pages = PageTexts(files);
+    QCOMPARE(pages.size(), 12);
+    QVERIFY2(pages[0].contains(QLatin1String("Acme")) && !pages[0].contains(QLatin1String("Apex")),
+             qPrintable(pages[0]));
+    QVERIFY2(pages[11].contains(QLatin1String("Zeta")), qPrintable(pages[11]));
     QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerBusinessBatch")),
              QVariantList{0});
 }
@@ -812,14 +880,13 @@ void tst_PrintCommands::batchPageNeverSpillsOntoASecondSheet() {
     form->cmdPrint->click();
     QVERIFY(book->prompter.AllAnswersUsed());
     // Eleven empty groups of a page each, and A/B cut into pages that fit: 13 pages over four
-    // passes of four jobs.
+    // passes of four sheets.
     const QStringList files = WrittenSince(before);
-    QCOMPARE(files.size(), 16);
-    QString all;
+    QCOMPARE(files.size(), 4);
     for (const QString& file : files) {
-        QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("1"));
-        all += PdfText(file);
+        QCOMPARE(PdfInfo(file, QStringLiteral("Pages")), QStringLiteral("4"));
     }
+    const QString all = PageTexts(files).join(QLatin1Char(' '));
     for (int i = 1; i <= 10; ++i) {
         QVERIFY2(all.contains(QStringLiteral("First%1 Abbot").arg(i)), qPrintable(all));
     }
