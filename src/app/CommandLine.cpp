@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -29,7 +31,10 @@ const char* const PrintUsage =
     "     --both-lines    both address lines on address reports and labels\n"
     "     --all-pages     every letter group or month (a batch of all pages)\n"
     "     --trim-lines    print the trim lines where the screen would ask\n"
-    "     --output DIR    folder for the PDF files (default: the current folder)\n";
+    "     --crop-marks    crop marks at the planner page's corners (default: as stored)\n"
+    "     --records-per-page N   records on a batch page (default: as stored)\n"
+    "     --output DIR    folder for the PDF files (default: the current folder)\n"
+    "     --help          show these options\n";
 
 namespace {
 
@@ -190,6 +195,23 @@ bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, 
             options->allPages = true;
         } else if (arg == QLatin1String("--trim-lines")) {
             options->trimLines = true;
+        } else if (arg == QLatin1String("--crop-marks")) {
+            options->cropMarks = true;
+        } else if (arg == QLatin1String("--records-per-page")) {
+            if (!value({}, &unused)) {
+                return false;
+            }
+            bool number = false;
+            options->recordsPerPage = args.at(i).toInt(&number);
+            if (!number || options->recordsPerPage < 1 || options->recordsPerPage > 99) {
+                *error = QStringLiteral("--records-per-page: \"%1\" is not a number from 1 to "
+                                        "99")
+                             .arg(args.at(i));
+                return false;
+            }
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options->help = true;
+            return true;
         } else if (arg.startsWith(QLatin1Char('-')) || bookGiven) {
             *error = QStringLiteral("unknown argument %1").arg(arg);
             return false;
@@ -226,6 +248,9 @@ int RunPrintCommand(const PrintCommandOptions& options) {
         frame.AppName = DefaultAppName;
     }
     frame.CurrentTable = options.kind == 1 ? QStringLiteral("Business") : QStringLiteral("Person");
+    frame.MakeProgress = [](QWidget*) -> std::unique_ptr<Progress> {
+        return std::make_unique<TerminalProgress>(stderr);
+    };
     frame.LoadSystemDirectory();
     if (!frame.OpenAppDatabase()) {
         return 1;
@@ -259,6 +284,29 @@ int RunPrintCommand(const PrintCommandOptions& options) {
         if (options.bothLines && !form.chkPrintBothAddressFields->isEnabled()) {
             std::fprintf(stderr, "quorvane: --both-lines is not offered for this report\n");
             return 2;
+        }
+        if (options.cropMarks) {
+            form.chkCropMarks->setChecked(true);
+        }
+        if (options.recordsPerPage > 0) {
+            const bool birthdays = options.reportType == Birthdays;
+            QLineEdit* box =
+                birthdays ? form.txtNumberOfBirthdayRecords : form.txtNumberOfAddressRecords;
+            if (options.recordsPerPage > MaxRecordsPerPage(birthdays ? QStringLiteral("Birthday")
+                                                                     : QStringLiteral("Address"))) {
+                std::fprintf(stderr, "quorvane: --records-per-page: at most %d for this report\n",
+                             MaxRecordsPerPage(birthdays ? QStringLiteral("Birthday")
+                                                         : QStringLiteral("Address")));
+                return 2;
+            }
+            box->setText(QString::number(options.recordsPerPage));
+        }
+        // What the screen would say beside the records per page.
+        if (options.allPages && !form.lblRecordsPerPageNote->isHidden()) {
+            for (const QString& line :
+                 form.lblRecordsPerPageNote->text().split(QLatin1Char('\n'))) {
+                std::fprintf(stderr, "quorvane: %s\n", qPrintable(line));
+            }
         }
         form.cmdPrint_Click();
         form.cmdClose_Click();

@@ -20,6 +20,9 @@ struct PrintCommandOptions {
     bool bothLines = false;
     bool allPages = false;
     bool trimLines = false;
+    bool cropMarks = false;
+    int recordsPerPage = 0; // 0: the stored number of the planner size
+    bool help = false;
     QString outputDir; // where the PDF files go
     QString bookDir;
 };

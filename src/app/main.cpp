@@ -125,6 +125,11 @@ int main(int argc, char* argv[]) {
                 std::fprintf(stderr, "quorvane: %s\n%s", qPrintable(error), zuk::PrintUsage);
                 return 2;
             }
+            if (options.help) {
+                std::fputs("Usage: quorvane print [OPTIONS] [BOOK]\n\n", stdout);
+                std::fputs(zuk::PrintUsage, stdout);
+                return 0;
+            }
             if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
                 qputenv("QT_QPA_PLATFORM", "offscreen"); // no window is shown
             }
