@@ -13,6 +13,7 @@ packages=(
   radicale xandikos dbus-daemon gnome-keyring
   khard abook
   xvfb openbox xdotool
+  libcups2-dev cups printer-driver-cups-pdf
 )
 
 missing=()

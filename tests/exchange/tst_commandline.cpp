@@ -86,6 +86,9 @@ private slots:
     void printMatchesScreen_data();
     void printMatchesScreen();
     void helpListsEveryCommand();
+    void printHelpExitsZero();
+    void printTakesTheRecordsPerPage_data();
+    void printTakesTheRecordsPerPage();
 };
 
 void TestCommandLine::importExportRoundTrip() {
@@ -259,6 +262,78 @@ void TestCommandLine::helpListsEveryCommand() {
                              "--both-lines", "--all-pages", "--trim-lines", "--output"}) {
         QVERIFY2(run.out.contains(QLatin1String(word)), word);
     }
+}
+
+void TestCommandLine::printHelpExitsZero() {
+    QTemporaryDir dir;
+    const Run run = Quorvane({QStringLiteral("print"), QStringLiteral("--help")},
+                             dir.filePath(QStringLiteral("s.ini")));
+    QCOMPARE(run.code, 0);
+    QVERIFY2(run.out.contains(QLatin1String("--records-per-page")), qPrintable(run.out));
+    QCOMPARE(run.err, QString());
+}
+
+void TestCommandLine::printTakesTheRecordsPerPage_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("perPage");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("stored 5") << 1 << "5" << QStringList() << 5 << QString();
+    QTest::newRow("--records-per-page over the stored")
+        << 1 << "5" << QStringList{"--records-per-page", "3"} << 3 << QString();
+    QTest::newRow("stored more than a Compact page holds")
+        << 2 << "13" << QStringList{"--size", "compact"} << 11
+        << "quorvane: A Compact page holds 11 addresses: 11 are printed to a page.";
+}
+
+// A batch of all pages puts as many records on a page as the screen would: the number stored
+// for the planner size, the option's instead, never more than the page holds.
+void TestCommandLine::printTakesTheRecordsPerPage() {
+    QFETCH(int, size);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, args);
+    QFETCH(int, perPage);
+    QFETCH(QString, says);
+    BookFixture book;
+    QStringList people;
+    for (int i = 1; i <= 13; ++i) {
+        people
+            << QStringLiteral("(%1, 'Ann', 'Abbot%2', 1)").arg(i).arg(i, 2, 10, QLatin1Char('0'));
+    }
+    zuk::Database db;
+    zuk::Error error;
+    QVERIFY(db.Open(book.DbPath(), &error));
+    QVERIFY2(db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList) "
+                                       "VALUES ") +
+                            people.join(QStringLiteral(", ")),
+                        &error),
+             qPrintable(error.Description));
+    db.Close();
+    book.Name(QStringLiteral("Pages Book"));
+    book.Settings().SaveSetting(QStringLiteral("Pages Book"), PrintSettingsSection,
+                                RecordsPerPageKey(QStringLiteral("Address"), size), stored);
+    QTemporaryDir pdf;
+    const Run run =
+        Quorvane(QStringList{QStringLiteral("print"), QStringLiteral("--all-pages")} + args +
+                     QStringList{QStringLiteral("--output"), pdf.path(), book.Dir()},
+                 book.SettingsPath());
+    QVERIFY2(run.code == 0, qPrintable(run.err));
+    QVERIFY2(says.isEmpty() ? !run.err.contains(QLatin1String("holds")) : run.err.contains(says),
+             qPrintable(run.err));
+    const QStringList files = PdfFiles(pdf.path());
+    QVERIFY(!files.isEmpty());
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                     QStringLiteral("1"), files.first(), QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString firstPage = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QCOMPARE(int(firstPage.count(QLatin1String("Abbot"))), perPage);
+    // The saved choices are as they were.
+    QCOMPARE(book.Settings().GetSetting(QStringLiteral("Pages Book"), PrintSettingsSection,
+                                        RecordsPerPageKey(QStringLiteral("Address"), size)),
+             stored);
 }
 
 QTEST_MAIN(TestCommandLine)

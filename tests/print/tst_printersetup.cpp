@@ -1,10 +1,14 @@
 // The printer and paper chosen on the printing options screen, stored and handed to the engine.
 #include "common/BookFixture.h"
+#include "common/WhenModal.h"
 #include "engine/PrintEngine.h"
 #include "print/PrintRules.h"
 #include "print/PrinterSetup.h"
 #include "print/frmPrint.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -41,6 +45,8 @@ private slots:
     void choiceIsStoredAndUsed_data();
     void choiceIsStoredAndUsed();
     void cancelKeepsTheSettings();
+    void setupDialog_data();
+    void setupDialog();
 
 private:
     void Open() {
@@ -154,6 +160,79 @@ void tst_PrinterSetup::cancelKeepsTheSettings() {
     QCOMPARE(Stored(QStringLiteral("Printer")), QStringLiteral("<none>"));
     QCOMPARE(Stored(QStringLiteral("Paper")), QStringLiteral("<none>"));
     QCOMPARE(book->prompter.Boxes().size(), 0);
+}
+
+void tst_PrinterSetup::setupDialog_data() {
+    QTest::addColumn<QString>("printer"); // stored before
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("pick");  // the paper picked, empty for none
+    QTest::addColumn<bool>("ok");       // OK, else Cancel
+    QTest::addColumn<QString>("shown"); // the printer entry shown at first
+    QTest::addColumn<QString>("storedPaper");
+    QTest::newRow("OK without a change keeps Letter")
+        << ""
+        << "Letter"
+        << "" << true << "The system's default printer"
+        << "Letter";
+    QTest::newRow("A4 picked") << ""
+                               << "Letter"
+                               << "A4" << true << "The system's default printer"
+                               << "A4";
+    QTest::newRow("a printer that is gone stays chosen")
+        << "Gone Laser"
+        << "A4"
+        << "" << true << "Gone Laser (not available)"
+        << "A4";
+    QTest::newRow("Cancel keeps A4") << ""
+                                     << "A4"
+                                     << "Letter" << false << "The system's default printer"
+                                     << "A4";
+}
+
+// The Printer Setup dialog itself: it shows the stored printer and paper, OK stores what it
+// shows, Cancel nothing.
+void tst_PrinterSetup::setupDialog() {
+    QFETCH(QString, printer);
+    QFETCH(QString, paper);
+    QFETCH(QString, pick);
+    QFETCH(bool, ok);
+    QFETCH(QString, shown);
+    QFETCH(QString, storedPaper);
+    book->Settings().SaveSetting(QStringLiteral("Setup Book"), PrintSettingsSection,
+                                 QStringLiteral("Printer"), printer);
+    book->Settings().SaveSetting(QStringLiteral("Setup Book"), PrintSettingsSection,
+                                 QStringLiteral("Paper"), paper);
+    app = book->MakeFrame();
+    app->AppName = QStringLiteral("Setup Book");
+    QVERIFY(app->OpenAppDatabase());
+    form = std::make_unique<frmPrint>(*app);
+    form->Load();
+    QString title;
+    QString first;
+    QStringList papers;
+    WhenModal<QDialog>(this, [&](QDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("cboPrinter"));
+        auto* paperList = dialog->findChild<QComboBox*>(QStringLiteral("cboPaper"));
+        first = printers->currentText();
+        for (int i = 0; i < paperList->count(); ++i) {
+            papers << paperList->itemText(i);
+        }
+        if (!pick.isEmpty()) {
+            paperList->setCurrentIndex(paperList->findData(pick));
+        }
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                          Qt::LeftButton);
+    });
+    form->cmdPrinterSetup->click();
+    QCOMPARE(title, QStringLiteral("Printer Setup"));
+    QVERIFY2(first.startsWith(shown), qPrintable(first));
+    QCOMPARE(papers, (QStringList{"Letter (8.5 by 11 inches)", "A4 (210 by 297 mm)"}));
+    QCOMPARE(Stored(QStringLiteral("Printer")), printer);
+    QCOMPARE(Stored(QStringLiteral("Paper")), storedPaper);
+    QCOMPARE(int(engine::PEOutputOptions().paper),
+             int(storedPaper == QLatin1String("A4") ? QPageSize::A4 : QPageSize::Letter));
 }
 
 QTEST_MAIN(tst_PrinterSetup)

@@ -1,11 +1,13 @@
 // The Print and Preview commands from the printing options screen to the PDF: single pages,
 // labels with their selection screen, and batches of all pages over their passes.
+#include "app/WindowProgress.h"
 #include "common/BookFixture.h"
 #include "common/Mouse.h"
 #include "common/Pdf.h"
 #include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
 #include "common/WhenModal.h"
+#include "engine/Output.h"
 #include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
 #include "print/PrintRules.h"
@@ -15,9 +17,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -27,8 +31,10 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 
 using namespace zuk;
 
@@ -115,6 +121,28 @@ QStringList NamesFromEverywhereBook() {
         "(20, 'Hidden', '\u00C5berg', 0), (21, 'Nils', '', 1)")};
 }
 
+// A progress that asks to stop once `at` steps are done, as a user's Cancel would.
+class CancelAt : public Progress {
+public:
+    explicit CancelAt(qint64 at) : at_(at) {}
+
+protected:
+    void OnStep() override {
+        if (Done() >= at_) {
+            Cancel();
+        }
+    }
+
+private:
+    qint64 at_;
+};
+
+// Writes of PDFs fail as on a full disk.
+long FullDisk(int, const void*, unsigned long) {
+    errno = ENOSPC;
+    return -1;
+}
+
 } // namespace
 
 class tst_PrintCommands : public QObject, PrintScreenFixture {
@@ -146,6 +174,16 @@ private slots:
     void birthdayBatchCutsMonthsIntoPages();
     void batchOfBusinesses();
     void batchPageNeverSpillsOntoASecondSheet();
+    void batchCancelledInThePass();
+    void cancelButtonOfTheProgressDialog_data();
+    void cancelButtonOfTheProgressDialog();
+    void longReportCancelledAfterItsPage();
+    void fullDiskStopsTheBatch();
+    void pageTooLargeForThePaperIsRefusedFirst_data();
+    void pageTooLargeForThePaperIsRefusedFirst();
+    void cropMarksChoice();
+    void recordsPerPageNote_data();
+    void recordsPerPageNote();
 
     void batchFilesEveryNameOnce();
     void labelsInTheOrderOfThePages();
@@ -1037,6 +1075,283 @@ void tst_PrintCommands::pdfTextIsTheStoredText() {
     }
     for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) {
         QVERIFY2(!text.contains(QChar(ligature)), qPrintable(text));
+}
+
+// Cancel in the first pass: the pages printed are whole and in their PDF, the rows of every
+// other page stay in the batch table, the user is told how far it got, and the next batch
+// prints the whole report.
+void tst_PrintCommands::batchCancelledInThePass() {
+    SeedAddressBatch();
+    Open();
+    app->MakeProgress = [](QWidget*) -> std::unique_ptr<Progress> {
+        return std::make_unique<CancelAt>(3);
+    };
+    StartBatch(Addresses, 0, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 2); // no refeed prompt
+    QCOMPARE(boxes[1].title, QStringLiteral("Printing stopped"));
+    QCOMPARE(boxes[1].text,
+             QStringLiteral("Printing was stopped after 3 pages of 14. The pages printed are "
+                            "whole. The pages not printed were left in the batch; Print All "
+                            "Pages prints the whole report again."));
+    QCOMPARE(boxes[1].icon, Icon::Information);
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Pages")), QStringLiteral("3"));
+    QList<int> printed;
+    for (const QString& page : PageTexts(files)) {
+        printed << AddressPageOf(page);
+    }
+    QCOMPARE(printed, (QList<int>{1, 3, 5}));
+    // P2 (Baker), P4 (E/F) and every page from P6 on still wait.
+    QCOMPARE(
+        Column(QStringLiteral("SELECT coalesce(LastName, Letters) FROM "
+                              "TempDayPlannerPersonBatch ORDER BY Letters, LastName")),
+        (QVariantList{"Baker", "E/F", "I/J", "K/L", "M/N", "O/P/Q", "R/S", "T/U", "V/W", "X/Y/Z"}));
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPerson")), QVariantList{0});
+    QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("0"));
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+    app->MakeProgress = [](QWidget*) -> std::unique_ptr<Progress> {
+        return std::make_unique<Progress>();
+    };
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    const int again = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    QCOMPARE(book->prompter.Boxes().size(), 2);
+    QCOMPARE(PageTexts(WrittenSince(again)).size(), 14);
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")),
+             QVariantList{0});
+}
+
+void tst_PrintCommands::cancelButtonOfTheProgressDialog_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::addColumn<bool>("toPrinter");
+    QTest::newRow("Cancel clicked, printing") << false << true;
+    QTest::newRow("Escape, preview") << true << false;
+}
+
+// The real progress dialog over the screen: its Cancel (or Escape) ends the batch after the
+// page it is on.
+void tst_PrintCommands::cancelButtonOfTheProgressDialog() {
+    QFETCH(bool, escape);
+    QFETCH(bool, toPrinter);
+    SeedAddressBatch();
+    Open();
+    form->show();
+    app->MakeProgress = [](QWidget* parent) -> std::unique_ptr<Progress> {
+        return std::make_unique<WindowProgress>(parent, 0);
+    };
+    StartBatch(Addresses, 2, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    QString label;
+    WhenModal<QProgressDialog>(this, [&](QProgressDialog* dialog) {
+        label = dialog->labelText();
+        if (escape) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+        }
+    });
+    const int before = int(engine::PEWrittenFiles().size());
+    (toPrinter ? form->cmdPrint : form->cmdPreview)->click();
+    QVERIFY2(label.startsWith(toPrinter ? QStringLiteral("Printing Addresses A/B to X/Y/Z")
+                                        : QStringLiteral("Previewing Addresses A/B to X/Y/Z")),
+             qPrintable(label));
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY2(boxes[1].text.startsWith(toPrinter ? QStringLiteral("Printing was stopped after ")
+                                                : QStringLiteral("The preview was stopped after ")),
+             qPrintable(boxes[1].text));
+    const qsizetype shown =
+        toPrinter ? PageTexts(WrittenSince(before)).size() : qsizetype(form->OpenJobs.size());
+    QVERIFY(shown < 16);
+    QVERIFY(form->findChildren<QProgressDialog*>().isEmpty() ||
+            !form->findChild<QProgressDialog*>()->isVisible());
+}
+
+// A report of many sheets stops after the sheet it is on; its PDF holds the sheets printed.
+void tst_PrintCommands::longReportCancelledAfterItsPage() {
+    QStringList people;
+    for (int i = 1; i <= 100; ++i) {
+        people
+            << QStringLiteral("(%1, 'Ann', 'Abbot%2', 1)").arg(i).arg(i, 3, 10, QLatin1Char('0'));
+    }
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList) "
+                                "VALUES ") +
+                 people.join(QStringLiteral(", "))});
+    Open();
+    app->MakeProgress = [](QWidget*) -> std::unique_ptr<Progress> {
+        return std::make_unique<CancelAt>(2);
+    };
+    Choose(Labels, 1);
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::No);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].text, QStringLiteral("Printing was stopped after 2 pages of 4. The pages "
+                                           "printed are whole."));
+    const QStringList files = WrittenSince(before);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Pages")), QStringLiteral("2"));
+    QCOMPARE(PdfInfo(files[0], QStringLiteral("Title")), QStringLiteral("Labels A/B"));
+}
+
+// A disk that is full: the batch stops with the box that says so and names the file, no PDF is
+// left, and every row stays in the batch table.
+void tst_PrintCommands::fullDiskStopsTheBatch() {
+    SeedAddressBatch();
+    Open();
+    StartBatch(Addresses, 0, QStringLiteral("2"));
+    book->prompter.QueueAnswer(Answer::Yes);
+    engine::SetWriteFunctionForTests(&FullDisk);
+    const QStringList filesBefore = QDir(pdfDir.path()).entryList(QDir::Files | QDir::Hidden);
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    engine::SetWriteFunctionForTests(nullptr);
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, QStringLiteral("Report did not print"));
+    QCOMPARE(boxes[1].icon, Icon::Exclamation);
+    QVERIFY2(boxes[1].text.startsWith(QStringLiteral("The report did not print.\r\n\r\nError: The "
+                                                     "disk is full: '") +
+                                      pdfDir.path()),
+             qPrintable(boxes[1].text));
+    QCOMPARE(WrittenSince(before), QStringList());
+    QCOMPARE(QDir(pdfDir.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")),
+             QVariantList{14});
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPerson")), QVariantList{0});
+    QCOMPARE(StoredSetting(QStringLiteral("Page Side")), QStringLiteral("0"));
+}
+
+void tst_PrintCommands::pageTooLargeForThePaperIsRefusedFirst_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("Large address batch") << int(Addresses) << true;
+    QTest::newRow("Large planner spread") << int(PlannerPages) << false;
+}
+
+// On A4 a Large planner page does not fit: one box says so before anything prints.
+void tst_PrintCommands::pageTooLargeForThePaperIsRefusedFirst() {
+    QFETCH(int, type);
+    QFETCH(bool, batch);
+    SeedAddressBatch();
+    book->Settings().SaveSetting(BookName, PrintSettingsSection, QStringLiteral("Paper"),
+                                 QStringLiteral("A4"));
+    Open();
+    Choose(type, 0, 1);
+    form->chkBatchReport->setChecked(batch);
+    book->prompter.Reset();
+    if (batch) {
+        book->prompter.QueueAnswer(Answer::Yes);
+    }
+    const int before = int(engine::PEWrittenFiles().size());
+    form->cmdPrint->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), batch ? 2 : 1);
+    QCOMPARE(boxes.last().title, QStringLiteral("Report did not print"));
+    QVERIFY2(boxes.last().text.contains(
+                 QStringLiteral("The planner page (8.50 by 11.00 inches) is larger than A4 paper")),
+             qPrintable(boxes.last().text));
+    QCOMPARE(WrittenSince(before), QStringList());
+    QVERIFY(form->OpenJobs.empty());
+    QCOMPARE(StoredSetting(QStringLiteral("Page Side")),
+             batch ? QStringLiteral("0") : QStringLiteral("1"));
+}
+
+// The crop marks box is a stored choice, and the jobs draw the marks only when it is ticked.
+void tst_PrintCommands::cropMarksChoice() {
+    Open();
+    QCOMPARE(form->chkCropMarks->text(),
+             QStringLiteral("Crop &marks at the planner page's corners"));
+    QVERIFY(!form->chkCropMarks->isChecked());
+    Choose(LinedPages, 1, 0);
+    auto markBelowTheCorner = [&] {
+        const int before = int(engine::PEWrittenFiles().size());
+        form->cmdPrint->click();
+        const QStringList files = WrittenSince(before);
+        if (files.size() != 1) {
+            return false;
+        }
+        // Under the Classic page's bottom right corner (5.5 by 8.5 inches, 1584 by 2448 dots),
+        // where the vertical mark goes.
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"),
+                     {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("288"),
+                      QStringLiteral("-x"), QString::number(1564), QStringLiteral("-y"),
+                      QString::number(2466), QStringLiteral("-W"), QStringLiteral("40"),
+                      QStringLiteral("-H"), QStringLiteral("80"), files[0]});
+        render.waitForFinished(30000);
+        const QByteArray pgm = render.readAllStandardOutput();
+        return std::any_of(pgm.end() - 40 * 80, pgm.end(),
+                           [](char dot) { return static_cast<unsigned char>(dot) < 128; });
+    };
+    QVERIFY(!markBelowTheCorner());
+    form->chkCropMarks->click();
+    QCOMPARE(StoredSetting(QStringLiteral("Crop Marks")), QStringLiteral("1"));
+    QVERIFY(markBelowTheCorner());
+    form->cmdClose->click();
+    form.reset();
+    Open();
+    QVERIFY(form->chkCropMarks->isChecked());
+}
+
+void tst_PrintCommands::recordsPerPageNote_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("both");
+    QTest::addColumn<QString>("addresses");
+    QTest::addColumn<QString>("birthdays");
+    QTest::addColumn<QString>("note"); // empty: hidden
+    QTest::newRow("Compact, 13 addresses")
+        << 2 << false << "13"
+        << "48"
+        << "A Compact page holds 11 addresses: 11 are printed to a page.";
+    QTest::newRow("Compact with both lines, 11")
+        << 2 << true << "11"
+        << "48"
+        << "A Compact page holds 9 addresses with both address lines: 9 are printed to a page.";
+    QTest::newRow("Mini, 52 birthdays")
+        << 3 << false << "7"
+        << "52"
+        << "A Mini page holds 49 birthdays: 49 are printed to a page.";
+    QTest::newRow("Classic, what fits") << 1 << false << "12"
+                                        << "61"
+                                        << "";
+}
+
+// Where a page holds fewer records than a box asks for, the screen says so beside the boxes,
+// and that is the number a batch page gets.
+void tst_PrintCommands::recordsPerPageNote() {
+    QFETCH(int, size);
+    QFETCH(bool, both);
+    QFETCH(QString, addresses);
+    QFETCH(QString, birthdays);
+    QFETCH(QString, note);
+    Open();
+    form->optPlannerType[size_t(size)]->setChecked(true);
+    form->chkPrintBothAddressFields->setChecked(both);
+    form->txtNumberOfAddressRecords->setText(addresses);
+    form->txtNumberOfBirthdayRecords->setText(birthdays);
+    QCOMPARE(form->lblRecordsPerPageNote->isHidden(), note.isEmpty());
+    if (!note.isEmpty()) {
+        QCOMPARE(form->lblRecordsPerPageNote->text(), note);
+    }
+    // the boxes keep what was typed
+    QCOMPARE(form->txtNumberOfAddressRecords->text(), addresses);
+    const int holds =
+        note.isEmpty() ? addresses.toInt() : note.section(QLatin1Char(' '), 4, 4).toInt();
+    if (note.contains(QLatin1String("addresses")) || note.isEmpty()) {
+        QCOMPARE(form->RecordsPerPage(QStringLiteral("Address")), holds);
+    } else {
+        QCOMPARE(form->RecordsPerPage(QStringLiteral("Birthday")), holds);
     }
 }
 
