@@ -1,8 +1,8 @@
 #include "engine/PrintEngine.h"
 
 #include "data/Database.h"
-#include "data/TextRules.h"
 #include "data/Progress.h"
+#include "data/TextRules.h"
 #include "engine/Layout.h"
 #include "engine/Output.h"
 #include "engine/Painter.h"

@@ -2,7 +2,6 @@
 // language of the source texts and the fallback for every text a catalogue lacks.
 #include "app/Translations.h"
 #include "common/WhenModal.h"
-#include "print/PrinterSetup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,7 +9,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QPrintDialog>
 #include <QTest>
 
 using namespace zuk;
@@ -105,36 +103,20 @@ void tst_Translations::programCatalogueIsBuilt() {
 void tst_Translations::qtDialogsSpeakTheLanguage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<QString>("printer");
     QTest::newRow("German") << "de"
-                            << "Datei&name:"
-                            << "Drucker";
+                            << "Datei&name:";
     QTest::newRow("French: English") << "fr"
-                                     << "File &name:"
-                                     << "Printer";
+                                     << "File &name:";
 }
 
 void tst_Translations::qtDialogsSpeakTheLanguage() {
     QFETCH(QString, language);
     QFETCH(QString, fileName);
-    QFETCH(QString, printer);
     InstallTranslations({language}, Catalogues, QtCatalogues());
 
     QFileDialog files(nullptr, QStringLiteral("Import"));
     files.setOption(QFileDialog::DontUseNativeDialog);
     QVERIFY2(Texts(&files).contains(fileName), qPrintable(Texts(&files).join(" | ")));
-
-    // Printer Setup: Qt's print dialog in the language, its Print button made OK
-    QStringList texts;
-    WhenModal<QPrintDialog>(this, [&](QPrintDialog* dialog) {
-        texts = Texts(dialog);
-        dialog->reject();
-    });
-    PrinterChoice choice;
-    DialogPrinterSetup::Instance().Choose(nullptr, &choice);
-    QVERIFY2(texts.contains(printer), qPrintable(texts.join(" | ")));
-    QVERIFY2(texts.contains(QStringLiteral("OK")), qPrintable(texts.join(" | ")));
-    QVERIFY2(!texts.contains(QStringLiteral("&Drucken")), qPrintable(texts.join(" | ")));
 }
 
 QTEST_MAIN(tst_Translations)

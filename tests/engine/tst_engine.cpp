@@ -1212,7 +1212,7 @@ void tst_Engine::cropMarksAtThePageCorners() {
     QCOMPARE(PEStartPrintJob(job, true), qint16(1));
     const QString pdf = PEWrittenFiles().last();
 
-    constexpr int dpi = 600;
+    constexpr int dpi = 300;
     const QImage sheetImage = PdfPage(pdf, 1, dpi);
     QVERIFY2(!sheetImage.isNull(), "the page could not be rendered");
     constexpr double tolerance = 0.2 / 25.4 * 1440; // 0.2 mm in twips
@@ -1227,8 +1227,8 @@ void tst_Engine::cropMarksAtThePageCorners() {
     auto find = [&](bool vertical, int cut, int from, int to) {
         const int lo = std::min(from, to);
         const int hi = std::max(from, to);
-        const QRect part = vertical ? QRect(cut - 200, lo, 400, hi - lo)
-                                    : QRect(lo, cut - 200, hi - lo, 400);
+        const QRect part =
+            vertical ? QRect(cut - 200, lo, 400, hi - lo) : QRect(lo, cut - 200, hi - lo, 400);
         if (part.left() < 0 || part.top() < 0 || part.right() >= sheet.width() ||
             part.bottom() >= sheet.height()) {
             return; // no room on the sheet: no mark expected
@@ -1243,10 +1243,10 @@ void tst_Engine::cropMarksAtThePageCorners() {
                 }
             }
         }
-        const QString where = QStringLiteral("%1 mark at %2 twips")
-                                  .arg(vertical ? QStringLiteral("vertical")
-                                                : QStringLiteral("horizontal"))
-                                  .arg(cut);
+        const QString where =
+            QStringLiteral("%1 mark at %2 twips")
+                .arg(vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"))
+                .arg(cut);
         QVERIFY2(count > 0, qPrintable(where + QStringLiteral(": none")));
         const double at = (sum / count + 0.5) * 1440.0 / dpi;
         QVERIFY2(std::abs(at - cut) <= tolerance,

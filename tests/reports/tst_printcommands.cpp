@@ -937,10 +937,10 @@ void tst_PrintCommands::batchFilesEveryNameOnce() {
     Open();
     StartBatch(Addresses, 1, QStringLiteral("25"));
     const QStringList files = PrintBatch(1);
-    QCOMPARE(files.size(), 12);    // a page per group
-    QHash<QString, QString> pages; // group -> the text of its page
-    for (const QString& file : files) {
-        const QString text = PdfText(file);
+    QCOMPARE(files.size(), 2);             // a PDF per pass
+    QCOMPARE(PageTexts(files).size(), 12); // a page per group
+    QHash<QString, QString> pages;         // group -> the text of its page
+    for (const QString& text : PageTexts(files)) {
         for (const QString& group : LetterGroups()) {
             if (text.contains(group)) {
                 QVERIFY2(!pages.contains(group), qPrintable(group));
@@ -1025,8 +1025,7 @@ void tst_PrintCommands::birthdaysReadInOneOrderAcrossAPageBreak() {
     Open();
     StartBatch(Birthdays, 1, QStringLiteral("2"));
     QStringList march;
-    for (const QString& file : PrintBatch(1)) {
-        const QString text = PdfText(file);
+    for (const QString& text : PageTexts(PrintBatch(1))) {
         if (text.contains(QLatin1String("MARCH"))) {
             march << text.mid(text.indexOf(QLatin1String("MARCH")) + 6);
         }
@@ -1075,6 +1074,7 @@ void tst_PrintCommands::pdfTextIsTheStoredText() {
     }
     for (char16_t ligature = 0xFB00; ligature <= 0xFB06; ++ligature) {
         QVERIFY2(!text.contains(QChar(ligature)), qPrintable(text));
+    }
 }
 
 // Cancel in the first pass: the pages printed are whole and in their PDF, the rows of every
