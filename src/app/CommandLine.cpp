@@ -302,7 +302,7 @@ int RunPrintCommand(const PrintCommandOptions& options) {
             box->setText(QString::number(options.recordsPerPage));
         }
         // What the screen would say beside the records per page.
-        if (options.allPages && !form.lblRecordsPerPageNote->isHidden()) {
+        if (options.allPages && !form.lblRecordsPerPageNote->text().isEmpty()) {
             for (const QString& line :
                  form.lblRecordsPerPageNote->text().split(QLatin1Char('\n'))) {
                 std::fprintf(stderr, "quorvane: %s\n", qPrintable(line));

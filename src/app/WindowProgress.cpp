@@ -50,9 +50,7 @@ void WindowProgress::OnEnd() {
 void WindowProgress::ShowDialog() {
     auto* dialog = new QProgressDialog(parent_);
     dialog->setObjectName(QStringLiteral("dlgProgress"));
-    dialog->setWindowTitle(QCoreApplication::applicationName().isEmpty()
-                               ? QStringLiteral("Progress")
-                               : QCoreApplication::applicationName());
+    dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);

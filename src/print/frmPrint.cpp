@@ -202,7 +202,9 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
     }
     lblRecordsPerPageNote = Named(new QLabel(page), QStringLiteral("lblRecordsPerPageNote"));
     lblRecordsPerPageNote->setWordWrap(true);
-    lblRecordsPerPageNote->hide();
+    lblRecordsPerPageNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for both notes from the start: the screen keeps its size when one appears.
+    lblRecordsPerPageNote->setMinimumHeight(2 * lblRecordsPerPageNote->fontMetrics().lineSpacing());
     chkCropMarks =
         Named(new QCheckBox(QStringLiteral("Crop &marks at the planner page's corners"), page),
               QStringLiteral("chkCropMarks"));
@@ -214,12 +216,12 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
     counts->addWidget(txtNumberOfAddressRecords, 0, 1);
     counts->addWidget(lblNumberOfBirthdayRecords, 1, 0);
     counts->addWidget(txtNumberOfBirthdayRecords, 1, 1);
-    counts->addWidget(lblRecordsPerPageNote, 2, 0, 1, 3);
     counts->setColumnStretch(2, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(fraPlannerSize);
     layout->addLayout(counts);
     layout->addWidget(chkCropMarks);
+    layout->addWidget(lblRecordsPerPageNote);
     layout->addStretch(1);
 }
 

@@ -61,7 +61,7 @@ public:
     QLineEdit* txtNumberOfAddressRecords = nullptr;
     QLabel* lblNumberOfBirthdayRecords = nullptr;
     QLineEdit* txtNumberOfBirthdayRecords = nullptr;
-    // Says so when a page holds fewer records than a box asks for; hidden otherwise.
+    // Says so when a page holds fewer records than a box asks for; empty otherwise.
     QLabel* lblRecordsPerPageNote = nullptr;
     QCheckBox* chkCropMarks = nullptr;
 
@@ -236,7 +236,9 @@ private:
     // A printed report's document: the jobs until EndDocument come out as one.
     void BeginDocument(bool toPrinter, const QString& title);
     bool EndDocument(bool toPrinter);
-    void ToldHowFarItGot(bool toPrinter, const QString& rest = QString());
+    // Tells how far the work got when Cancel stopped it: the progress's count, or the one given.
+    void ToldHowFarItGot(bool toPrinter);
+    void ToldHowFarItGot(bool toPrinter, qint64 done, qint64 total, const QString& rest);
     bool Cancelled() const;
     void RecordsPerPageChange(QLineEdit* box, const QString& kind);
 

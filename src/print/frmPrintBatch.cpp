@@ -17,8 +17,8 @@ using namespace zuk;
 
 namespace {
 
-const QString LeftInTheBatch = QStringLiteral("The pages not printed were left in the batch; "
-                                              "Print All Pages prints the whole report again.");
+const QString LeftInTheBatch = QStringLiteral("The other pages were not printed; Print All Pages "
+                                              "prints the whole report again.");
 
 } // namespace
 
@@ -102,18 +102,15 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         sheets += qint64(pass.Jobs.size());
     }
     const int passCount = cycle == 2 ? 2 : 4;
-    const QString what =
-        BatchPassTitle(pages.empty() ? QString() : groupOf(1),
-                       pages.empty() ? QString() : groupOf(int(pages.size())), 1, passCount)
-            .section(QStringLiteral(", pass"), 0, 0);
-    StartProgress((toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ")) + what,
-                  sheets);
+    const QString doing = toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ");
 
+    // Each pass shows its own progress, gone while the refeed prompt asks.
+    qint64 sheetsBefore = 0;
     for (const BatchPass& pass : passes) {
         const QString side = pass.Left ? QStringLiteral("Left") : QStringLiteral("Right");
-        if (Cancelled()) {
+        if (pass.Number > 1 && Cancelled()) {
             ending();
-            ToldHowFarItGot(toPrinter, LeftInTheBatch);
+            ToldHowFarItGot(toPrinter, sheetsBefore, sheets, LeftInTheBatch);
             return false;
         }
         if (pass.Number > 1 && toPrinter) {
@@ -145,9 +142,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         }
         const QString title = BatchPassTitle(groups.value(0), groups.value(groups.size() - 1),
                                              pass.Number, passCount);
-        progress_->Step(progress_->Done(),
-                        (toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ")) +
-                            title);
+        StartProgress(doing + title, qint64(pass.Jobs.size()));
         BeginDocument(toPrinter, title);
         // The pass's pages go into one document; their rows leave the batch table once it is
         // written (a preview's as each page is filled: it is shown for certain). A page that
@@ -181,16 +176,19 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
             }
         }
         const bool written = EndDocument(toPrinter);
+        const qint64 done = sheetsBefore + progress_->Done();
+        StopProgress();
         if (!written || (toPrinter && !writer.RemovePrinted(printed))) {
             failed = true;
         }
         if (failed || (Cancelled() && jobsRun < pass.Jobs.size())) {
             ending();
             if (!failed) {
-                ToldHowFarItGot(toPrinter, LeftInTheBatch);
+                ToldHowFarItGot(toPrinter, done, sheets, LeftInTheBatch);
             }
             return false;
         }
+        sheetsBefore += qint64(pass.Jobs.size());
     }
     if (passes.size() == 2) {
         app_.NormalCursor();

@@ -318,21 +318,22 @@ bool frmPrint::Cancelled() const {
     return progress_ && progress_->IsCancelled();
 }
 
-void frmPrint::ToldHowFarItGot(bool toPrinter, const QString& rest) {
-    if (!progress_) {
-        return;
+void frmPrint::ToldHowFarItGot(bool toPrinter) {
+    if (progress_) {
+        ToldHowFarItGot(toPrinter, progress_->Done(), progress_->Total(), QString());
     }
+}
+
+void frmPrint::ToldHowFarItGot(bool toPrinter, qint64 done, qint64 total, const QString& rest) {
     const QLocale locale;
-    QString text =
-        (toPrinter ? QStringLiteral("Printing was stopped after %1")
-                   : QStringLiteral("The preview was stopped after %1"))
-            .arg(progress_->Done() == 1
-                     ? QStringLiteral("1 page")
-                     : QStringLiteral("%1 pages").arg(locale.toString(progress_->Done())));
-    if (progress_->Total() > 0) {
-        text += QStringLiteral(" of %1").arg(locale.toString(progress_->Total()));
-    }
-    text += QStringLiteral(". The pages printed are whole.");
+    const QString pages = total > 0 ? QStringLiteral("%1 of the %2 pages")
+                                          .arg(locale.toString(done), locale.toString(total))
+                          : done == 1 ? QStringLiteral("1 page")
+                                      : QStringLiteral("%1 pages").arg(locale.toString(done));
+    QString text = (toPrinter ? QStringLiteral("Printing was stopped after %1.")
+                              : QStringLiteral("The preview was stopped after %1."))
+                       .arg(pages) +
+                   QStringLiteral(" The pages printed are whole.");
     if (!rest.isEmpty()) {
         text += QLatin1Char(' ') + rest;
     }
@@ -425,7 +426,6 @@ void frmPrint::ShowRecordsPerPageNote() {
         note(QStringLiteral("Birthday"), txtNumberOfBirthdayRecords, QStringLiteral("birthdays"));
     }
     lblRecordsPerPageNote->setText(notes.join(QLatin1Char('\n')));
-    lblRecordsPerPageNote->setVisible(!notes.isEmpty());
 }
 
 QString frmPrint::ReportJobTitle() const {

@@ -1094,9 +1094,9 @@ void tst_PrintCommands::batchCancelledInThePass() {
     QCOMPARE(boxes.size(), 2); // no refeed prompt
     QCOMPARE(boxes[1].title, QStringLiteral("Printing stopped"));
     QCOMPARE(boxes[1].text,
-             QStringLiteral("Printing was stopped after 3 pages of 14. The pages printed are "
-                            "whole. The pages not printed were left in the batch; Print All "
-                            "Pages prints the whole report again."));
+             QStringLiteral("Printing was stopped after 3 of the 14 pages. The pages printed are "
+                            "whole. The other pages were not printed; Print All Pages prints the "
+                            "whole report again."));
     QCOMPARE(boxes[1].icon, Icon::Information);
     const QStringList files = WrittenSince(before);
     QCOMPARE(files.size(), 1);
@@ -1196,8 +1196,8 @@ void tst_PrintCommands::longReportCancelledAfterItsPage() {
     form->cmdPrint->click();
     const QList<PromptCall> boxes = book->prompter.Boxes();
     QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes[1].text, QStringLiteral("Printing was stopped after 2 pages of 4. The pages "
-                                           "printed are whole."));
+    QCOMPARE(boxes[1].text, QStringLiteral("Printing was stopped after 2 of the 4 pages. The "
+                                           "pages printed are whole."));
     const QStringList files = WrittenSince(before);
     QCOMPARE(files.size(), 1);
     QCOMPARE(PdfInfo(files[0], QStringLiteral("Pages")), QStringLiteral("2"));
@@ -1309,7 +1309,7 @@ void tst_PrintCommands::recordsPerPageNote_data() {
     QTest::addColumn<bool>("both");
     QTest::addColumn<QString>("addresses");
     QTest::addColumn<QString>("birthdays");
-    QTest::addColumn<QString>("note"); // empty: hidden
+    QTest::addColumn<QString>("note"); // empty: none
     QTest::newRow("Compact, 13 addresses")
         << 2 << false << "13"
         << "48"
@@ -1340,10 +1340,7 @@ void tst_PrintCommands::recordsPerPageNote() {
     form->chkPrintBothAddressFields->setChecked(both);
     form->txtNumberOfAddressRecords->setText(addresses);
     form->txtNumberOfBirthdayRecords->setText(birthdays);
-    QCOMPARE(form->lblRecordsPerPageNote->isHidden(), note.isEmpty());
-    if (!note.isEmpty()) {
-        QCOMPARE(form->lblRecordsPerPageNote->text(), note);
-    }
+    QCOMPARE(form->lblRecordsPerPageNote->text(), note);
     // the boxes keep what was typed
     QCOMPARE(form->txtNumberOfAddressRecords->text(), addresses);
     const int holds =
