@@ -12,11 +12,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 
 namespace zuk {
 
@@ -97,6 +100,21 @@ public:
         return false;
     }
 };
+
+// Where a scratch file goes: a folder in memory when there is one (the user's runtime folder,
+// else /dev/shm), as every setting saved syncs its file; the temporary folder otherwise.
+QString ScratchFolder() {
+    for (const QString& folder :
+         {qEnvironmentVariable("XDG_RUNTIME_DIR"), QStringLiteral("/dev/shm")}) {
+        struct statfs fs {};
+        if (!folder.isEmpty() && QFileInfo(folder).isDir() && QFileInfo(folder).isWritable() &&
+            ::statfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+            (fs.f_type == TMPFS_MAGIC || fs.f_type == RAMFS_MAGIC)) {
+            return folder;
+        }
+    }
+    return QDir::tempPath();
+}
 
 int IndexOf(const QStringList& names, const QString& value) {
     return static_cast<int>(names.indexOf(value.toLower()));
@@ -233,7 +251,7 @@ int RunPrintCommand(const PrintCommandOptions& options) {
     }
     // The screen saves every choice it is given; a scratch copy of the settings keeps the
     // user's saved choices as they are.
-    QTemporaryDir scratch;
+    QTemporaryDir scratch(ScratchFolder() + QStringLiteral("/quorvane-print-XXXXXX"));
     const QString scratchSettings = scratch.filePath(QStringLiteral("settings.ini"));
     QFile::copy(SettingsStore::DefaultPath(), scratchSettings);
     QFile::setPermissions(scratchSettings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

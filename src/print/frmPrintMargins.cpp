@@ -68,8 +68,12 @@ qint32 frmPrint::GetDefaultMargin(const QString& sideWord, const QString& edgeWo
 
 void frmPrint::WriteDefaultMargins() {
     for (const FactoryMargin& margin : FactoryMargins()) {
-        if (!app_.Settings.SaveSetting(app_.AppName, DefaultsSection, margin.key,
-                                       QString::number(margin.twips))) {
+        // A value the file holds already is not written again: each write syncs the file.
+        const QString value = QString::number(margin.twips);
+        if (app_.Settings.GetSetting(app_.AppName, DefaultsSection, margin.key) == value) {
+            continue;
+        }
+        if (!app_.Settings.SaveSetting(app_.AppName, DefaultsSection, margin.key, value)) {
             app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
                                  QStringLiteral("The default margin \"%1\" could not be saved in "
                                                 "the settings file '%2'.")
