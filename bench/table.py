@@ -76,21 +76,24 @@ b = r("batch_ms")
 row("batch preview, all address pages ({} jobs)".format(int(r("batch_jobs") or 0)),
     b / 1000 if b else None, "s", (30, "< 30 s"), fmt="{:.1f}")
 row("  memory at end, every preview open", r("batch_rss_mib"), "MB", (500, "< 500 MB"), fmt="{:.0f}")
+row("all address pages to a PDF folder ({} PDFs, {} pages), whole process".format(
+    int(r("batchpdf_files") or 0), int(r("batchpdf_pages") or 0)),
+    r("batchpdf_s"), "s", (10, "< 10 s"), fmt="{:.1f}")
 for n in (1000, 4000):
-    ours, theirs = r("labels%d_ms" % n), r("glabels%d_s" % n)
+    ours, theirs = r("labels%d_s" % n), r("glabels%d_s" % n)
     count = int(r("labels%d_count" % n) or 0)
-    pages = "{}/{}".format(int(r("labels%d_pages" % n) or 0), int(r("glabels%d_pages" % n) or 0))
+    pages = "{}/{}".format(int(r("labels%d_cmdpages" % n) or 0), int(r("glabels%d_pages" % n) or 0))
+    what = "labels, {}, whole processes (pages ours/glabels {})".format(count, pages)
     if ours is None:
-        rows.append(("labels %d" % count, "failed", "", "", "no"))
+        rows.append((what, "failed", "", "", "no"))
     elif theirs:
-        ratio = ours / 1000 / theirs
-        rows.append(("labels, {} (pages ours/glabels {})".format(count, pages),
-                     "{:.2f} s".format(ours / 1000), "<= 0.1 x glabels-3-batch",
+        ratio = ours / theirs
+        rows.append((what, "{:.2f} s".format(ours), "<= 0.1 x glabels-3-batch",
                      "{:.3f} x glabels ({:.1f} s)".format(ratio, theirs),
                      "yes" if ratio <= 0.1 and pages.split("/")[0] == pages.split("/")[1] else "NO"))
     else:
-        rows.append(("labels, {}".format(count), "{:.2f} s".format(ours / 1000),
-                     "<= 0.1 x glabels-3-batch", "glabels-3-batch not installed", ""))
+        rows.append((what, "{:.2f} s".format(ours), "<= 0.1 x glabels-3-batch",
+                     "glabels-3-batch not installed", ""))
 lab = r("labels_ms")
 row("all person labels to PDF ({} labels, {} sheets)".format(int(r("labels_count") or 0),
                                                            int(r("labels_pages") or 0)),
