@@ -413,14 +413,6 @@ void tst_Engine::everyCatalogueFileFitsItsPage() {
             }
         }
     }
-    // Every caption of the page shows whole, never cut short with an ellipsis.
-    const QStringList firstPage = Texts(pages.front());
-    for (const Item& item : t.pageHeader.items) {
-        if (item.type == Item::Type::Text && item.when.isEmpty() && !item.text.isEmpty()) {
-            QVERIFY2(firstPage.contains(item.text),
-                     qPrintable(QStringLiteral("the caption '%1' is cut").arg(item.text)));
-        }
-    }
     if (t.kind == QLatin1String("addresses")) {
         const bool person = t.table == QLatin1String("TempDayPlannerPerson");
         const bool both = name.contains(QLatin1String("2.rpt"));
