@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
@@ -507,6 +508,9 @@ template <class R> void KeepBirthday(R& incoming, const R& stored) {
     }
 }
 
+// The page cache of the book's connection while an import runs.
+constexpr int ImportCacheKiB = 16 * 1024;
+
 // Adds and updates the records of one import in one transaction, as a reader hands them over.
 class Importer : public RecordSink {
 public:
@@ -529,6 +533,9 @@ public:
         for (sqlite3_stmt* stmt : {readPerson_, readBusiness_, readDependent_, readDependents_}) {
             sqlite3_finalize(stmt);
         }
+        if (cacheSize_ != 0) {
+            db_.Execute(QStringLiteral("PRAGMA cache_size = %1").arg(cacheSize_), nullptr);
+        }
     }
     Importer(const Importer&) = delete;
     Importer& operator=(const Importer&) = delete;
@@ -550,7 +557,10 @@ public:
         nextPerson_.emplace(std::move(personIds), MaxRecordId);
         nextBusiness_.emplace(std::move(businessIds), MaxRecordId);
         nextDependent_.emplace(std::move(dependentIds), std::numeric_limits<qint32>::max());
-        return transaction_.Begin(error) &&
+        // room for the pages an import changes, so they are written out once, at the commit
+        cacheSize_ = db_.Scalar(QStringLiteral("PRAGMA cache_size"), {}, error).toLongLong();
+        db_.Execute(QStringLiteral("PRAGMA cache_size = -%1").arg(ImportCacheKiB), error);
+        return transaction_.Begin(error) && SuspendUidTriggers(error) &&
                Prepare(&readPerson_, QStringLiteral("Person"), PersonColumns(),
                        QStringLiteral("ID = ?"), error) &&
                Prepare(&readBusiness_, QStringLiteral("Business"), BusinessColumns(),
@@ -574,7 +584,7 @@ public:
             return true;
         }
         ApplyEntryLimits(d, where, report_->notes);
-        return Done(AddDependent(d, *it, &error_));
+        return Done(AddDependent(d, *it, !addedPersons_.contains(*it), &error_));
     }
     ImportNotes& Notes() override { return report_->notes; }
 
@@ -586,9 +596,11 @@ public:
     bool AddPerson(PersonRecord& p, const QString& where, Error* error) {
         ApplyEntryLimits(p, where, report_->notes);
         qint64 id = 0;
+        bool wasStored = false; // in the book before this import
         if (const auto it = personUids_.constFind(p.uid);
             !p.uid.isEmpty() && it != personUids_.cend()) {
             id = *it;
+            wasStored = !addedPersons_.contains(id);
             PersonRecord stored;
             if (!ReadStored(readPerson_, id, error, [&] { ReadPerson(readPerson_, stored); })) {
                 return false;
@@ -619,18 +631,23 @@ public:
             if (!insertPerson_.Begin(error)) {
                 return false;
             }
+            const bool known = !p.uid.isEmpty(); // a UID of the file
+            if (!known) {
+                p.uid = NewUid();
+            }
             insertPerson_.Int(id);
             BindPerson(insertPerson_, p);
             if (!insertPerson_.Run(error)) {
                 return false;
             }
             ++added_.persons;
-            if (!p.uid.isEmpty()) {
+            if (known) {
                 personUids_.insert(p.uid, id);
+                addedPersons_.insert(id);
             }
         }
         for (DependentRecord& d : p.dependents) {
-            if (!AddDependent(d, id, error)) {
+            if (!AddDependent(d, id, wasStored, error)) {
                 return false;
             }
         }
@@ -671,13 +688,17 @@ public:
         if (!insertBusiness_.Begin(error)) {
             return false;
         }
+        const bool known = !b.uid.isEmpty(); // a UID of the file
+        if (!known) {
+            b.uid = NewUid();
+        }
         insertBusiness_.Int(id);
         BindBusiness(insertBusiness_, b);
         if (!insertBusiness_.Run(error)) {
             return false;
         }
         ++added_.businesses;
-        if (!b.uid.isEmpty()) {
+        if (known) {
             businessUids_.insert(b.uid, id);
         }
         return true;
@@ -694,11 +715,16 @@ public:
                 continue;
             }
             ApplyEntryLimits(waiting.first, waiting.second, report_->notes);
-            if (!AddDependent(waiting.first, *it, error)) {
+            if (!AddDependent(waiting.first, *it, !addedPersons_.contains(*it), error)) {
                 return false;
             }
         }
         waiting_.clear();
+        for (const QString& trigger : suspended_) {
+            if (!db_.Execute(trigger, error)) {
+                return false;
+            }
+        }
         if (!transaction_.Commit(error)) {
             return false;
         }
@@ -709,14 +735,41 @@ public:
     }
 
 private:
+    // The book's triggers that give a new row a UID cost every INSERT a statement journal
+    // (a copy of each page it changes). Every record an import stores has its UID already, so
+    // they are dropped for the import's transaction and made again before it commits.
+    bool SuspendUidTriggers(Error* error) {
+        sqlite3_stmt* stmt = db_.Prepare(
+            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name "
+                           "IN ('trgPersonUidNew', 'trgPersonUidKept', 'trgBusinessUidNew', "
+                           "'trgBusinessUidKept', 'trgDependentUidNew', 'trgDependentUidKept')"),
+            {}, error);
+        if (!stmt) {
+            return false;
+        }
+        QStringList names;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            names << Database::ColumnValue(stmt, 0).toString();
+            suspended_ << Database::ColumnValue(stmt, 1).toString();
+        }
+        sqlite3_finalize(stmt);
+        for (const QString& name : names) {
+            if (!db_.Execute(QStringLiteral("DROP TRIGGER %1").arg(name), error)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     bool Done(bool ok) {
         failed_ = failed_ || !ok;
         return ok;
     }
 
     // A dependent of the person with ID personId: the stored one with its UID updated (and
-    // moved to that person), an equal one of the person's left alone, else a new one.
-    bool AddDependent(DependentRecord& d, qint64 personId, Error* error) {
+    // moved to that person), an equal one of the person's (when the person was in the book
+    // before) left alone, else a new one.
+    bool AddDependent(DependentRecord& d, qint64 personId, bool personWasStored, Error* error) {
         qint64 id = 0;
         if (const auto it = dependentUids_.constFind(d.uid);
             !d.uid.isEmpty() && it != dependentUids_.cend()) {
@@ -747,7 +800,7 @@ private:
             ++updated_.dependents;
             return true;
         }
-        if (d.uid.isEmpty()) {
+        if (d.uid.isEmpty() && personWasStored) {
             bool equal = false;
             sqlite3_reset(readDependents_);
             sqlite3_bind_int64(readDependents_, 1, personId);
@@ -771,6 +824,10 @@ private:
         if (!insertDependent_.Begin(error)) {
             return false;
         }
+        const bool known = !d.uid.isEmpty(); // a UID of the file
+        if (!known) {
+            d.uid = NewUid();
+        }
         insertDependent_.Int(id);
         insertDependent_.Int(personId);
         BindDependent(insertDependent_, d);
@@ -778,7 +835,7 @@ private:
             return false;
         }
         ++added_.dependents;
-        if (!d.uid.isEmpty()) {
+        if (known) {
             dependentUids_.insert(d.uid, id);
         }
         return true;
@@ -837,8 +894,11 @@ private:
     sqlite3_stmt* readDependents_ = nullptr;
     std::optional<IdAllocator> nextPerson_, nextBusiness_, nextDependent_;
     QHash<QString, qint64> personUids_, businessUids_, dependentUids_;
+    QSet<qint64> addedPersons_; // persons of this import that a later record may name
     ImportReport::Counts added_, updated_, unchanged_;
     std::vector<std::pair<QString, std::pair<DependentRecord, QString>>> waiting_;
+    QStringList suspended_; // the CREATE TRIGGER statements of the triggers dropped
+    qint64 cacheSize_ = 0;
     Error error_;
     bool failed_ = false;
     Transaction transaction_;

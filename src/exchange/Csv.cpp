@@ -580,8 +580,25 @@ std::optional<Birth> ParseBirth(const QString& value, bool* empty) {
     if (v.startsWith(QLatin1String("--"))) {
         v = QStringLiteral("-") + v.mid(2);
     }
-    static const QRegularExpression parts(QStringLiteral("[\\s,./-]+"));
-    QStringList tokens = v.split(parts, Qt::SkipEmptyParts);
+    // the parts between blanks, commas, dots, slashes and dashes
+    QStringList tokens;
+    for (qsizetype i = 0; i < v.size();) {
+        const auto separator = [&v](qsizetype k) {
+            const QChar c = v.at(k);
+            return c.isSpace() || c == QLatin1Char(',') || c == QLatin1Char('.') ||
+                   c == QLatin1Char('/') || c == QLatin1Char('-');
+        };
+        while (i < v.size() && separator(i)) {
+            ++i;
+        }
+        const qsizetype start = i;
+        while (i < v.size() && !separator(i)) {
+            ++i;
+        }
+        if (i > start) {
+            tokens << v.mid(start, i - start);
+        }
+    }
     const bool named =
         std::any_of(tokens.begin(), tokens.end(), [](const QString& t) { return !AllDigits(t); });
     if (named) {
@@ -709,6 +726,10 @@ struct CsvReader::State {
     bool stopped = false;
     std::vector<Column> columns;
     std::array<std::vector<int>, static_cast<size_t>(F::Count)> byField;
+    // the columns of each field in the order they are tried, for a person and a business;
+    // worked out for each row where a column's address type is a cell of the row
+    std::array<std::vector<int>, static_cast<size_t>(F::Count)> personOrder, businessOrder;
+    std::array<bool, static_cast<size_t>(F::Count)> indexed{};
     std::vector<int> ignoredCounts;
     int extraCells = 0;
     int records = 0;
@@ -731,7 +752,7 @@ struct CsvReader::State {
 
     const QString& Value(int c) const { return values[static_cast<size_t>(c)]; }
     int Rank(int c) const;
-    std::vector<int> Ordered(F f) const;
+    const std::vector<int>& Ordered(F f);
     QString Pick(F f, int* winner = nullptr);
     QString Joined(F f);
     QString Trimmed(F f) { return Pick(f).trimmed(); }
@@ -774,12 +795,14 @@ int CsvReader::State::Rank(int c) const {
     }
 }
 
-std::vector<int> CsvReader::State::Ordered(F f) const {
-    std::vector<int> order = byField[static_cast<size_t>(f)];
-    if (order.size() > 1) {
-        std::stable_sort(order.begin(), order.end(),
-                         [this](int a, int b) { return Rank(a) < Rank(b); });
+const std::vector<int>& CsvReader::State::Ordered(F f) {
+    const auto i = static_cast<size_t>(f);
+    std::vector<int>& order = business ? businessOrder[i] : personOrder[i];
+    if (!indexed[i]) {
+        return order; // the same for every row
     }
+    order = byField[i];
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return Rank(a) < Rank(b); });
     return order;
 }
 
@@ -940,8 +963,21 @@ void CsvReader::State::Header() {
         byField[static_cast<size_t>(columns.back().field)].push_back(
             static_cast<int>(columns.size()) - 1);
     }
-    ignoredCounts.assign(columns.size(), 0);
     values.assign(columns.size(), QString());
+    for (size_t f = 0; f < byField.size(); ++f) {
+        for (const bool forBusiness : {false, true}) {
+            business = forBusiness;
+            std::vector<int>& order = forBusiness ? businessOrder[f] : personOrder[f];
+            order = byField[f];
+            std::stable_sort(order.begin(), order.end(),
+                             [this](int a, int b) { return Rank(a) < Rank(b); });
+        }
+        for (int c : byField[f]) {
+            indexed[f] = indexed[f] || columns[static_cast<size_t>(c)].group == G::Indexed;
+        }
+    }
+    business = false;
+    ignoredCounts.assign(columns.size(), 0);
     used.assign(columns.size(), false);
     headerRead = true;
 }
@@ -1013,8 +1049,10 @@ bool CsvReader::State::Row() {
     const QString name = DisplayName(first, middle, last).isEmpty()
                              ? (businessName.isEmpty() ? company : businessName).trimmed()
                              : DisplayName(first, middle, last);
-    where = name.isEmpty() ? QStringLiteral("Line %1").arg(line)
-                           : QStringLiteral("Line %1 (%2)").arg(line).arg(name);
+    where = QLatin1String("Line ") + QString::number(line);
+    if (!name.isEmpty()) {
+        where += QLatin1String(" (") + name + QLatin1Char(')');
+    }
 
     const bool dependent = kind == QLatin1String("dependent");
     business = kind == QLatin1String("business") ||

@@ -4,6 +4,7 @@
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,6 +39,27 @@ constexpr char16_t Cp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The line feeds in p[0..n), eight bytes at a time.
+qint64 CountLines(const char* p, qsizetype n) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t feeds = ones * '\n';
+    qint64 count = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        const std::uint64_t x = word ^ feeds; // a zero byte where a line feed was
+        // the high bit of each byte that was zero (no carries across bytes: exact)
+        const std::uint64_t zero = ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x |
+                                     0x7F7F7F7F7F7F7F7Full);
+        count += __builtin_popcountll(zero);
+    }
+    for (; i < n; ++i) {
+        count += p[i] == '\n';
+    }
+    return count;
+}
 
 } // namespace
 
@@ -147,7 +169,7 @@ bool TextInput::Pass(QByteArrayView bytes) {
     const void* nul = n > 0 ? std::memchr(p, 0, static_cast<size_t>(n)) : nullptr;
     if (!nul) {
         if (notes_.Nuls() == 0) {
-            line_ += std::count(p, p + n, '\n');
+            line_ += CountLines(p, n);
         }
         return n == 0 || consumer_(bytes);
     }

@@ -1,6 +1,9 @@
 #include "exchange/Records.h"
 
 #include <QHash>
+#include <QRandomGenerator>
+#include <cstdint>
+#include <random>
 
 namespace zuk::exchange {
 
@@ -283,14 +286,51 @@ void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
     }
 }
 
+QString NewUid() {
+    // seeded once from the system's randomness; each UID then costs no system call
+    thread_local std::mt19937_64 random = [] {
+        std::seed_seq seed{QRandomGenerator::system()->generate(),
+                           QRandomGenerator::system()->generate(),
+                           QRandomGenerator::system()->generate(),
+                           QRandomGenerator::system()->generate()};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t high = random(), low = random();
+    high = (high & ~0xF000ull) | 0x4000ull;                     // version 4
+    low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // variant 1
+    static constexpr char hex[] = "0123456789abcdef";
+    QString uid(36, Qt::Uninitialized);
+    auto* out = reinterpret_cast<char16_t*>(uid.data());
+    int at = 0;
+    auto put = [&](std::uint64_t bits, int from, int count) {
+        for (int i = 0; i < count; ++i) {
+            out[at++] = static_cast<char16_t>(hex[(bits >> (60 - 4 * (from + i))) & 0xF]);
+        }
+    };
+    put(high, 0, 8);
+    out[at++] = u'-';
+    put(high, 8, 4);
+    out[at++] = u'-';
+    put(high, 12, 4);
+    out[at++] = u'-';
+    put(low, 0, 4);
+    out[at++] = u'-';
+    put(low, 4, 12);
+    return uid;
+}
+
 QString DisplayName(const QString& first, const QString& middle, const QString& last) {
-    QStringList parts;
-    for (const QString& part : {first, middle, last}) {
-        if (!part.isEmpty()) {
-            parts << part;
+    QString name;
+    name.reserve(first.size() + middle.size() + last.size() + 2);
+    for (const QString* part : {&first, &middle, &last}) {
+        if (!part->isEmpty()) {
+            if (!name.isEmpty()) {
+                name += QLatin1Char(' ');
+            }
+            name += *part;
         }
     }
-    return parts.join(QLatin1Char(' '));
+    return name;
 }
 
 void ApplyEntryLimits(PersonRecord& person, const QString& where, ImportNotes& notes) {

@@ -170,6 +170,9 @@ void ApplyEntryLimits(PersonRecord& person, const QString& where, ImportNotes& n
 void ApplyEntryLimits(BusinessRecord& business, const QString& where, ImportNotes& notes);
 void ApplyEntryLimits(DependentRecord& dependent, const QString& where, ImportNotes& notes);
 
+// A new random UID (a version 4 UUID in lower case), as the book gives a record it makes.
+QString NewUid();
+
 // "First Middle Last" without empty parts.
 QString DisplayName(const QString& first, const QString& middle, const QString& last);
 

@@ -454,6 +454,15 @@ QStringList RawComponents(const QString& value) {
 // The components of N, each unescaped; a component of several values ("Karl,Heinz") has
 // them joined by blanks.
 QStringList NameComponents(const QString& value) {
+    if (!value.contains(QLatin1Char('\\')) && !value.contains(QLatin1Char(','))) {
+        QStringList out = value.split(QLatin1Char(';'));
+        for (QString& part : out) {
+            if (!part.isEmpty() && (part.front().isSpace() || part.back().isSpace())) {
+                part = part.trimmed();
+            }
+        }
+        return out;
+    }
     QStringList out;
     for (const QString& raw : RawComponents(value)) {
         QStringList values = SplitValue(raw, QLatin1Char(','));
@@ -810,8 +819,10 @@ bool VCardReader::State::EndCard() {
     }
     const QString name =
         isBusiness ? (d.org.isEmpty() ? d.fn : d.org).trimmed() : DisplayName(first, middle, last);
-    const QString where = name.isEmpty() ? QStringLiteral("Line %1").arg(d.line)
-                                         : QStringLiteral("Line %1 (%2)").arg(d.line).arg(name);
+    QString where = QLatin1String("Line ") + QString::number(d.line);
+    if (!name.isEmpty()) {
+        where += QLatin1String(" (") + name + QLatin1Char(')');
+    }
     if (isGroup) {
         notes.Skip(where, QStringLiteral("a group of contacts, not a contact; left out"));
         return true;
