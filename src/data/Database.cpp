@@ -188,9 +188,19 @@ QByteArray ReadOnlyUri(const QString& path, bool immutable) {
     return uri;
 }
 
+// Before SQLite's first use: no count of the memory it takes (a lock around every
+// allocation for a figure nobody reads).
+void ConfigureSqlite() {
+    static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)configured;
+}
+
 int OpenReadOnly(const QString& path, bool immutable, sqlite3** handle) {
-    const int rc = sqlite3_open_v2(ReadOnlyUri(path, immutable).constData(), handle,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfsForTests);
+    ConfigureSqlite();
+    // A connection is used by one thread only: it needs no lock of its own.
+    const int rc =
+        sqlite3_open_v2(ReadOnlyUri(path, immutable).constData(), handle,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, vfsForTests);
     if (*handle) {
         sqlite3_extended_result_codes(*handle, 1);
     }
@@ -383,8 +393,11 @@ bool Database::OpenHandle(const QString& path, Error* error) {
     }
 
     sqlite3* handle = nullptr;
-    // Read-write without the create flag: a missing file is never made here.
-    int rc = sqlite3_open_v2(native.constData(), &handle, SQLITE_OPEN_READWRITE, vfsForTests);
+    // Read-write without the create flag: a missing file is never made here. A connection is
+    // used by one thread only: it needs no lock of its own.
+    ConfigureSqlite();
+    int rc = sqlite3_open_v2(native.constData(), &handle,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, vfsForTests);
     auto fail = [&](const Error& e) {
         err = e;
         sqlite3_close_v2(handle);

@@ -2,7 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Progress.h"
-#include "data/Schema.h"
+#include "data/WriteFailure.h"
 #include "exchange/Csv.h"
 #include "exchange/ImportInput.h"
 #include "exchange/VCard.h"
@@ -1025,19 +1025,15 @@ private:
     bool installed_ = false;
 };
 
-// Why the book could not take what was read: the system's reason where it names one that the
-// user can act on.
+// Why the book could not take what was read. A write past the file-size limit is told as such
+// even when the system's error number was lost on the way (SQLite reads it again later).
 QString StoreFailureText(Database& db, const Error& error) {
     const int err = db.Handle() ? sqlite3_system_errno(db.Handle()) : 0;
     if (err == EFBIG || FileSizeLimitGuard::Hit()) {
-        return QStringLiteral("The file-size limit (ulimit -f) does not let the address book "
-                              "%1 grow: nothing was imported.")
-            .arg(db.Path());
+        return WriteFailureText(EFBIG, db.Path()) + QStringLiteral(" Nothing was imported.");
     }
     if (err == ENOSPC || err == EDQUOT) {
-        return QStringLiteral("The disk is full: the address book %1 could not take the "
-                              "records, and nothing was imported.")
-            .arg(db.Path());
+        return WriteFailureText(err, db.Path()) + QStringLiteral(" Nothing was imported.");
     }
     return ErrorText(error);
 }
@@ -1122,7 +1118,7 @@ bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report
                 Progress* progress) {
     Database db;
     Error dbError;
-    if (!db.Open(dbPath, &dbError) || !Schema::CheckAndUpgrade(db, &dbError)) {
+    if (!db.Open(dbPath, &dbError)) {
         report->file = file;
         *error = ErrorText(dbError);
         return false;

@@ -802,7 +802,8 @@ const std::vector<int>& CsvReader::State::Ordered(F f) {
         return order; // the same for every row
     }
     order = byField[i];
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return Rank(a) < Rank(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return Rank(a) < Rank(b); });
     return order;
 }
 

@@ -51,8 +51,8 @@ qint64 CountLines(const char* p, qsizetype n) {
         std::memcpy(&word, p + i, 8);
         const std::uint64_t x = word ^ feeds; // a zero byte where a line feed was
         // the high bit of each byte that was zero (no carries across bytes: exact)
-        const std::uint64_t zero = ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x |
-                                     0x7F7F7F7F7F7F7F7Full);
+        const std::uint64_t zero =
+            ~(((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x | 0x7F7F7F7F7F7F7F7Full);
         count += __builtin_popcountll(zero);
     }
     for (; i < n; ++i) {

@@ -289,14 +289,13 @@ void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
 QString NewUid() {
     // seeded once from the system's randomness; each UID then costs no system call
     thread_local std::mt19937_64 random = [] {
-        std::seed_seq seed{QRandomGenerator::system()->generate(),
-                           QRandomGenerator::system()->generate(),
-                           QRandomGenerator::system()->generate(),
-                           QRandomGenerator::system()->generate()};
+        std::seed_seq seed{
+            QRandomGenerator::system()->generate(), QRandomGenerator::system()->generate(),
+            QRandomGenerator::system()->generate(), QRandomGenerator::system()->generate()};
         return std::mt19937_64(seed);
     }();
     std::uint64_t high = random(), low = random();
-    high = (high & ~0xF000ull) | 0x4000ull;                     // version 4
+    high = (high & ~0xF000ull) | 0x4000ull;                      // version 4
     low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // variant 1
     static constexpr char hex[] = "0123456789abcdef";
     QString uid(36, Qt::Uninitialized);
