@@ -5,6 +5,7 @@
 #include "app/HelpOpener.h"
 #include "app/Prompter.h"
 #include "app/SettingsStore.h"
+#include "app/SyncCommand.h"
 #include "app/Translations.h"
 #include "data/BookLock.h"
 #include "data/NewBook.h"
@@ -24,6 +25,7 @@ const char* const Usage =
     "       quorvane import FILE [BOOK]\n"
     "       quorvane export FILE [BOOK]\n"
     "       quorvane print [OPTIONS] [BOOK]\n"
+    "       quorvane sync [OPTIONS] [BOOK]\n"
     "\n"
     "Quorvane Address Manager keeps an address book in DIR (its file ZUK.mdb).\n"
     "Without DIR it uses the directory of the program when that holds ZUK.mdb, else\n"
@@ -90,6 +92,7 @@ int main(int argc, char* argv[]) {
         if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
             std::fputs(Usage, stdout);
             std::fputs(zuk::PrintUsage, stdout);
+            std::fputs(zuk::SyncUsage, stdout);
             std::fputs("\nThe manual page quorvane(1) tells more: man quorvane\n", stdout);
             return 0;
         }
@@ -117,6 +120,11 @@ int main(int argc, char* argv[]) {
             const QString book = ProgramDirectory(args.value(2), first == QLatin1String("import"));
             return first == QLatin1String("import") ? zuk::RunImportCommand(args.at(1), book)
                                                     : zuk::RunExportCommand(args.at(1), book);
+        }
+        if (first == QLatin1String("sync")) {
+            QCoreApplication core(argc, argv);
+            return zuk::RunSyncCommand(
+                args.mid(1), [](const QString& given) { return ProgramDirectory(given); });
         }
         if (first == QLatin1String("print")) {
             zuk::PrintCommandOptions options;

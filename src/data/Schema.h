@@ -12,7 +12,7 @@ class Database;
 namespace Schema {
 
 // The schema version this program writes into user_version.
-inline constexpr int Version = 3;
+inline constexpr int Version = 4;
 
 QString Script();
 QStringList PermanentTables();

@@ -234,3 +234,24 @@ END;
 UPDATE Person SET Uid = NULL WHERE Uid IS NULL OR Uid = '';
 UPDATE Business SET Uid = NULL WHERE Uid IS NULL OR Uid = '';
 UPDATE Dependent SET Uid = NULL WHERE Uid IS NULL OR Uid = '';
+
+-- CardDAV sync: the address book on the server this book is synced with (one row), and each
+-- card of it as of the last sync. Hash is the hash of the record's values as they were then,
+-- so a record changed since is told apart; Card is the server's card when it holds more than
+-- the book keeps, merged into on the next upload; Kind "Pending" is a card not yet taken into
+-- the book (a dependent whose person is not here yet).
+CREATE TABLE IF NOT EXISTS SyncCollection (
+    ID INTEGER PRIMARY KEY NOT NULL,
+    Server TEXT,
+    Url TEXT,
+    SyncToken TEXT
+);
+CREATE TABLE IF NOT EXISTS SyncItem (
+    Href TEXT PRIMARY KEY NOT NULL,
+    Uid TEXT NOT NULL,
+    Kind TEXT NOT NULL,
+    ETag TEXT,
+    Hash BLOB,
+    Card BLOB
+);
+CREATE INDEX IF NOT EXISTS idxSyncItemUid ON SyncItem (Uid);

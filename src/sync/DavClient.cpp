@@ -10,6 +10,7 @@
 #include <QNetworkRequest>
 #include <QSet>
 #include <QSslConfiguration>
+#include <QTimer>
 #include <algorithm>
 
 namespace zuk::sync {
@@ -252,11 +253,11 @@ HttpResult DavClient::Request(const QByteArray& verb, const QUrl& url, const QBy
         return result;
     }
     QNetworkReply* reply = Send(verb, url, body, headers);
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    bool finished = reply->isFinished();
+    const QMetaObject::Connection c =
+        connect(reply, &QNetworkReply::finished, this, [&finished] { finished = true; });
+    WaitUntil([&finished] { return finished; });
+    disconnect(c);
     Finish(reply, &result);
     return result;
 }
@@ -275,10 +276,8 @@ void DavClient::Start(const QByteArray& verb, const QUrl& url, const QByteArray&
         done(std::move(refused));
         return;
     }
-    while (static_cast<int>(inFlight_.size()) >= std::max(1, options_.maxInFlight)) {
-        QEventLoop loop;
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    const size_t most = size_t(std::max(1, options_.maxInFlight));
+    WaitUntil([this, most] { return inFlight_.size() < most; });
     QNetworkReply* reply = Send(verb, url, body, headers);
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
         HttpResult result;
@@ -288,9 +287,24 @@ void DavClient::Start(const QByteArray& verb, const QUrl& url, const QByteArray&
 }
 
 void DavClient::WaitForAll() {
+    WaitUntil([this] { return inFlight_.empty(); });
+}
+
+void DavClient::WaitUntil(const std::function<bool()>& done) {
+    if (done()) {
+        return;
+    }
     QEventLoop loop;
-    while (!inFlight_.empty()) {
-        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    QTimer ticker;
+    ticker.setInterval(100);
+    connect(&ticker, &QTimer::timeout, &loop, [this] {
+        if (options_.tick) {
+            options_.tick();
+        }
+    });
+    ticker.start();
+    while (!done()) {
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     }
 }
 
@@ -445,7 +459,8 @@ bool DavClient::Describe(const QUrl& collection, CollectionInfo* info, HttpResul
         info->ctag = e.Text(CalServerNs, "getctag").trimmed();
         const DavProperty* reports = e.Find(DavNs, "supported-report-set");
         const bool listed = reports && reports->status >= 200 && reports->status < 300 &&
-                            reports->text.contains(QLatin1String("sync-collection"));
+                            reports->descendants.contains(QLatin1String(DavNs) +
+                                                          QStringLiteral(" sync-collection"));
         info->supportsSyncCollection = !info->syncToken.isEmpty() || listed;
         return true;
     }
@@ -511,9 +526,11 @@ bool DavClient::Discover(const QString& displayName, CollectionInfo* info, HttpR
         if (book.isValid()) {
             return Describe(book, info, failure);
         }
-    } else if (firstFailure.status == 401 || !firstFailure.refusedCertificate.isNull() ||
+    } else if (firstFailure.status == 401 || firstFailure.status >= 500 ||
+               !firstFailure.refusedCertificate.isNull() ||
                (firstFailure.status == 0 && !firstFailure.error.isEmpty())) {
-        // wrong password, untrusted certificate, no server: asking elsewhere cannot help
+        // wrong password, a failing server, an untrusted certificate, no server: asking
+        // elsewhere cannot help
         *failure = firstFailure;
         return false;
     }

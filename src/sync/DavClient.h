@@ -83,6 +83,9 @@ public:
         int timeoutMs = 120000;                    // without any data moving
         qint64 maxAnswerBytes = 256 * 1024 * 1024; // a larger answer is cut off as an error
         int maxInFlight = 4;
+        // Called about ten times a second while an answer is awaited (the window's events
+        // run there; user input is held back otherwise).
+        std::function<void()> tick;
     };
 
     explicit DavClient(Options options, QObject* parent = nullptr);
@@ -137,6 +140,8 @@ private:
                         const Headers& headers);
     void Finish(QNetworkReply* reply, HttpResult* result);
     bool SameOrigin(const QUrl& url) const;
+    // Runs the event loop until done() holds, ticking meanwhile.
+    void WaitUntil(const std::function<bool()>& done);
     // Follows redirects (the same method again), within the allowed URLs.
     HttpResult RequestFollowing(const QByteArray& verb, const QUrl& url, const QByteArray& body,
                                 const Headers& headers, QUrl* finalUrl);

@@ -23,17 +23,20 @@ DavProperty ReadProperty(QXmlStreamReader& xml) {
     int depth = 1;
     while (depth > 0 && !xml.atEnd()) {
         switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::StartElement: {
+            const QString name =
+                xml.namespaceUri().toString() + QLatin1Char(' ') + xml.name().toString();
             if (depth == 1) {
-                prop.children << xml.namespaceUri().toString() + QLatin1Char(' ') +
-                                     xml.name().toString();
+                prop.children << name;
             }
+            prop.descendants << name;
             if (Is(xml, DavNs, "href")) {
                 prop.hrefs << ElementText(xml).trimmed();
             } else {
                 ++depth;
             }
             break;
+        }
         case QXmlStreamReader::EndElement:
             --depth;
             break;

@@ -14,10 +14,11 @@ inline constexpr const char* CalServerNs = "http://calendarserver.org/ns/";
 // One property of a response as found in a multistatus answer.
 struct DavProperty {
     QString ns, name;
-    int status = 0;       // of the propstat that held it
-    QString text;         // its text content, child elements' text left out
-    QStringList hrefs;    // the DAV:href elements inside it
-    QStringList children; // the child elements' names as "namespace name"
+    int status = 0;          // of the propstat that held it
+    QString text;            // its text content, child elements' text left out
+    QStringList hrefs;       // the DAV:href elements inside it
+    QStringList children;    // the child elements' names as "namespace name"
+    QStringList descendants; // every element's name below it, the same way
 };
 
 // One DAV:response of a multistatus answer.

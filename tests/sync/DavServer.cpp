@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QXmlStreamReader>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -78,6 +80,8 @@ bool DavServer::WaitForPort(int ms) {
 
 bool DavServer::Launch(QString* error) {
     process_ = std::make_unique<QProcess>();
+    // the server ends with the test, however the test ends
+    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardOutputFile(dir_.filePath(QStringLiteral("server.log")), QIODevice::Append);
     if (kind_ == Kind::Radicale) {
@@ -137,6 +141,24 @@ bool DavServer::Start(QString* error) {
         }
     }
     return MakeCollection(error);
+}
+
+namespace {
+
+QByteArray MakeBody(const QString& name) {
+    return "<?xml version=\"1.0\"?><D:mkcol xmlns:D=\"DAV:\" "
+           "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:set><D:prop><D:resourcetype>"
+           "<D:collection/><C:addressbook/></D:resourcetype><D:displayname>" +
+           name.toHtmlEscaped().toUtf8() + "</D:displayname></D:prop></D:set></D:mkcol>";
+}
+
+} // namespace
+
+QUrl DavServer::MakeBook(const QString& name) {
+    const QUrl url = Collection().resolved(QUrl(QStringLiteral("../") + name + QLatin1Char('/')));
+    const Answer made =
+        Send("MKCOL", url, MakeBody(name), {{"Content-Type", "application/xml; charset=utf-8"}});
+    return made.status == 201 ? url : QUrl();
 }
 
 bool DavServer::MakeCollection(QString* error) {
@@ -201,11 +223,16 @@ DavServer::Answer DavServer::Send(const QByteArray& verb, const QUrl& url, const
 
 DavServer::Answer DavServer::PutCard(const QString& name, const QByteArray& card,
                                      const QByteArray& ifMatch) {
+    return PutCardIn(Collection(), name, card, ifMatch);
+}
+
+DavServer::Answer DavServer::PutCardIn(const QUrl& book, const QString& name,
+                                       const QByteArray& card, const QByteArray& ifMatch) {
     std::vector<std::pair<QByteArray, QByteArray>> headers{
         {"Content-Type", "text/vcard; charset=utf-8"}};
     headers.emplace_back(ifMatch.isEmpty() ? QByteArray("If-None-Match") : QByteArray("If-Match"),
                          ifMatch.isEmpty() ? QByteArray("*") : ifMatch);
-    return Send("PUT", Collection().resolved(QUrl(name)), card, headers);
+    return Send("PUT", book.resolved(QUrl(name)), card, headers);
 }
 
 DavServer::Answer DavServer::GetCard(const QString& href) {
@@ -221,31 +248,65 @@ DavServer::Answer DavServer::DeleteCard(const QString& href, const QByteArray& i
 }
 
 std::vector<DavServer::Card> DavServer::Cards() {
+    return CardsOf(Collection());
+}
+
+std::vector<DavServer::Card> DavServer::CardsOf(const QUrl& book) {
+    // the hrefs by a listing, then every card in one multiget
     const QByteArray body = "<?xml version=\"1.0\"?><D:propfind xmlns:D=\"DAV:\"><D:prop>"
-                            "<D:getetag/><D:resourcetype/></D:prop></D:propfind>";
+                            "<D:resourcetype/></D:prop></D:propfind>";
     const Answer listing =
-        Send("PROPFIND", Collection(), body,
+        Send("PROPFIND", book, body,
              {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}});
+    QStringList hrefs;
+    {
+        QXmlStreamReader xml(listing.body);
+        QString href;
+        bool collection = false;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QLatin1String("response")) {
+                href.clear();
+                collection = false;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("href") &&
+                       href.isEmpty()) {
+                href = xml.readElementText().trimmed();
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("collection")) {
+                collection = true;
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("response") &&
+                       !collection && !href.isEmpty()) {
+                hrefs << href;
+            }
+        }
+    }
     std::vector<Card> cards;
-    QXmlStreamReader xml(listing.body);
-    QString href;
-    QByteArray etag;
-    bool collection = false;
+    if (hrefs.isEmpty()) {
+        return cards;
+    }
+    QByteArray report = "<?xml version=\"1.0\"?><C:addressbook-multiget xmlns:D=\"DAV:\" "
+                        "xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:prop><D:getetag/>"
+                        "<C:address-data/></D:prop>";
+    for (const QString& href : hrefs) {
+        report += "<D:href>" + href.toHtmlEscaped().toUtf8() + "</D:href>";
+    }
+    report += "</C:addressbook-multiget>";
+    const Answer got = Send("REPORT", book, report,
+                            {{"Depth", "1"}, {"Content-Type", "application/xml; charset=utf-8"}});
+    QXmlStreamReader xml(got.body);
+    Card card;
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("response")) {
-            href.clear();
-            etag.clear();
-            collection = false;
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("href") && href.isEmpty()) {
-            href = xml.readElementText().trimmed();
+            card = Card();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("href")) {
+            card.href = QUrl(xml.readElementText().trimmed()).path();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("getetag")) {
-            etag = xml.readElementText().trimmed().toUtf8();
-        } else if (xml.isStartElement() && xml.name() == QLatin1String("collection")) {
-            collection = true;
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("response") && !collection &&
-                   !href.isEmpty()) {
-            cards.push_back({QUrl(href).path(), etag, GetCard(href).body});
+            card.etag = xml.readElementText().trimmed().toUtf8();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("address-data")) {
+            card.data = xml.readElementText().toUtf8();
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("response") &&
+                   !card.data.isEmpty()) {
+            cards.push_back(card);
         }
     }
     return cards;

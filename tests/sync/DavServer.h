@@ -28,6 +28,8 @@ public:
     void Stop();
     // Makes the address book at Collection() (Start does).
     bool MakeCollection(QString* error);
+    // Makes another address book of that name beside it and gives its URL, or an empty URL.
+    QUrl MakeBook(const QString& name);
     // Ends the server and starts it again on the same data and port.
     bool Restart(QString* error);
 
@@ -51,6 +53,8 @@ public:
                 const std::vector<std::pair<QByteArray, QByteArray>>& headers = {});
     // Puts a card under the collection as name (new: If-None-Match: *).
     Answer PutCard(const QString& name, const QByteArray& card, const QByteArray& ifMatch = {});
+    Answer PutCardIn(const QUrl& book, const QString& name, const QByteArray& card,
+                     const QByteArray& ifMatch = {});
     Answer GetCard(const QString& href);
     Answer DeleteCard(const QString& href, const QByteArray& ifMatch = {});
 
@@ -59,8 +63,9 @@ public:
         QByteArray etag;
         QByteArray data;
     };
-    // Every card of the collection, by href.
+    // Every card of the collection (or of another address book), by href.
     std::vector<Card> Cards();
+    std::vector<Card> CardsOf(const QUrl& book);
     // The UID of a card's text, or empty.
     static QString UidOf(const QByteArray& card);
     // The value of the card's first property of that name (unfolded, unescaped), or empty.

@@ -1,0 +1,370 @@
+#include "sync/CardMapping.h"
+
+#include "exchange/VCard.h"
+
+#include <QSet>
+#include <vector>
+
+namespace zuk::sync {
+
+using exchange::DependentRecord;
+using exchange::PersonRecord;
+
+namespace {
+
+// One content line of a card, unfolded, without its line break.
+struct Line {
+    QByteArray text;
+    QByteArray group; // upper case, empty when none
+    QByteArray name;  // upper case
+    QByteArray Value() const {
+        const qsizetype colon = text.indexOf(':');
+        return colon < 0 ? QByteArray() : text.mid(colon + 1);
+    }
+};
+
+Line ParseLine(QByteArray text) {
+    Line line;
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != ':' && text[end] != ';') {
+        ++end;
+    }
+    QByteArray property = text.left(end).trimmed().toUpper();
+    const qsizetype dot = property.indexOf('.');
+    if (dot >= 0) {
+        line.group = property.left(dot);
+        property = property.mid(dot + 1);
+    }
+    line.name = property;
+    line.text = std::move(text);
+    return line;
+}
+
+// The content lines between BEGIN:VCARD and END:VCARD of the first card.
+std::vector<Line> Lines(const QByteArray& card) {
+    std::vector<QByteArray> logical;
+    for (QByteArray physical : card.split('\n')) {
+        if (physical.endsWith('\r')) {
+            physical.chop(1);
+        }
+        if (!logical.empty() && !physical.isEmpty() &&
+            (physical.front() == ' ' || physical.front() == '\t')) {
+            logical.back() += physical.mid(1);
+        } else if (!logical.empty() && logical.back().endsWith('=') &&
+                   logical.back().toUpper().contains("QUOTED-PRINTABLE")) {
+            // a quoted-printable value goes on after a soft line break
+            logical.back().chop(1);
+            logical.back() += physical;
+        } else if (!physical.trimmed().isEmpty()) {
+            logical.push_back(physical);
+        }
+    }
+    std::vector<Line> lines;
+    bool inside = false;
+    for (QByteArray& text : logical) {
+        Line line = ParseLine(std::move(text));
+        if (line.name == "BEGIN" && line.Value().trimmed().toUpper() == "VCARD") {
+            if (inside) {
+                break; // a nested card is not ours to keep
+            }
+            inside = true;
+            continue;
+        }
+        if (line.name == "END" && line.Value().trimmed().toUpper() == "VCARD") {
+            break;
+        }
+        if (inside) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+// A content line folded at 75 octets, never inside a UTF-8 sequence.
+void AppendFolded(QByteArray& out, const QByteArray& line) {
+    qsizetype begin = 0;
+    qsizetype width = 75;
+    while (line.size() - begin > width) {
+        qsizetype cut = begin + width;
+        while (cut > begin + 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        out += line.mid(begin, cut - begin);
+        out += "\r\n ";
+        begin = cut;
+        width = 74;
+    }
+    out += line.mid(begin);
+    out += "\r\n";
+}
+
+QByteArray CardOf(const std::vector<const Line*>& lines) {
+    QByteArray out = "BEGIN:VCARD\r\n";
+    for (const Line* line : lines) {
+        AppendFolded(out, line->text);
+    }
+    out += "END:VCARD\r\n";
+    return out;
+}
+
+bool SameRead(const CardRead& a, const CardRead& b) {
+    return a.ok && b.ok && a.record.kind == b.record.kind && a.record.Uid() == b.record.Uid() &&
+           a.record.personUid == b.record.personUid &&
+           ContentHash(a.record) == ContentHash(b.record);
+}
+
+// Properties a card has once: the new card's own replaces the stored one's.
+bool Single(const QByteArray& name) {
+    static const QSet<QByteArray> single = {"VERSION",
+                                            "PRODID",
+                                            "REV",
+                                            "UID",
+                                            "N",
+                                            "FN",
+                                            "BDAY",
+                                            "KIND",
+                                            "GENDER",
+                                            "ANNIVERSARY",
+                                            "X-ADDRESSBOOKSERVER-KIND"};
+    return single.contains(name) || name.startsWith("X-QUORVANE-");
+}
+
+template <class R, size_t N>
+void RestoreTexts(R& out, const R& cut, const R& whole,
+                  const std::array<exchange::TextField<R>, N>& fields) {
+    for (const auto& field : fields) {
+        if (out.*field.member == cut.*field.member) {
+            out.*field.member = whole.*field.member;
+        }
+    }
+}
+
+void RestorePhones(std::array<exchange::Phone, exchange::PhoneCount>& out,
+                   const std::array<exchange::Phone, exchange::PhoneCount>& cut,
+                   const std::array<exchange::Phone, exchange::PhoneCount>& whole) {
+    for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == cut[i]) {
+            out[i] = whole[i];
+        }
+    }
+}
+
+template <class R> void RestoreBirth(R& out, const R& cut, const R& whole) {
+    if (out.birthMonth == cut.birthMonth && out.birthDate == cut.birthDate &&
+        out.birthYear == cut.birthYear) {
+        out.birthMonth = whole.birthMonth;
+        out.birthDate = whole.birthDate;
+        out.birthYear = whole.birthYear;
+    }
+}
+
+// The record with every value that is still the stored card's value cut to the entry limits
+// given back whole.
+BookRecord Restored(const BookRecord& record, const BookRecord& whole) {
+    if (record.kind != whole.kind) {
+        return record;
+    }
+    BookRecord cut = whole;
+    ApplyLimits(cut, QString(), nullptr);
+    BookRecord out = record;
+    switch (record.kind) {
+    case Kind::Person:
+        RestoreTexts(out.person, cut.person, whole.person, exchange::PersonTextFields);
+        RestorePhones(out.person.phones, cut.person.phones, whole.person.phones);
+        RestoreBirth(out.person, cut.person, whole.person);
+        break;
+    case Kind::Business:
+        RestoreTexts(out.business, cut.business, whole.business, exchange::BusinessTextFields);
+        RestorePhones(out.business.phones, cut.business.phones, whole.business.phones);
+        break;
+    case Kind::Dependent:
+        RestoreTexts(out.dependent, cut.dependent, whole.dependent, exchange::DependentTextFields);
+        RestoreBirth(out.dependent, cut.dependent, whole.dependent);
+        break;
+    }
+    return out;
+}
+
+} // namespace
+
+CardRead ReadCard(const QByteArray& card) {
+    CardRead read;
+    exchange::ReadResult result = exchange::ReadVCards(card);
+    const size_t count =
+        result.book.persons.size() + result.book.businesses.size() + result.unattached.size();
+    if (count != 1) {
+        read.why = count == 0 ? (result.notes.isEmpty() ? QStringLiteral("not a card")
+                                                        : result.notes.join(QStringLiteral("; ")))
+                              : QStringLiteral("more than one card");
+        return read;
+    }
+    BookRecord& r = read.record;
+    if (!result.book.persons.empty()) {
+        r.kind = Kind::Person;
+        r.person = std::move(result.book.persons.front());
+        r.person.dependents.clear();
+    } else if (!result.book.businesses.empty()) {
+        r.kind = Kind::Business;
+        r.business = std::move(result.book.businesses.front());
+    } else {
+        r.kind = Kind::Dependent;
+        r.personUid = result.unattached.front().first;
+        r.dependent = std::move(result.unattached.front().second);
+    }
+    read.ok = true;
+    return read;
+}
+
+void ApplyLimits(BookRecord& record, const QString& where, QStringList* notes) {
+    switch (record.kind) {
+    case Kind::Person:
+        exchange::ApplyEntryLimits(record.person, where, notes);
+        break;
+    case Kind::Business:
+        exchange::ApplyEntryLimits(record.business, where, notes);
+        break;
+    case Kind::Dependent: {
+        PersonRecord holder;
+        holder.dependents.push_back(std::move(record.dependent));
+        QStringList dependentNotes;
+        exchange::ApplyEntryLimits(holder, where, notes ? &dependentNotes : nullptr);
+        record.dependent = std::move(holder.dependents.front());
+        if (notes) {
+            // the limits name the dependent as the holder's first
+            for (QString& note : dependentNotes) {
+                note.replace(where + QStringLiteral(", dependent 1"), where);
+            }
+            *notes += dependentNotes;
+        }
+        break;
+    }
+    }
+}
+
+QByteArray WriteCard(const BookRecord& record) {
+    exchange::VCardWriter writer(2048);
+    switch (record.kind) {
+    case Kind::Person: {
+        PersonRecord p = record.person;
+        p.dependents.clear();
+        writer.Person(p);
+        break;
+    }
+    case Kind::Business:
+        writer.Business(record.business);
+        break;
+    case Kind::Dependent: {
+        // the writer gives a dependent's card after its person's: the second card
+        PersonRecord holder;
+        holder.uid = record.personUid;
+        holder.dependents.push_back(record.dependent);
+        writer.Person(holder);
+        const QByteArray both = writer.Out().Take();
+        const QByteArray end = "END:VCARD\r\n";
+        const qsizetype first = both.indexOf(end);
+        return first < 0 ? QByteArray() : both.mid(first + end.size());
+    }
+    }
+    return writer.Out().Take();
+}
+
+bool HoldsMore(const QByteArray& card) {
+    const CardRead read = ReadCard(card);
+    if (!read.ok) {
+        return true;
+    }
+    QSet<QByteArray> written;
+    for (const Line& line : Lines(WriteCard(read.record))) {
+        written.insert(line.text);
+    }
+    for (const Line& line : Lines(card)) {
+        if (!written.contains(line.text)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray MergeCard(const QByteArray& stored, const BookRecord& record) {
+    const CardRead whole = ReadCard(stored);
+    if (!whole.ok || whole.record.kind != record.kind) {
+        return WriteCard(record);
+    }
+    const std::vector<Line> old = Lines(stored);
+    const std::vector<Line> fresh = Lines(WriteCard(Restored(record, whole.record)));
+
+    // A stored line is the book's when the card without it reads otherwise.
+    std::vector<bool> extra(old.size(), false);
+    for (size_t i = 0; i < old.size(); ++i) {
+        const QByteArray& name = old[i].name;
+        if (name == "VERSION" || name == "UID") {
+            continue;
+        }
+        std::vector<const Line*> rest;
+        for (size_t j = 0; j < old.size(); ++j) {
+            if (j != i) {
+                rest.push_back(&old[j]);
+            }
+        }
+        extra[i] = SameRead(ReadCard(CardOf(rest)), whole);
+    }
+
+    // A grouped line the book holds (item1.URL beside item1.X-ABLABEL) keeps its group when
+    // the book writes it back unchanged; the group's other lines then stay with it.
+    std::vector<Line> regrouped = fresh;
+    QSet<QByteArray> keptGroups;
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (extra[i] || old[i].group.isEmpty()) {
+            continue;
+        }
+        for (Line& line : regrouped) {
+            if (line.group.isEmpty() && line.name == old[i].name &&
+                line.Value() == old[i].Value()) {
+                line.group = old[i].group;
+                line.text = old[i].group + '.' + line.text;
+                keptGroups.insert(old[i].group);
+                break;
+            }
+        }
+    }
+    // a group whose line the book changed loses its other lines (a label of what is gone)
+    QSet<QByteArray> consumedGroups;
+    for (size_t i = 0; i < old.size(); ++i) {
+        if (!extra[i] && !old[i].group.isEmpty() && !keptGroups.contains(old[i].group)) {
+            consumedGroups.insert(old[i].group);
+        }
+    }
+    QSet<QByteArray> freshNames;
+    QSet<QByteArray> freshLines;
+    for (const Line& line : regrouped) {
+        freshNames.insert(line.name);
+        freshLines.insert(line.name + ':' + line.Value());
+    }
+    std::vector<const Line*> out;
+    const Line* version = nullptr;
+    for (const Line& line : old) {
+        if (line.name == "VERSION") {
+            version = &line;
+        }
+    }
+    for (const Line& line : regrouped) {
+        // a vCard 4.0 card stays one: what the program writes is valid in both
+        out.push_back(line.name == "VERSION" && version && version->Value().trimmed() == "4.0"
+                          ? version
+                          : &line);
+    }
+    QSet<QByteArray> kept;
+    for (size_t i = 0; i < old.size(); ++i) {
+        const Line& line = old[i];
+        if (!extra[i] || (Single(line.name) && freshNames.contains(line.name)) ||
+            (!line.group.isEmpty() && consumedGroups.contains(line.group)) ||
+            freshLines.contains(line.name + ':' + line.Value()) || kept.contains(line.text)) {
+            continue;
+        }
+        kept.insert(line.text);
+        out.push_back(&line);
+    }
+    return CardOf(out);
+}
+
+} // namespace zuk::sync
