@@ -144,6 +144,9 @@ void frmMain::BuildMenus() {
     mnuImport = addItem(mnuDatabase, "mnuImport", QStringLiteral("&Import..."));
     mnuExport = addItem(mnuDatabase, "mnuExport", QStringLiteral("Expor&t..."));
     mnuDatabase->addSeparator();
+    mnuSynchronize = addItem(mnuDatabase, "mnuSynchronize", QStringLiteral("S&ynchronize..."));
+    mnuSyncSettings = addItem(mnuDatabase, "mnuSyncSettings", QStringLiteral("Sy&nc Settings..."));
+    mnuDatabase->addSeparator();
     mnuExit = addItem(mnuDatabase, "mnuExit", QStringLiteral("E&xit"));
 
     mnuEdit = addMenu("mnuEdit", QStringLiteral("&Edit"));
@@ -425,6 +428,8 @@ void frmMain::ConnectCommands() {
     connect(DeleteButton, &QAction::triggered, this, &frmMain::mnuDelete_Click);
     connect(mnuImport, &QAction::triggered, this, &frmMain::mnuImport_Click);
     connect(mnuExport, &QAction::triggered, this, &frmMain::mnuExport_Click);
+    connect(mnuSynchronize, &QAction::triggered, this, &frmMain::mnuSynchronize_Click);
+    connect(mnuSyncSettings, &QAction::triggered, this, &frmMain::mnuSyncSettings_Click);
 
     // The buttons and the Move items are one command each.
     const std::array<QAction*, 4> moves{mnuFirst, mnuPrevious, mnuNext, mnuLast};

@@ -86,6 +86,8 @@ public:
     QAction* mnuExit = nullptr;
     QAction* mnuImport = nullptr;
     QAction* mnuExport = nullptr;
+    QAction* mnuSynchronize = nullptr;
+    QAction* mnuSyncSettings = nullptr;
     QMenu* mnuEdit = nullptr;
     QAction* mnuAdd = nullptr;
     QAction* mnuDelete = nullptr;
@@ -163,6 +165,10 @@ public:
     void mnuImport_Click();
     void mnuExport_Click();
     void SetFileChooser(zuk::FileChooser* chooser) { files_ = chooser; }
+    // Two-way sync with the book's CardDAV address book, with progress and a summary box; the
+    // settings screen first when the book has no server yet.
+    void mnuSynchronize_Click();
+    void mnuSyncSettings_Click();
 
     // The text each record box held after its last accepted change.
     QString LastText(const QLineEdit* box) const;
@@ -209,6 +215,11 @@ private:
     // pending events and the hourglass. False when the user stayed; the screen then stays shut.
     bool BeginOpeningScreen();
     void IdBoxChanged(bool person);
+    // After the book changed under the screen (an import, a sync): the record index again, and
+    // the record shown, or its neighbour when it is gone.
+    void ShowBookAgain();
+    // The sync settings screen; true when the user saved them.
+    bool OpenSyncSettings();
     void FocusAndSelect(QLineEdit* box);
 
     zuk::AppFrame& app_;

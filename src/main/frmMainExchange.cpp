@@ -42,16 +42,7 @@ void frmMain::mnuImport_Click() {
         return;
     }
     // The record index takes the new IDs; the record on screen stays.
-    const KindFields kind = CurrentKind();
-    const qint32 shown = *kind.index >= 0 && size_t(*kind.index) < kind.ids->size()
-                             ? (*kind.ids)[size_t(*kind.index)]
-                             : 0;
-    app_.LoadIdList(QStringLiteral("Person"));
-    app_.LoadIdList(QStringLiteral("Business"));
-    if (!kind.ids->empty()) {
-        *kind.index = qMin(app_.IndexOfId(kind.table, shown), qint32(kind.ids->size()) - 1);
-        ShowRecord(kind, (*kind.ids)[size_t(*kind.index)]);
-    }
+    ShowBookAgain();
     app_.NormalCursor();
     const bool refused = report.personsRefused > 0 || report.businessesRefused > 0;
     app_.Prompts.Ask(report.Summary(), ImportTitle, Buttons::Ok,
@@ -80,4 +71,17 @@ void frmMain::mnuExport_Click() {
     }
     app_.NormalCursor();
     app_.Prompts.Ask(message, ExportTitle, Buttons::Ok, ok ? Icon::Information : Icon::Exclamation);
+}
+
+void frmMain::ShowBookAgain() {
+    const KindFields kind = CurrentKind();
+    const qint32 shown = *kind.index >= 0 && size_t(*kind.index) < kind.ids->size()
+                             ? (*kind.ids)[size_t(*kind.index)]
+                             : 0;
+    app_.LoadIdList(QStringLiteral("Person"));
+    app_.LoadIdList(QStringLiteral("Business"));
+    if (!kind.ids->empty()) {
+        *kind.index = qMin(app_.IndexOfId(kind.table, shown), qint32(kind.ids->size()) - 1);
+        ShowRecord(kind, (*kind.ids)[size_t(*kind.index)]);
+    }
 }

@@ -1,0 +1,234 @@
+#include "main/frmSyncSettings.h"
+
+#include "app/AppFrame.h"
+#include "app/SyncSettings.h"
+#include "sync/DavClient.h"
+#include "sync/PasswordStore.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace zuk;
+
+namespace {
+
+const QString Title = QStringLiteral("Sync Settings");
+
+// "ab:cd:…", as certificate fingerprints are shown.
+QString Spaced(const QByteArray& hex) {
+    QStringList pairs;
+    for (qsizetype i = 0; i + 1 < hex.size(); i += 2) {
+        pairs << QString::fromLatin1(hex.mid(i, 2)).toUpper();
+    }
+    return pairs.join(QLatin1Char(':'));
+}
+
+} // namespace
+
+frmSyncSettings::frmSyncSettings(AppFrame& app, QWidget* parent) : QDialog(parent), app_(app) {
+    setObjectName(QStringLiteral("frmSyncSettings"));
+    setWindowTitle(Title);
+    setWindowIcon(app_.MainIcon);
+    setMinimumWidth(480);
+
+    auto* intro = new QLabel(
+        QStringLiteral("The book is synchronized with an address book on a CardDAV server. "
+                       "Give the server's address (or that of the address book itself), and "
+                       "your user name and password there."),
+        this);
+    intro->setWordWrap(true);
+
+    txtServer = new QLineEdit(this);
+    txtServer->setObjectName(QStringLiteral("txtServer"));
+    txtServer->setPlaceholderText(QStringLiteral("https://dav.example.org/"));
+    txtUser = new QLineEdit(this);
+    txtUser->setObjectName(QStringLiteral("txtUser"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblPasswordPlace = new QLabel(this);
+    lblPasswordPlace->setObjectName(QStringLiteral("lblPasswordPlace"));
+    lblPasswordPlace->setWordWrap(true);
+    lblCertificate = new QLabel(this);
+    lblCertificate->setObjectName(QStringLiteral("lblCertificate"));
+    lblCertificate->setWordWrap(true);
+    lblCertificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    cmdForgetCertificate = new QPushButton(QStringLiteral("&Forget"), this);
+    cmdForgetCertificate->setObjectName(QStringLiteral("cmdForgetCertificate"));
+
+    auto* form = new QFormLayout;
+    auto add = [&](const QString& caption, QWidget* field) {
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(field);
+        form->addRow(label, field);
+    };
+    add(QStringLiteral("&Server:"), txtServer);
+    add(QStringLiteral("&User name:"), txtUser);
+    add(QStringLiteral("&Password:"), txtPassword);
+    form->addRow(QString(), lblPasswordPlace);
+    auto* certificateRow = new QHBoxLayout;
+    certificateRow->addWidget(lblCertificate, 1);
+    certificateRow->addWidget(cmdForgetCertificate, 0, Qt::AlignTop);
+    form->addRow(QStringLiteral("Certificate:"), certificateRow);
+
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    cmdTest = new QPushButton(QStringLiteral("&Test Connection"), this);
+    cmdTest->setObjectName(QStringLiteral("cmdTest"));
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdTest);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(form);
+    layout->addWidget(lblStatus);
+    layout->addStretch(1);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(cmdTest, &QPushButton::clicked, this, &frmSyncSettings::cmdTest_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmSyncSettings::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdForgetCertificate, &QPushButton::clicked, this,
+            &frmSyncSettings::cmdForgetCertificate_Click);
+    connect(txtServer, &QLineEdit::textChanged, this, &frmSyncSettings::ShowPasswordPlace);
+    connect(txtUser, &QLineEdit::textChanged, this, &frmSyncSettings::ShowPasswordPlace);
+}
+
+void frmSyncSettings::Load() {
+    const SyncSettings s = SyncSettings::Load(app_.Settings, app_.AppName);
+    txtServer->setText(s.server);
+    txtUser->setText(s.user);
+    trusted_ = s.trustedCertificate;
+    ShowCertificate();
+    ShowPasswordPlace();
+    AppFrame::CenterForm(this);
+    app_.NormalCursor();
+}
+
+void frmSyncSettings::ShowCertificate() {
+    lblCertificate->setText(
+        trusted_.isEmpty()
+            ? QStringLiteral("the system's certificates")
+            : QStringLiteral("also trusted: SHA-256 %1").arg(Spaced(trusted_.toLatin1())));
+    cmdForgetCertificate->setVisible(!trusted_.isEmpty());
+}
+
+void frmSyncSettings::ShowPasswordPlace() {
+    const QString server =
+        SyncSettings::ServerUrl(txtServer->text()).toString(QUrl::RemoveUserInfo);
+    const bool saved = !txtUser->text().isEmpty() &&
+                       sync::PasswordStore(app_.Settings.Path()).Find(server, txtUser->text());
+    txtPassword->setPlaceholderText(saved ? QStringLiteral("(saved; type to change it)")
+                                          : QString());
+    lblPasswordPlace->setText(
+        sync::PasswordStore::SessionBusPresent()
+            ? QStringLiteral("The password is kept in the desktop's secret store.")
+            : QStringLiteral("No secret store runs: the password is kept in a file beside the "
+                             "settings that only you can read."));
+}
+
+bool frmSyncSettings::AskToTrust(AppFrame& app, const QString& host, const QStringList& reasons,
+                                 const QByteArray& fingerprint) {
+    const Answer answer = app.Prompts.Ask(
+        QStringLiteral("This computer does not trust the certificate of %1 (%2).\n\n"
+                       "Its SHA-256 fingerprint is\n%3\n\n"
+                       "Trust this certificate for the sync of this book? Answer Yes only if "
+                       "that is the fingerprint of your own server's certificate.")
+            .arg(host, reasons.join(QStringLiteral("; ")), Spaced(fingerprint)),
+        QStringLiteral("Untrusted Certificate"), Buttons::YesNo, Icon::Exclamation);
+    return answer == Answer::Yes;
+}
+
+void frmSyncSettings::cmdTest_Click() {
+    const QUrl url = SyncSettings::ServerUrl(txtServer->text());
+    QString why;
+    if (!sync::DavClient::Allowed(url, &why)) {
+        lblStatus->setText(why);
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sync::DavClient::Options o;
+        o.server = url;
+        o.user = txtUser->text();
+        o.password = txtPassword->text().isEmpty()
+                         ? sync::PasswordStore(app_.Settings.Path())
+                               .Find(url.toString(QUrl::RemoveUserInfo), o.user)
+                               .value_or(QString())
+                         : txtPassword->text();
+        o.trustedCertificate = trusted_.toLatin1();
+        o.timeoutMs = 30000;
+        sync::DavClient client(o);
+        sync::CollectionInfo info;
+        sync::HttpResult failure;
+        lblStatus->setText(QStringLiteral("Looking for the address book…"));
+        app_.BusyCursor();
+        const bool found = client.Discover(app_.AppName, &info, &failure);
+        app_.NormalCursor();
+        if (found) {
+            lblStatus->setText(QStringLiteral("The address book \"%1\" was found at %2.")
+                                   .arg(info.displayName.isEmpty() ? QStringLiteral("(no name)")
+                                                                   : info.displayName,
+                                        info.url.toDisplayString(QUrl::RemoveUserInfo)));
+            return;
+        }
+        lblStatus->setText(failure.error.isEmpty()
+                               ? sync::DavClient::Describe(failure, QStringLiteral("Not found"))
+                               : failure.error);
+        if (failure.refusedCertificate.isNull() || attempt > 0 ||
+            !AskToTrust(app_, url.host(), failure.certificateErrors,
+                        sync::DavClient::Fingerprint(failure.refusedCertificate))) {
+            return;
+        }
+        trusted_ = QString::fromLatin1(sync::DavClient::Fingerprint(failure.refusedCertificate));
+        ShowCertificate();
+    }
+}
+
+void frmSyncSettings::cmdForgetCertificate_Click() {
+    trusted_.clear();
+    ShowCertificate();
+}
+
+void frmSyncSettings::cmdOK_Click() {
+    SyncSettings s;
+    s.server = txtServer->text().trimmed();
+    s.user = txtUser->text().trimmed();
+    s.trustedCertificate = trusted_;
+    QString why;
+    if (!s.server.isEmpty() && !sync::DavClient::Allowed(SyncSettings::ServerUrl(s.server), &why)) {
+        app_.Prompts.Ask(why, Title, Buttons::Ok, Icon::Exclamation);
+        txtServer->setFocus();
+        return;
+    }
+    QString error;
+    if (!s.Save(app_.Settings, app_.AppName, &error)) {
+        app_.Prompts.Ask(error, Title, Buttons::Ok, Icon::Exclamation);
+        return;
+    }
+    if (!txtPassword->text().isEmpty() && !s.user.isEmpty()) {
+        sync::PasswordStore store(app_.Settings.Path());
+        if (!store.Save(SyncSettings::ServerUrl(s.server).toString(QUrl::RemoveUserInfo), s.user,
+                        txtPassword->text(), &error)) {
+            app_.Prompts.Ask(error, Title, Buttons::Ok, Icon::Exclamation);
+            return;
+        }
+    }
+    accept();
+}
