@@ -321,7 +321,8 @@ QByteArray MergeCard(const QByteArray& stored, const BookRecord& record) {
             if (line.group.isEmpty() && line.name == old[i].name &&
                 line.Value() == old[i].Value()) {
                 line.group = old[i].group;
-                line.text = old[i].group + '.' + line.text;
+                // the group as the card spells it
+                line.text = old[i].text.left(old[i].text.indexOf('.') + 1) + line.text;
                 keptGroups.insert(old[i].group);
                 break;
             }

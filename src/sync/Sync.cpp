@@ -242,7 +242,17 @@ bool SyncRun::Scan() {
     locals_.clear();
     localOfUid_.clear();
     locals_.reserve(entries.size());
+    // a placeholder person with dependents is one the user made
+    QSet<qint64> parents;
+    for (const BookEntry& entry : entries) {
+        if (entry.kind == Kind::Dependent) {
+            parents.insert(entry.personId);
+        }
+    }
     for (BookEntry& entry : entries) {
+        if (entry.kind == Kind::Person && parents.contains(entry.id)) {
+            entry.placeholder = false;
+        }
         if (entry.uid.isEmpty() || localOfUid_.contains(entry.uid)) {
             // a record without a UID of its own: it gets one
             BookRecord record;
@@ -350,6 +360,7 @@ bool SyncRun::Pull(bool first, bool fullListing) {
         if (first && !token.isEmpty() && token == info_.syncToken) {
             // nothing changed since the last sync
         } else {
+            const bool whole = token.isEmpty();
             for (;;) {
                 SyncReport report;
                 HttpResult failure;
@@ -365,26 +376,25 @@ bool SyncRun::Pull(bool first, bool fullListing) {
                     listed = true;
                     break;
                 }
-                const bool whole = token.isEmpty();
                 for (RemoteItem& item : report.changed) {
                     changed.push_back(std::move(item));
                 }
                 removed += report.removed;
                 token = report.token;
-                if (whole) {
-                    // from no token the report names every card: what it lacks is gone
-                    QSet<QString> present;
-                    for (const RemoteItem& item : changed) {
-                        present.insert(item.href);
-                    }
-                    for (auto it = state_.items.cbegin(); it != state_.items.cend(); ++it) {
-                        if (!present.contains(it.key())) {
-                            removed << it.key();
-                        }
-                    }
-                }
                 if (!report.truncated || Stopped()) {
                     break;
+                }
+            }
+            if (whole && !listed) {
+                // from no token the report names every card: what it lacks is gone
+                QSet<QString> present;
+                for (const RemoteItem& item : changed) {
+                    present.insert(item.href);
+                }
+                for (auto it = state_.items.cbegin(); it != state_.items.cend(); ++it) {
+                    if (!present.contains(it.key())) {
+                        removed << it.key();
+                    }
                 }
             }
         }
