@@ -2,7 +2,9 @@
 
 #include "exchange/VCard.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 namespace zuk::sync {
@@ -165,7 +167,7 @@ BookRecord Restored(const BookRecord& record, const BookRecord& whole) {
         return record;
     }
     BookRecord cut = whole;
-    ApplyLimits(cut, QString(), nullptr);
+    ApplyLimits(cut);
     BookRecord out = record;
     switch (record.kind) {
     case Kind::Person:
@@ -187,58 +189,70 @@ BookRecord Restored(const BookRecord& record, const BookRecord& whole) {
 
 } // namespace
 
+namespace {
+
+// Takes the records a reader hands over; one is expected.
+class OneCard : public exchange::RecordSink {
+public:
+    bool Person(PersonRecord& person, const QString&) override {
+        record.kind = Kind::Person;
+        record.person = std::move(person);
+        record.person.dependents.clear();
+        return ++count == 1;
+    }
+    bool Business(exchange::BusinessRecord& business, const QString&) override {
+        record.kind = Kind::Business;
+        record.business = std::move(business);
+        return ++count == 1;
+    }
+    bool Dependent(DependentRecord& dependent, const QString& personUid, const QString&) override {
+        record.kind = Kind::Dependent;
+        record.dependent = std::move(dependent);
+        record.personUid = personUid;
+        return ++count == 1;
+    }
+    exchange::ImportNotes& Notes() override { return notes; }
+
+    BookRecord record;
+    exchange::ImportNotes notes;
+    int count = 0;
+};
+
+} // namespace
+
 CardRead ReadCard(const QByteArray& card) {
     CardRead read;
-    exchange::ReadResult result = exchange::ReadVCards(card);
-    const size_t count =
-        result.book.persons.size() + result.book.businesses.size() + result.unattached.size();
-    if (count != 1) {
-        read.why = count == 0 ? (result.notes.isEmpty() ? QStringLiteral("not a card")
-                                                        : result.notes.join(QStringLiteral("; ")))
-                              : QStringLiteral("more than one card");
+    OneCard sink;
+    exchange::VCardReader reader(sink);
+    reader.Feed(card);
+    reader.Finish();
+    if (sink.count != 1) {
+        const QStringList skipped = sink.notes.SkippedLines();
+        read.why = sink.count > 1      ? QStringLiteral("more than one card")
+                   : skipped.isEmpty() ? QStringLiteral("not a card")
+                                       : skipped.join(QStringLiteral("; "));
         return read;
     }
-    BookRecord& r = read.record;
-    if (!result.book.persons.empty()) {
-        r.kind = Kind::Person;
-        r.person = std::move(result.book.persons.front());
-        r.person.dependents.clear();
-    } else if (!result.book.businesses.empty()) {
-        r.kind = Kind::Business;
-        r.business = std::move(result.book.businesses.front());
-    } else {
-        r.kind = Kind::Dependent;
-        r.personUid = result.unattached.front().first;
-        r.dependent = std::move(result.unattached.front().second);
-    }
+    read.record = std::move(sink.record);
     read.ok = true;
     return read;
 }
 
-void ApplyLimits(BookRecord& record, const QString& where, QStringList* notes) {
+bool ApplyLimits(BookRecord& record) {
+    const QByteArray before = ContentHash(record);
+    exchange::ImportNotes notes;
     switch (record.kind) {
     case Kind::Person:
-        exchange::ApplyEntryLimits(record.person, where, notes);
+        exchange::ApplyEntryLimits(record.person, QString(), notes);
         break;
     case Kind::Business:
-        exchange::ApplyEntryLimits(record.business, where, notes);
+        exchange::ApplyEntryLimits(record.business, QString(), notes);
         break;
-    case Kind::Dependent: {
-        PersonRecord holder;
-        holder.dependents.push_back(std::move(record.dependent));
-        QStringList dependentNotes;
-        exchange::ApplyEntryLimits(holder, where, notes ? &dependentNotes : nullptr);
-        record.dependent = std::move(holder.dependents.front());
-        if (notes) {
-            // the limits name the dependent as the holder's first
-            for (QString& note : dependentNotes) {
-                note.replace(where + QStringLiteral(", dependent 1"), where);
-            }
-            *notes += dependentNotes;
-        }
+    case Kind::Dependent:
+        exchange::ApplyEntryLimits(record.dependent, QString(), notes);
         break;
     }
-    }
+    return ContentHash(record) != before;
 }
 
 QByteArray WriteCard(const BookRecord& record) {
@@ -285,36 +299,36 @@ bool HoldsMore(const QByteArray& card) {
     return false;
 }
 
-QByteArray MergeCard(const QByteArray& stored, const BookRecord& record) {
-    const CardRead whole = ReadCard(stored);
-    if (!whole.ok || whole.record.kind != record.kind) {
-        return WriteCard(record);
-    }
-    const std::vector<Line> old = Lines(stored);
-    const std::vector<Line> fresh = Lines(WriteCard(Restored(record, whole.record)));
+namespace {
 
-    // A stored line is the book's when the card without it reads otherwise.
-    std::vector<bool> extra(old.size(), false);
-    for (size_t i = 0; i < old.size(); ++i) {
-        const QByteArray& name = old[i].name;
-        if (name == "VERSION" || name == "UID") {
-            continue;
-        }
-        std::vector<const Line*> rest;
-        for (size_t j = 0; j < old.size(); ++j) {
-            if (j != i) {
-                rest.push_back(&old[j]);
-            }
-        }
-        extra[i] = SameRead(ReadCard(CardOf(rest)), whole);
+// The lines of a card of each property name, in their order.
+QHash<QByteArray, QList<QByteArray>> ByName(const std::vector<Line>& lines) {
+    QHash<QByteArray, QList<QByteArray>> out;
+    for (const Line& line : lines) {
+        out[line.name] << line.text;
     }
+    return out;
+}
 
+// The merged card from the stored one: the stored lines of every property the book left as
+// it was, the book's own lines for those it changed, and what the book does not hold.
+QByteArray Merged(const std::vector<Line>& old, const std::vector<bool>& extra,
+                  const std::vector<Line>& fresh, const QSet<QByteArray>& changedNames) {
     // A grouped line the book holds (item1.URL beside item1.X-ABLABEL) keeps its group when
     // the book writes it back unchanged; the group's other lines then stay with it.
-    std::vector<Line> regrouped = fresh;
+    std::vector<Line> regrouped;
+    for (const Line& line : fresh) {
+        if (changedNames.contains(line.name) || line.name == "VERSION") {
+            regrouped.push_back(line);
+        }
+    }
     QSet<QByteArray> keptGroups;
     for (size_t i = 0; i < old.size(); ++i) {
         if (extra[i] || old[i].group.isEmpty()) {
+            continue;
+        }
+        if (!changedNames.contains(old[i].name)) {
+            keptGroups.insert(old[i].group);
             continue;
         }
         for (Line& line : regrouped) {
@@ -354,18 +368,97 @@ QByteArray MergeCard(const QByteArray& stored, const BookRecord& record) {
                           ? version
                           : &line);
     }
+    // the names a card must have, in the book's form when the stored card has none
+    for (const Line& line : fresh) {
+        if ((line.name == "N" || line.name == "FN") && !changedNames.contains(line.name) &&
+            std::none_of(old.begin(), old.end(),
+                         [&line](const Line& o) { return o.name == line.name; })) {
+            out.push_back(&line);
+        }
+    }
     QSet<QByteArray> kept;
     for (size_t i = 0; i < old.size(); ++i) {
         const Line& line = old[i];
-        if (!extra[i] || (Single(line.name) && freshNames.contains(line.name)) ||
-            (!line.group.isEmpty() && consumedGroups.contains(line.group)) ||
-            freshLines.contains(line.name + ':' + line.Value()) || kept.contains(line.text)) {
+        if (line.name == "VERSION") {
+            continue;
+        }
+        const bool unchanged = !changedNames.contains(line.name);
+        if (!unchanged && (!extra[i] || (Single(line.name) && freshNames.contains(line.name)) ||
+                           freshLines.contains(line.name + ':' + line.Value()))) {
+            continue;
+        }
+        if ((!line.group.isEmpty() && consumedGroups.contains(line.group)) ||
+            kept.contains(line.text)) {
             continue;
         }
         kept.insert(line.text);
         out.push_back(&line);
     }
     return CardOf(out);
+}
+
+} // namespace
+
+QByteArray MergeCard(const QByteArray& stored, const BookRecord& record) {
+    const CardRead whole = ReadCard(stored);
+    if (!whole.ok || whole.record.kind != record.kind) {
+        return WriteCard(record);
+    }
+    const BookRecord wanted = Restored(record, whole.record);
+    const std::vector<Line> old = Lines(stored);
+    const std::vector<Line> fresh = Lines(WriteCard(wanted));
+
+    // A stored line is the book's when the card without it reads otherwise.
+    std::vector<bool> extra(old.size(), false);
+    for (size_t i = 0; i < old.size(); ++i) {
+        const QByteArray& name = old[i].name;
+        if (name == "VERSION" || name == "UID") {
+            continue;
+        }
+        std::vector<const Line*> rest;
+        for (size_t j = 0; j < old.size(); ++j) {
+            if (j != i) {
+                rest.push_back(&old[j]);
+            }
+        }
+        extra[i] = SameRead(ReadCard(CardOf(rest)), whole);
+    }
+
+    // The properties whose lines the book writes otherwise than for the stored card.
+    const auto before = ByName(Lines(WriteCard(whole.record)));
+    const auto after = ByName(fresh);
+    QSet<QByteArray> changed;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (before.value(it.key()) != it.value()) {
+            changed.insert(it.key());
+        }
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (!after.contains(it.key())) {
+            changed.insert(it.key());
+        }
+    }
+    // Most of the stored card as it was, when that reads as the record; else the book's
+    // card whole with what the book does not hold.
+    const QByteArray merged = Merged(old, extra, fresh, changed);
+    CardRead check = ReadCard(merged);
+    check.record.SetUid(wanted.Uid());
+    CardRead want;
+    want.ok = true;
+    want.record = wanted;
+    if (SameRead(check, want)) {
+        return merged;
+    }
+    QSet<QByteArray> all;
+    for (const Line& line : fresh) {
+        all.insert(line.name);
+    }
+    for (const Line& line : old) {
+        if (!extra[size_t(&line - old.data())]) {
+            all.insert(line.name);
+        }
+    }
+    return Merged(old, extra, fresh, all);
 }
 
 } // namespace zuk::sync

@@ -17,8 +17,9 @@ struct CardRead {
 };
 CardRead ReadCard(const QByteArray& card);
 
-// Cuts the record's values to the screens' entry limits; a line per cut value in *notes.
-void ApplyLimits(BookRecord& record, const QString& where, QStringList* notes);
+// Brings the record's values within the screens' entry limits, as an import does; true when
+// that changed any.
+bool ApplyLimits(BookRecord& record);
 
 // The card of one record, as an export writes it.
 QByteArray WriteCard(const BookRecord& record);

@@ -81,10 +81,12 @@ QString SyncSummary::Text() const {
                                 "in its memo.")
                      .arg(conflicts.join(QStringLiteral(", ")));
     }
-    if (cut > 0) {
+    if (shortened > 0) {
         lines << QString()
-              << QStringLiteral("%1 cut to the entry limits here; the server keeps them whole.")
-                     .arg(Plural(cut, "value was", "values were"));
+              << QStringLiteral("%1 longer than the book's entry limits: the book holds "
+                                "them shortened, the server keeps them whole.")
+                     .arg(Plural(shortened, "record from the server has values",
+                                 "records from the server have values"));
     }
     if (!notes.isEmpty()) {
         lines << QString() << notes;
@@ -557,9 +559,9 @@ bool SyncRun::Resolve(const QString& href, const QByteArray& etag, const QByteAr
             item = &state_.items[*old];
         }
     }
-    QStringList cutNotes;
-    ApplyLimits(remote, remote.Name(), &cutNotes);
-    summary_.cut += int(cutNotes.size());
+    if (ApplyLimits(remote)) {
+        ++summary_.shortened;
+    }
     const QByteArray stored = HoldsMore(data) ? data : QByteArray();
     const QByteArray remoteHash = ContentHash(remote);
 

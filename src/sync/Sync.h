@@ -34,7 +34,7 @@ struct SyncSummary {
     int deletedThere = 0;
     QStringList conflicts; // the records changed on both sides, by name
     QStringList notes;     // what else the user should know, a line each
-    int cut = 0;           // values cut to the entry limits
+    int shortened = 0;     // records from the server with values beyond the entry limits
     bool cancelled = false;
     QString error;      // why the sync stopped before its end; empty when it ended
     HttpResult failure; // the exchange that stopped it, when one did

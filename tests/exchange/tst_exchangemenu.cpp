@@ -83,8 +83,9 @@ void tst_ExchangeMenu::menuItemsFollowTheDatabaseItems() {
             captions << action->text();
         }
     }
-    QCOMPARE(captions, (QStringList{"&Personal", "&Business", "P&rint", "&Save", "&Import...",
-                                    "Expor&t...", "E&xit"}));
+    QCOMPARE(captions,
+             (QStringList{"&Personal", "&Business", "P&rint", "&Save", "&Import...", "Expor&t...",
+                          "S&ynchronize...", "Sy&nc Settings...", "E&xit"}));
     QSet<QChar> keys;
     for (const QString& caption : captions) {
         const QChar key = caption.at(caption.indexOf(QLatin1Char('&')) + 1).toLower();

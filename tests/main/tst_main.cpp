@@ -224,9 +224,18 @@ void tst_frmMainLayout::menus_data() {
     QTest::addColumn<QStringList>("items"); // "name=caption", or "-" for a separator
     QTest::newRow("Database") << "mnuDatabase"
                               << "&Database"
-                              << QStringList{"mnuPersonal=&Personal", "mnuBusiness=&Business", "-",
-                                             "mnuPrint=P&rint",       "mnuSave=&Save",         "-",
-                                             "mnuImport=&Import...",  "mnuExport=Expor&t...",  "-",
+                              << QStringList{"mnuPersonal=&Personal",
+                                             "mnuBusiness=&Business",
+                                             "-",
+                                             "mnuPrint=P&rint",
+                                             "mnuSave=&Save",
+                                             "-",
+                                             "mnuImport=&Import...",
+                                             "mnuExport=Expor&t...",
+                                             "-",
+                                             "mnuSynchronize=S&ynchronize...",
+                                             "mnuSyncSettings=Sy&nc Settings...",
+                                             "-",
                                              "mnuExit=E&xit"};
     QTest::newRow("Edit") << "mnuEdit"
                           << "&Edit"

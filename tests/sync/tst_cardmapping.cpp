@@ -73,7 +73,7 @@ private slots:
     // The server's card with the record's change merged in.
     void merge_data() {
         QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<QString>("city");       // the change made here
+        QTest::addColumn<QString>("city");        // the change made here: a city, or "email:" one
         QTest::addColumn<QStringList>("present"); // lines the merged card has, once each
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("a photo and a program's own property stay")
@@ -83,9 +83,13 @@ private slots:
             << QStringList{QStringLiteral("PHOTO;ENCODING=b;TYPE=JPEG:AAEC"),
                            QStringLiteral("X-OTHER-APP:yes"), QStringLiteral("FN:Ann Smith")}
             << QStringList{};
-        QTest::newRow("the second e-mail stays, the first is the book's")
+        QTest::newRow("both e-mails stay as they were")
             << Card("N:Smith;Ann;;;\r\nEMAIL:a@x.org\r\nEMAIL:b@x.org\r\n") << "Oslo"
-            << QStringList{QStringLiteral("EMAIL;TYPE=INTERNET:a@x.org"),
+            << QStringList{QStringLiteral("EMAIL:a@x.org"), QStringLiteral("EMAIL:b@x.org")}
+            << QStringList{QStringLiteral("EMAIL;TYPE=INTERNET:a@x.org")};
+        QTest::newRow("the first e-mail changed here, the second stays")
+            << Card("N:Smith;Ann;;;\r\nEMAIL:a@x.org\r\nEMAIL:b@x.org\r\n") << "email:c@x.org"
+            << QStringList{QStringLiteral("EMAIL;TYPE=INTERNET:c@x.org"),
                            QStringLiteral("EMAIL:b@x.org")}
             << QStringList{QStringLiteral("EMAIL:a@x.org")};
         QTest::newRow("a seventh number stays")
@@ -110,8 +114,7 @@ private slots:
             << QStringList{QStringLiteral("VERSION:3.0")};
         QTest::newRow("a folded line is kept whole")
             << Card("N:Smith;Ann;;;\r\nNOTE:first part\r\n  and the rest\r\nX-LONG:abc\r\n def\r\n")
-            << "Oslo" << QStringList{QStringLiteral("X-LONG:abcdef")}
-            << QStringList{};
+            << "Oslo" << QStringList{QStringLiteral("X-LONG:abcdef")} << QStringList{};
     }
     void merge() {
         QFETCH(QByteArray, stored);
@@ -121,13 +124,17 @@ private slots:
         CardRead read = ReadCard(stored);
         QVERIFY2(read.ok, qPrintable(read.why));
         BookRecord record = read.record;
-        ApplyLimits(record, QString(), nullptr);
-        record.person.city = city;
+        ApplyLimits(record);
+        if (city.startsWith(QLatin1String("email:"))) {
+            record.person.email = city.mid(6);
+        } else {
+            record.person.city = city;
+        }
         const QByteArray merged = MergeCard(stored, record);
         const QStringList lines = LinesOf(merged);
         for (const QString& line : present) {
-            QVERIFY2(lines.count(line) == 1, qPrintable(line + QStringLiteral(" in\n") +
-                                                       lines.join(QLatin1Char('\n'))));
+            QVERIFY2(lines.count(line) == 1,
+                     qPrintable(line + QStringLiteral(" in\n") + lines.join(QLatin1Char('\n'))));
         }
         for (const QString& line : absent) {
             QVERIFY2(!lines.contains(line), qPrintable(line));
@@ -141,18 +148,16 @@ private slots:
         const CardRead back = ReadCard(merged);
         QVERIFY(back.ok);
         BookRecord cut = back.record;
-        ApplyLimits(cut, QString(), nullptr);
-        QCOMPARE(cut.person.city, city);
+        ApplyLimits(cut);
+        QCOMPARE(ContentHash(cut), ContentHash(record));
     }
 
     // A value the book holds cut stays whole on the server until it is changed here.
     void cutValuesStayWhole() {
         const QByteArray stored = Card("N:Wolfeschlegelsteinhausen;Hubert Blaine;;;\r\n");
         BookRecord record = ReadCard(stored).record;
-        QStringList notes;
-        ApplyLimits(record, QStringLiteral("Hubert"), &notes);
+        QVERIFY(ApplyLimits(record));
         QCOMPARE(record.person.lastName, QStringLiteral("Wolfeschlegelst"));
-        QCOMPARE(notes.size(), 1);
         record.person.city = QStringLiteral("Bonn");
         QByteArray merged = MergeCard(stored, record);
         QVERIFY(LinesOf(merged).contains(

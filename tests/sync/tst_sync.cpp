@@ -321,7 +321,7 @@ private slots:
         TestBook here;
         sync::SyncSummary s = here.Sync(server_, book);
         QVERIFY2(s.error.isEmpty(), qPrintable(s.Text()));
-        QCOMPARE(s.cut, 1);
+        QCOMPARE(s.shortened, 1);
         const qint64 id =
             here.Value(QStringLiteral("SELECT ID FROM Person WHERE Uid = 'rich-1'")).toLongLong();
         QCOMPARE(
