@@ -137,6 +137,26 @@ for fmt, name in (("vcf", "vCard"), ("csv", "CSV")):
             row("  peak memory", r("import_%s_peak_mib" % fmt), "MB", (60, "< 60 MB"),
                 fmt="{:.0f}")
 row("peak memory, full book open", r("open_peak_mib"), "MB", (150, "< 150 MB"), fmt="{:.0f}")
+if r("sync_cards") is not None:
+    cards = int(r("sync_cards") or 0)
+    for key, what in (("up", "sync up, whole book ({} cards) to a local Radicale".format(cards)),
+                      ("down", "sync down, the same cards into a new book")):
+        ours, theirs = r("sync_%s_s" % key), r("vdirsyncer_%s_s" % key)
+        if ours is None:
+            rows.append((what, "failed", "<= vdirsyncer", "", "no"))
+            continue
+        ratio = "{:.2f} x vdirsyncer ({:.1f} s)".format(ours / theirs, theirs) if theirs else \
+            "vdirsyncer: failed"
+        rows.append((what, "{:.1f} s".format(ours), "<= vdirsyncer", ratio,
+                     "yes" if theirs and ours <= theirs else "NO"))
+    again, vagain = r("sync_again_s"), r("vdirsyncer_again_s")
+    if again is None:
+        rows.append(("sync again, nothing changed", "failed", "< 1 s", "", "no"))
+    else:
+        rows.append(("sync again, nothing changed ({} sent)".format(int(r("sync_again_uploaded") or 0)),
+                     "{:.2f} s".format(again), "< 1 s",
+                     "{:.2f} x vdirsyncer ({:.2f} s)".format(again / vagain, vagain) if vagain else "",
+                     "yes" if again < 1 else "NO"))
 
 head = ("what", "figure", "target", "ratio to reference", "met")
 widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(5)]

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# bench/sync.sh ROOT BIN WORK BOOK EXPORT RESULTS: the sync rows of bench/run. A local Radicale
+# with a user and password; `quorvane sync` sends the whole BOOK up into an empty address book
+# and takes the same cards down into a new book, and syncs again with nothing changed;
+# vdirsyncer sends a folder of the same cards (EXPORT split one card a file) into another
+# address book of the same server, takes the cards quorvane sent into an empty folder, and
+# syncs that again, in the same run. Every figure is a whole
+# process timed from outside; the first syncs include the finding of the address book
+# (vdirsyncer's discover).
+set -euo pipefail
+root="$1" bin="$2" work="$3" book="$4" export="$5" results="$6" # bin: where quorvane is
+repeat="${ZUK_BENCH_SYNC_REPEAT:-5}"
+put() { echo "$*" >>"$results"; }
+secs() { python3 -c 'import subprocess,sys,time; t=time.perf_counter(); r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL); print("%.4f"%(time.perf_counter()-t) if r.returncode==0 else "fail")' "$@"; }
+median() { python3 -c 'import sys,statistics; v=[float(x) for x in sys.argv[1:] if x!="fail"]; print("%.4f"%statistics.median(v) if v else "fail")' "$@"; }
+
+dir="$work/sync"
+rm -rf "$dir" && mkdir -p "$dir"
+# the server's cards in memory when there is room: the disk does not set the pace of either
+data="$dir/radicale"
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  data="$(mktemp -d /dev/shm/zuk-bench-radicale.XXXXXX)"
+fi
+port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+printf 'bench:bench-pass\n' >"$dir/users"
+cat >"$dir/radicale.conf" <<EOF
+[server]
+hosts = 127.0.0.1:$port
+[auth]
+type = htpasswd
+htpasswd_filename = $dir/users
+htpasswd_encryption = plain
+[rights]
+type = owner_only
+[storage]
+type = radicale_uidindex
+filesystem_folder = $data
+[logging]
+level = warning
+EOF
+PYTHONPATH="$root/bench" /usr/bin/radicale --config "$dir/radicale.conf" >"$dir/radicale.log" 2>&1 &
+server=$!
+cleanup() { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; case "$data" in /dev/shm/*) rm -rf "$data" ;; esac; }
+trap cleanup EXIT
+
+# HTTP to the server, as another client: dav METHOD PATH [BODY] prints the status (and, for
+# count, the number of cards)
+dav() {
+  python3 - "$port" "$@" <<'PY'
+import base64, http.client, re, sys
+port, method, path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+body = sys.argv[4] if len(sys.argv) > 4 else None
+c = http.client.HTTPConnection("127.0.0.1", port, timeout=3600)
+h = {"Authorization": "Basic " + base64.b64encode(b"bench:bench-pass").decode(),
+     "Content-Type": "application/xml; charset=utf-8"}
+if method == "COUNT":
+    h["Depth"] = "1"
+    c.request("PROPFIND", path, '<propfind xmlns="DAV:"><prop><getetag/></prop></propfind>', h)
+    r = c.getresponse(); text = r.read().decode()
+    print(max(0, len(re.findall(r"getetag>", text)) // 2 - 1))  # not the address book itself
+else:
+    c.request(method, path, body, h)
+    r = c.getresponse(); r.read(); print(r.status)
+PY
+}
+for _ in $(seq 100); do
+  python3 -c 'import socket,sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1)' "$port" 2>/dev/null && break
+  sleep 0.1
+done
+mkcol='<?xml version="1.0"?><D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><D:set><D:prop><D:resourcetype><D:collection/><C:addressbook/></D:resourcetype></D:prop></D:set></D:mkcol>'
+for name in ours theirs; do
+  [ "$(dav MKCOL "/bench/$name/" "$mkcol")" = 201 ] || { echo "sync bench: no address book made" >&2; exit 1; }
+done
+url="http://127.0.0.1:$port/bench"
+
+# vdirsyncer's folder: the same cards, one a file
+python3 - "$export" "$dir/vdir-up" <<'PY'
+import hashlib, os, re, sys
+os.makedirs(sys.argv[2], exist_ok=True)
+text = open(sys.argv[1], encoding="utf-8", newline="").read()
+for card in re.findall(r"BEGIN:VCARD\r?\n.*?END:VCARD\r?\n", text, re.S):
+    uid = re.search(r"^UID:(.*?)\r?$", card, re.M).group(1)
+    with open(os.path.join(sys.argv[2], hashlib.sha1(uid.encode()).hexdigest() + ".vcf"), "w",
+              encoding="utf-8", newline="") as f:
+        f.write(card)
+PY
+put "sync_cards $(ls "$dir/vdir-up" | wc -l)"
+vdir_config() {
+  cat <<EOF
+[general]
+status_path = "$dir/vdirsyncer-status/"
+[pair up]
+a = "folder_up"
+b = "theirs"
+collections = null
+[pair down]
+a = "ours"
+b = "folder_down"
+collections = null
+[storage folder_up]
+type = "filesystem"
+path = "$dir/vdir-up/"
+fileext = ".vcf"
+[storage folder_down]
+type = "filesystem"
+path = "$dir/vdir-down/"
+fileext = ".vcf"
+[storage theirs]
+type = "carddav"
+url = "$url/theirs/"
+username = "bench"
+password = "bench-pass"
+[storage ours]
+type = "carddav"
+url = "$url/ours/"
+username = "bench"
+password = "bench-pass"
+EOF
+}
+vdir_config >"$dir/vdirsyncer.conf"
+mkdir -p "$dir/vdir-down"
+export QUORVANE_SETTINGS="$dir/settings.ini" DBUS_SESSION_BUS_ADDRESS=
+ours() { # book [more arguments]
+  local b="$1"
+  shift
+  echo bench-pass | "$bin/quorvane" sync --server "$url/ours/" --user bench --password-stdin "$@" "$b"
+}
+export -f ours
+export bin url
+
+echo "== sync up: the whole book into an empty address book" >&2
+rm -rf "$dir/book-up" && cp -r "$book" "$dir/book-up"
+put "sync_up_s $(secs bash -c 'ours "$0"' "$dir/book-up")"
+put "sync_up_server_cards $(dav COUNT /bench/ours/)"
+put "vdirsyncer_up_s $(secs bash -c 'vdirsyncer -c "$0" discover up && vdirsyncer -c "$0" sync up' "$dir/vdirsyncer.conf")"
+put "vdirsyncer_up_server_cards $(dav COUNT /bench/theirs/)"
+
+echo "== sync down: the same cards into a new book" >&2
+rm -rf "$dir/book-down" && "$bin/quorvane" --new-book "$dir/book-down" >/dev/null
+put "sync_down_s $(secs bash -c 'ours "$0"' "$dir/book-down")"
+put "sync_down_records $(sqlite3 "$dir/book-down/ZUK.mdb" 'SELECT (SELECT count(*) FROM Person) + (SELECT count(*) FROM Business) + (SELECT count(*) FROM Dependent)')"
+put "vdirsyncer_down_s $(secs bash -c 'vdirsyncer -c "$0" discover down && vdirsyncer -c "$0" sync down' "$dir/vdirsyncer.conf")"
+put "vdirsyncer_down_files $(ls "$dir/vdir-down" | wc -l)"
+
+echo "== sync again with nothing changed, $repeat runs each" >&2
+runs=(); vruns=()
+for _ in $(seq "$repeat"); do
+  runs+=("$(secs "$bin/quorvane" sync "$dir/book-up")")
+  vruns+=("$(secs vdirsyncer -c "$dir/vdirsyncer.conf" sync down)")
+done
+put "sync_again_s $(median "${runs[@]}")"
+put "vdirsyncer_again_s $(median "${vruns[@]}")"
+"$bin/quorvane" sync "$dir/book-up" >"$dir/again.out" 2>&1 || true
+put "sync_again_uploaded $(awk -F': ' '/^Uploaded/ {gsub(",", "", $2); print $2}' "$dir/again.out")"
