@@ -5,7 +5,6 @@
 #include "app/SyncSettings.h"
 #include "data/Database.h"
 #include "data/Progress.h"
-#include "data/Schema.h"
 #include "sync/PasswordStore.h"
 #include "sync/Sync.h"
 
@@ -134,7 +133,8 @@ int RunSyncCommand(const QStringList& args,
 
     Database db;
     Error dbError;
-    if (!db.Open(dbPath, &dbError) || !Schema::CheckAndUpgrade(db, &dbError)) {
+    // the book's lock is held from here to the end of the sync
+    if (!db.Open(dbPath, &dbError)) {
         std::fprintf(stderr, "quorvane: Error %s: %s\n", qPrintable(dbError.Message),
                      qPrintable(dbError.Description));
         return 1;

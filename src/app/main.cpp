@@ -123,6 +123,8 @@ int main(int argc, char* argv[]) {
         }
         if (first == QLatin1String("sync")) {
             QCoreApplication core(argc, argv);
+            zuk::InstallTranslations();
+            zuk::BookLock::SetHolderName(QStringLiteral("quorvane sync"));
             return zuk::RunSyncCommand(
                 args.mid(1), [](const QString& given) { return ProgramDirectory(given); });
         }

@@ -1,7 +1,6 @@
 #include "sync/SyncFixture.h"
 
 #include "data/NewBook.h"
-#include "data/Schema.h"
 
 #include <QDir>
 #include <QTest>
@@ -10,11 +9,16 @@
 TestBook::TestBook() {
     QString message;
     zuk::Error error;
-    valid_ = dir_.isValid() && zuk::CreateNewBook(dir_.path(), &message) &&
-             db.Open(DbPath(), &error) && zuk::Schema::CheckAndUpgrade(db, &error);
+    valid_ =
+        dir_.isValid() && zuk::CreateNewBook(dir_.path(), &message) && db.Open(DbPath(), &error);
     if (!valid_) {
         qWarning("test book not made: %s %s", qPrintable(message), qPrintable(error.Description));
     }
+}
+
+bool TestBook::Reopen() {
+    zuk::Error error;
+    return db.Open(DbPath(), &error);
 }
 
 QString TestBook::DbPath() const {

@@ -18,6 +18,9 @@ public:
     QString DbPath() const;
 
     zuk::Database db;
+    // The book's lock goes with its connection: closed, another program may sync the book.
+    void Close() { db.Close(); }
+    bool Reopen();
 
     // Rows written as the screens write them; the book gives each its UID.
     qint64 AddPerson(const QString& first, const QString& last, const QVariantMap& fields = {});

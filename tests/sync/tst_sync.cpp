@@ -4,6 +4,7 @@
 #include "sync/SyncFixture.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -60,8 +61,10 @@ private slots:
             args << QStringLiteral("--user") << server_.User()
                  << QStringLiteral("--password-stdin");
         }
+        here.Close();
         const ProgramRun run = RunProgram(QStringList(args) << here.Dir(), settings,
                                           (server_.Password() + QLatin1Char('\n')).toUtf8());
+        QVERIFY(here.Reopen());
         QVERIFY2(run.code == 0, qPrintable(run.err + run.out));
         QVERIFY(run.out.contains(QLatin1String("Uploaded: 1")));
         QVERIFY(CardOf(server_.Cards(), here.Uid(QStringLiteral("Person"), 1)));
@@ -76,8 +79,13 @@ private slots:
             QVERIFY(passwords.exists());
             QCOMPARE(passwords.permissions() & (QFile::ReadGroup | QFile::ReadOther),
                      QFile::Permissions());
-            // the next sync needs no password given
-            const ProgramRun again = RunProgram({QStringLiteral("sync"), here.Dir()}, settings);
+            // the next sync needs no password given; while the window (here: this test) has
+            // the book, it is refused
+            ProgramRun again = RunProgram({QStringLiteral("sync"), here.Dir()}, settings);
+            QCOMPARE(again.code, 1);
+            QVERIFY2(again.err.contains(QLatin1String("in use")), qPrintable(again.err));
+            here.Close();
+            again = RunProgram({QStringLiteral("sync"), here.Dir()}, settings);
             QVERIFY2(again.code == 0, qPrintable(again.err));
         }
     }
@@ -382,6 +390,7 @@ private slots:
         }
 
         // kills a sync of dir once `progress` gives at least `atLeast`
+        bool lockHeld = true;
         auto killDuring = [&](const QString& dir, const std::function<int()>& progress,
                               int atLeast) {
             QProcess process;
@@ -399,6 +408,16 @@ private slots:
                 QThread::msleep(20);
             }
             const bool running = process.state() == QProcess::Running;
+            if (running) {
+                // the sync holds the book: no other writer meanwhile
+                Database other;
+                Error refused;
+                if (other.Open(QDir(dir).filePath(QStringLiteral("ZUK.mdb")), &refused) ||
+                    refused.Number != ErrorNumber::BookInUse) {
+                    qWarning("a second writer was let in during the sync");
+                    lockHeld = false;
+                }
+            }
             ::kill(pid_t(process.processId()), SIGKILL);
             process.waitForFinished();
             if (!running) {
@@ -409,6 +428,7 @@ private slots:
         };
         Database reader;
         Error e;
+        a.Close(); // the sync's turn
         QVERIFY(reader.OpenForReading(a.DbPath(), &e));
         auto itemsOf = [](Database& db) {
             Error ignored;
@@ -424,6 +444,8 @@ private slots:
         ProgramRun rest = RunProgram(QStringList(args) << a.Dir(), settings,
                                      (server_.Password() + QLatin1Char('\n')).toUtf8());
         QVERIFY2(rest.code == 0, qPrintable(rest.err));
+        QVERIFY(lockHeld);
+        QVERIFY(a.Reopen());
 
         std::vector<DavServer::Card> onServer = server_.CardsOf(book);
         QCOMPARE(int(onServer.size()), cards);
@@ -433,6 +455,7 @@ private slots:
 
         // down into a new book, killed halfway
         TestBook b;
+        b.Close();
         Database readerB;
         QVERIFY(readerB.OpenForReading(b.DbPath(), &e));
         QVERIFY(killDuring(
@@ -446,6 +469,8 @@ private slots:
         rest = RunProgram(QStringList(args) << b.Dir(), settings,
                           (server_.Password() + QLatin1Char('\n')).toUtf8());
         QVERIFY2(rest.code == 0, qPrintable(rest.err));
+        QVERIFY(lockHeld);
+        QVERIFY(b.Reopen());
         QCOMPARE(b.Count(QStringLiteral("SELECT count(*) FROM Person")), persons);
         QCOMPARE(b.Count(QStringLiteral("SELECT count(DISTINCT Uid) FROM Person")), persons);
         QCOMPARE(b.Count(QStringLiteral("SELECT count(*) FROM Dependent d JOIN Person p ON "
