@@ -1,5 +1,7 @@
 #include "engine/Output.h"
 
+#include "data/WriteFailure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -8,11 +10,14 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 namespace zuk::engine {
@@ -23,10 +28,6 @@ WriteFunction writeFunction = nullptr;
 
 long WriteSome(int fd, const void* data, unsigned long size) {
     return writeFunction ? writeFunction(fd, data, size) : long(::write(fd, data, size));
-}
-
-QString Native(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 // The numbers of the folders' report files: the last one given out in this run.
@@ -89,37 +90,24 @@ void SetWriteFunctionForTests(WriteFunction write) {
     writeFunction = write;
 }
 
-QString WriteFailureText(int err, const QString& file) {
-    const QString name = Native(file);
-    switch (err) {
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("The disk is full: '%1' could not be written.").arg(name);
-    case EFBIG:
-        return QStringLiteral("'%1' could not be written: it would be larger than the largest "
-                              "file this system allows.")
-            .arg(name);
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("'%1' could not be written: there is no permission to write there.")
-            .arg(name);
-    case EROFS:
-        return QStringLiteral("'%1' could not be written: the disk is read-only.").arg(name);
-    case EIO:
-        return QStringLiteral("'%1' could not be written: the disk reported an error.").arg(name);
-    default:
-        return QStringLiteral("'%1' could not be written: %2.")
-            .arg(name, QString::fromLocal8Bit(std::strerror(err)));
-    }
-}
-
 // The file under the PDF writer: buffered writes to a descriptor that keep the first failure.
+// While it is open, a write past the file-size limit fails with EFBIG instead of ending the
+// program with SIGXFSZ.
 class FileSink : public QIODevice {
 public:
-    explicit FileSink(int fd) : fd_(fd) { QIODevice::open(QIODevice::WriteOnly); }
+    explicit FileSink(int fd) : fd_(fd) {
+        QIODevice::open(QIODevice::WriteOnly);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ignoring_ = ::sigaction(SIGXFSZ, &ignore, &before_) == 0;
+    }
     ~FileSink() override {
         if (fd_ >= 0) {
             ::close(fd_);
+        }
+        if (ignoring_) {
+            ::sigaction(SIGXFSZ, &before_, nullptr);
         }
     }
     bool isSequential() const override { return true; }
@@ -177,6 +165,8 @@ private:
     int fd_;
     int err_ = 0;
     QByteArray buffer_;
+    struct sigaction before_ {};
+    bool ignoring_ = false;
 };
 
 PdfFile::PdfFile() = default;
@@ -294,14 +284,52 @@ void PdfFile::Discard() {
 
 namespace {
 
+// The print queue's library, loaded when a report first goes to a printer: a program that
+// prints to PDF files, or only shows its screens, does not load it and what it needs.
+struct CupsCalls {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsPrintFile2) printFile = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    bool loaded = false;
+};
+
+const CupsCalls& Cups() {
+    static const CupsCalls calls = [] {
+        CupsCalls c;
+        void* library = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            return c;
+        }
+        auto symbol = [library](auto& call, const char* name) {
+            call =
+                reinterpret_cast<std::remove_reference_t<decltype(call)>>(::dlsym(library, name));
+            return call != nullptr;
+        };
+        c.loaded = symbol(c.getNamedDest, "cupsGetNamedDest") &&
+                   symbol(c.freeDests, "cupsFreeDests") && symbol(c.addOption, "cupsAddOption") &&
+                   symbol(c.freeOptions, "cupsFreeOptions") &&
+                   symbol(c.printFile, "cupsPrintFile2") &&
+                   symbol(c.lastErrorString, "cupsLastErrorString");
+        return c;
+    }();
+    return calls;
+}
+
+const QString NoCups = QStringLiteral("Printing needs CUPS, the system's printing service, which "
+                                      "is not installed (Debian: libcups2). Have reports printed "
+                                      "into a folder as PDF files instead.");
+
 // The printer's queue name and instance ("name/instance"); an empty name is the default.
 cups_dest_t* FindDestination(const QString& printer) {
     const QByteArray full = printer.toUtf8();
     const int slash = full.indexOf('/');
     const QByteArray name = slash < 0 ? full : full.left(slash);
     const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
-    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(),
-                            instance.isEmpty() ? nullptr : instance.constData());
+    return Cups().getNamedDest(CUPS_HTTP_DEFAULT, name.isEmpty() ? nullptr : name.constData(),
+                               instance.isEmpty() ? nullptr : instance.constData());
 }
 
 QString NoPrinterText(const QString& printer) {
@@ -315,16 +343,25 @@ QString NoPrinterText(const QString& printer) {
 } // namespace
 
 bool PrinterAvailable(const QString& printer, QString* error) {
+    if (!Cups().loaded) {
+        *error = NoCups;
+        return false;
+    }
     cups_dest_t* dest = FindDestination(printer);
     if (!dest) {
         *error = NoPrinterText(printer);
         return false;
     }
-    cupsFreeDests(1, dest);
+    Cups().freeDests(1, dest);
     return true;
 }
 
 bool SubmitToPrinter(const PrinterJob& job, const QString& file, int* jobId, QString* error) {
+    const CupsCalls& cups = Cups();
+    if (!cups.loaded) {
+        *error = NoCups;
+        return false;
+    }
     cups_dest_t* dest = FindDestination(job.printer);
     if (!dest) {
         *error = NoPrinterText(job.printer);
@@ -334,24 +371,24 @@ bool SubmitToPrinter(const PrinterJob& job, const QString& file, int* jobId, QSt
     cups_option_t* options = nullptr;
     // The printer's own defaults first, as the lp command takes them.
     for (int i = 0; i < dest->num_options; ++i) {
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+        count = cups.addOption(dest->options[i].name, dest->options[i].value, count, &options);
     }
-    count = cupsAddOption("media",
-                          job.paper == QPageSize::A4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in",
-                          count, &options);
-    count = cupsAddOption("copies", QByteArray::number(qMax(1, job.copies)).constData(), count,
-                          &options);
+    count = cups.addOption("media",
+                           job.paper == QPageSize::A4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in",
+                           count, &options);
+    count = cups.addOption("copies", QByteArray::number(qMax(1, job.copies)).constData(), count,
+                           &options);
     // The pages are made at the paper's size: scaling would move the crop marks.
-    count = cupsAddOption("print-scaling", "none", count, &options);
+    count = cups.addOption("print-scaling", "none", count, &options);
     const int id =
-        cupsPrintFile2(CUPS_HTTP_DEFAULT, dest->name, QFile::encodeName(file).constData(),
+        cups.printFile(CUPS_HTTP_DEFAULT, dest->name, QFile::encodeName(file).constData(),
                        job.title.toUtf8().constData(), count, options);
     const QString queue = QString::fromUtf8(dest->name);
-    cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
+    cups.freeOptions(count, options);
+    cups.freeDests(1, dest);
     if (id <= 0) {
         *error = QStringLiteral("The printer '%1' did not take the report: %2")
-                     .arg(queue, QString::fromUtf8(cupsLastErrorString()));
+                     .arg(queue, QString::fromUtf8(cups.lastErrorString()));
         return false;
     }
     *jobId = id;

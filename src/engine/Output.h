@@ -11,9 +11,6 @@ namespace zuk::engine {
 
 class FileSink;
 
-// The user's text for a write to `file` that failed with `err` (an errno value).
-QString WriteFailureText(int err, const QString& file);
-
 // A PDF file being written. It is written under a hidden name in its folder and takes its own
 // name only when every page is down and the file is safely on disk; until then, and after any
 // failure, nothing of it is left under a name a user would open.

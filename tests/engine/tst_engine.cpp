@@ -3,6 +3,7 @@
 #include "common/BookFixture.h"
 #include "common/Pdf.h"
 #include "common/Seed.h"
+#include "data/WriteFailure.h"
 #include "engine/Layout.h"
 #include "engine/Output.h"
 #include "engine/Painter.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <cerrno>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace zuk::engine;
@@ -221,6 +224,7 @@ private slots:
     void documentGathersItsJobs();
     void fullDiskLeavesNoFile_data();
     void fullDiskLeavesNoFile();
+    void fileSizeLimitIsAnError();
 
 private:
     // A job on the fixture's book, printed into the PDF folder; the PDF's text or "" on failure.
@@ -1354,8 +1358,54 @@ void tst_Engine::fullDiskLeavesNoFile() {
     const bool ended = PEEndDocument(&error);
     SetWriteFunctionForTests(nullptr);
     QVERIFY(!ended);
-    QCOMPARE(error, QStringLiteral("The disk is full: '%1' could not be written.")
-                        .arg(QDir(folder.path()).filePath(QStringLiteral("report-0001.pdf"))));
+    QCOMPARE(error, zuk::WriteFailureText(
+                        ENOSPC, QDir(folder.path()).filePath(QStringLiteral("report-0001.pdf"))));
+    QVERIFY(error.startsWith(QLatin1String("The disk is full")));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList());
+}
+
+// Under a file-size limit (ulimit -f) the PDF that would grow past it fails with the reason,
+// in a process of its own that the limit would otherwise end with SIGXFSZ; no file is left.
+void tst_Engine::fileSizeLimitIsAnError() {
+    QTemporaryDir folder;
+    OutputOptions options;
+    options.pdfFolder = folder.path();
+    PESetOutputOptions(options);
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(pipe[0]);
+        const rlimit limit{8192, 8192};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        PEBeginDocument(QStringLiteral("Planner Pages"));
+        for (int n = 0; n < 8; ++n) {
+            const qint16 job = PEOpenPrintJob(TemplateFile(14));
+            PEOutputToPrinter(job, 1);
+            PESetMargins(job, 1050, 0, 500, 0);
+            PEStartPrintJob(job, true);
+        }
+        QString error;
+        const bool ended = PEEndDocument(&error);
+        const QByteArray text = error.toUtf8();
+        [[maybe_unused]] const ssize_t written =
+            ::write(pipe[1], text.constData(), size_t(text.size()));
+        ::_exit(ended ? 0 : 3);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, int(n));
+    }
+    ::close(pipe[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status), "the child ended by a signal");
+    QCOMPARE(WEXITSTATUS(status), 3);
+    QVERIFY2(QString::fromUtf8(said).contains(QLatin1String("file-size limit")), said.constData());
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              QStringList());
 }
