@@ -12,9 +12,12 @@ QString LabelSelectionSql(const QString& printTable, bool allGroups, const QStri
                           QVariantList* bounds) {
     const bool persons = printTable == QLatin1String("Person");
     bounds->clear();
-    // Every letter group, or the one given, in the order of the address pages.
-    return (persons ? QStringLiteral("Select * from Person")
-                    : QStringLiteral("Select * from Business")) +
+    // Every letter group, or the one given, in the order of the address pages; the fields a
+    // label and the list are made of.
+    return (persons ? QStringLiteral("Select ID, FirstName, LastName, AddressOne, AddressTwo, "
+                                     "City, State, ZipCode, Country from Person")
+                    : QStringLiteral("Select BusinessID, BusinessName, AddressOne, AddressTwo, "
+                                     "City, State, ZipCode, Country from Business")) +
            AddressRecordsWhere(persons, allGroups ? -1 : LetterGroupIndex(group)) +
            AddressRecordsOrder(persons);
 }
