@@ -323,12 +323,7 @@ void TestCommandLine::printTakesTheRecordsPerPage() {
              qPrintable(run.err));
     const QStringList files = PdfFiles(pdf.path());
     QVERIFY(!files.isEmpty());
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-                     QStringLiteral("1"), files.first(), QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished(30000));
-    const QString firstPage = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString firstPage = PdfText(files.first(), 1);
     QCOMPARE(int(firstPage.count(QLatin1String("Abbot"))), perPage);
     // The saved choices are as they were.
     QCOMPARE(book.Settings().GetSetting(QStringLiteral("Pages Book"), PrintSettingsSection,

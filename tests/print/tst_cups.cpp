@@ -1,5 +1,6 @@
 // Printing to a real print queue: a CUPS scheduler of the test's own on a free loopback port,
 // with a cups-pdf queue, receives the jobs the printing options screen sends.
+#include "common/Pdf.h"
 #include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
 #include "engine/PrintEngine.h"
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <arpa/inet.h>
@@ -33,17 +33,6 @@ const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noop
 const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 // cups-pdf puts the documents of a user it does not know here.
 const QString CupsPdfAnonymous = QStringLiteral("/var/spool/cups-pdf/ANONYMOUS");
-
-QString PdfInfo(const QString& file, const QString& name) {
-    QProcess pdfinfo;
-    pdfinfo.start(QStringLiteral("pdfinfo"), {file});
-    if (!pdfinfo.waitForFinished(30000)) {
-        return QString();
-    }
-    const QRegularExpression line(QStringLiteral("^") + name + QStringLiteral(":\\s*(.*)$"),
-                                  QRegularExpression::MultilineOption);
-    return line.match(QString::fromUtf8(pdfinfo.readAllStandardOutput())).captured(1).trimmed();
-}
 
 sockaddr_in Loopback(int port) {
     sockaddr_in address{};

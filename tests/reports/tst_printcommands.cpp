@@ -1283,16 +1283,18 @@ void tst_PrintCommands::cropMarksChoice() {
         }
         // Under the Classic page's bottom right corner (5.5 by 8.5 inches, 1584 by 2448 dots),
         // where the vertical mark goes.
-        QProcess render;
-        render.start(QStringLiteral("pdftoppm"),
-                     {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("288"),
-                      QStringLiteral("-x"), QString::number(1564), QStringLiteral("-y"),
-                      QString::number(2466), QStringLiteral("-W"), QStringLiteral("40"),
-                      QStringLiteral("-H"), QStringLiteral("80"), files[0]});
-        render.waitForFinished(30000);
-        const QByteArray pgm = render.readAllStandardOutput();
-        return std::any_of(pgm.end() - 40 * 80, pgm.end(),
-                           [](char dot) { return static_cast<unsigned char>(dot) < 128; });
+        const QImage page = PdfPage(files[0], 1, 288);
+        if (page.isNull()) {
+            return false;
+        }
+        for (int y = 2466; y < 2466 + 80; ++y) {
+            for (int x = 1564; x < 1564 + 40; ++x) {
+                if (qGray(page.pixel(x, y)) < 128) {
+                    return true;
+                }
+            }
+        }
+        return false;
     };
     QVERIFY(!markBelowTheCorner());
     form->chkCropMarks->click();

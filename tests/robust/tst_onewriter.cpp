@@ -1,6 +1,7 @@
 // One writer per book, with real processes: the program's window holding a book, a second
 // window and the commands beside it, the lock after a kill, and two batch prints at once.
 #include "common/BookFixture.h"
+#include "common/Pdf.h"
 #include "common/Seed.h"
 #include "common/TestFiles.h"
 #include "data/BookLock.h"
@@ -75,13 +76,6 @@ bool LockedBy(const QString& dbPath, qint64 pid) {
 int Occurrences(const QString& text, const QString& word) {
     const QRegularExpression re(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(word)));
     return int(text.count(re));
-}
-
-QString PdfText(const QString& file) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    return pdftotext.waitForFinished(30000) ? QString::fromUtf8(pdftotext.readAllStandardOutput())
-                                            : QString();
 }
 
 } // namespace
