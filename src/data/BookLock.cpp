@@ -185,7 +185,14 @@ bool BookLock::Acquire(const QString& bookPath, Error* error) {
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             if (e == EWOULDBLOCK || e == EAGAIN) {
-                err = InUse(bookPath, DescribeHolder(fd));
+                // The holder names itself just after it takes the lock: a holder that has not
+                // yet done so gets a moment to.
+                QString described = DescribeHolder(fd);
+                for (int wait = 0; described.isEmpty() && wait < 20; ++wait) {
+                    ::usleep(10000);
+                    described = DescribeHolder(fd);
+                }
+                err = InUse(bookPath, described);
             } else {
                 err = CannotLock(bookPath, lockPath, e);
             }
