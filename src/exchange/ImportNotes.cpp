@@ -108,11 +108,9 @@ QString ImportNotes::Text() const {
             text += QStringLiteral("\n  ... and %1 more").arg(skipped_.size() - ShownLines);
         }
     }
-    static const std::pair<Kind, const char*> sections[] = {
-        {Kind::Memo, "Kept whole in the memo:"},
-        {Kind::Cut, "Cut to the entry limits:"},
-        {Kind::NotImported, "Not imported:"},
-        {Kind::Ignored, "Ignored (no place in the book):"}};
+    static const std::pair<Kind, const char*> sections[] = {{Kind::Memo, "Kept whole in the memo:"},
+                                                            {Kind::Cut, "Cut to the entry limits:"},
+                                                            {Kind::NotImported, "Not imported:"}};
     for (const auto& [kind, title] : sections) {
         bool any = false;
         for (const Entry& e : entries_) {
@@ -137,6 +135,17 @@ QString ImportNotes::Text() const {
                 text += QStringLiteral(" (%1)").arg(places);
             }
         }
+    }
+    // what has no place in the book at all, in one paragraph: "column Title (3), PHOTO (1)"
+    QStringList ignored;
+    for (const Entry& e : entries_) {
+        if (e.kind == Kind::Ignored) {
+            ignored << QStringLiteral("%1 (%2)").arg(e.what).arg(e.count);
+        }
+    }
+    if (!ignored.isEmpty()) {
+        text += QStringLiteral("\n\nIgnored, with the number of values (no place in the book): ") +
+                ignored.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (nuls_ > 0) {
         text += QStringLiteral("\n\nThe file held %1 NUL %2 (the first on line %3); %4 left out "

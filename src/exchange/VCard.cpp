@@ -497,7 +497,7 @@ void Apply(CardData& d, const Property& p) {
         d.org = units.value(0);
         for (qsizetype i = 1; i < units.size(); ++i) {
             if (!units.at(i).trimmed().isEmpty()) {
-                d.ignored << QStringLiteral("ORG (its unit)");
+                d.ignored << QStringLiteral("unit of ORG");
             }
         }
     } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND") ||
@@ -833,11 +833,11 @@ bool VCardReader::State::EndCard() {
     }
     if (hasPersonName && !isBusiness) {
         if (!NamePart(d.n, 3).isEmpty()) {
-            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("N (name prefix)"), QString(),
+            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("name prefix of N"), QString(),
                       QStringLiteral("%1: %2").arg(where, NamePart(d.n, 3)));
         }
         if (!NamePart(d.n, 4).isEmpty()) {
-            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("N (name suffix)"), QString(),
+            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("name suffix of N"), QString(),
                       QStringLiteral("%1: %2").arg(where, NamePart(d.n, 4)));
         }
     }

@@ -286,9 +286,9 @@ void TestExchange::foreignVCard30() {
     QCOMPARE(r.notes.Skipped(), 0);
     // what has no place in the book is named, with its count
     QCOMPARE(r.notes.Entries(ImportNotes::Kind::Ignored),
-             (QStringList{"ORG (its unit)", "PHOTO", "X-SOMETHING-ELSE", "CATEGORIES",
-                          "N (name prefix)"}));
-    QCOMPARE(r.notes.Places(ImportNotes::Kind::Ignored, QStringLiteral("N (name prefix)")),
+             (QStringList{"unit of ORG", "PHOTO", "X-SOMETHING-ELSE", "CATEGORIES",
+                          "name prefix of N"}));
+    QCOMPARE(r.notes.Places(ImportNotes::Kind::Ignored, QStringLiteral("name prefix of N")),
              QStringList{QStringLiteral("Line 1 (Jürgen Karl Müller): Dr.")});
     QCOMPARE(r.book.persons.size(), size_t(1));
     QCOMPARE(r.book.businesses.size(), size_t(0));
@@ -939,7 +939,8 @@ void TestExchange::csvForeignHeaders() {
     report.file = QStringLiteral("/tmp/x/contacts.csv");
     report.notes.Append(r.notes);
     QVERIFY2(report.Summary().endsWith(QStringLiteral(
-                 "\n\nIgnored (no place in the book):\n  column Categories: 1 value")),
+                 "\n\nIgnored, with the number of values (no place in the book): column "
+                 "Categories (1).")),
              qPrintable(report.Summary()));
 }
 

@@ -163,7 +163,7 @@ void TestImport::commonLayouts_data() {
         << "Met at the fair\nWork phone: +1-555-555-0101;ext=22"
         << QStringList{"column Business Street: 1 value left out: AddressOne was filled from "
                        "Home Street first (Line 2 (Jürgen Müller): \"Leopoldstraße 12\")",
-                       "column Business Postal Code: 1 value", "column Job Title: 1 value",
+                       "column Business Postal Code: 1 value", "column Job Title (1)",
                        "Phone numbers: 1 value too long for the 14-character box (Line 2 "
                        "(Jürgen Müller): +1-555-555-0101;ext=22)"};
     QTest::newRow("desktop mail, a person with a business address only")
@@ -186,7 +186,7 @@ void TestImport::commonLayouts_data() {
         << "Hauptstraße 1"
         << "50667"
         << "0221 5550198/Home 0171 5550199/Cellular"
-        << "April 12 1980" << QString() << QStringList{"column Kategorien: 1 value"};
+        << "April 12 1980" << QString() << QStringList{"column Kategorien (1)"};
     QTest::newRow("desktop mail in German, a note with a semicolon")
         << "layout-desktopmail-de.csv"
         << "Otto Groß"
@@ -208,7 +208,7 @@ void TestImport::commonLayouts_data() {
                        "Address 2 - Street first",
                        "column E-mail 1 - Value: 1 value left out: the book keeps one e-mail "
                        "address (Line 2 (Ana Lópes): \"ana.lopes@example.com\")",
-                       "column Organization 1 - Title: 1 value"};
+                       "column Organization 1 - Title (1)"};
     QTest::newRow("webmail, a year-less birthday and an extension")
         << "layout-webmail.csv"
         << "Zoë Saldaña" << QString() << QString() << "5555550142x301/Home"
@@ -238,7 +238,7 @@ void TestImport::commonLayouts_data() {
         << "28013"
         << "+34915550100/Home +34612345678/Cellular"
         << "March 5 1985"
-        << "Camino 2019" << QStringList{"column Anniversary: 1 value"};
+        << "Camino 2019" << QStringList{"column Anniversary (1)"};
     QTest::newRow("webmail 2, a day and a short month")
         << "layout-webmail2.csv"
         << "Ann Lee"
@@ -256,8 +256,7 @@ void TestImport::commonLayouts_data() {
         << "July 4 1975"
         << "first line\r\nsecond line\nWork phone: +49 89 555 0100 ext. 4711"
         << QStringList{"Line 17: a card inside the card that begins on line 1, left out",
-                       "PHOTO: 1 value (Line 1 (Jürgen Müller))",
-                       "N (name prefix): 1 value (Line 1 (Jürgen Müller): Dr.)",
+                       "PHOTO (1)", "name prefix of N (1)",
                        "The file held 1 NUL byte (the first on line 25)"};
     QTest::newRow("phone vCard 2.1, a NUL byte left out")
         << "layout-phone21.vcf"
@@ -271,7 +270,7 @@ void TestImport::commonLayouts_data() {
         << "+14085550100/Cellular +14085550101/Work +14085550102/Fax"
         << "February 24 1955"
         << "Likes hiking, climbing; and tea"
-        << QStringList{"TITLE: 1 value", "ORG (its unit): 1 value",
+        << QStringList{"TITLE (1)", "unit of ORG (1)",
                        "ADR: 1 value left out: the book keeps one address (Line 1 (John Q. "
                        "Appleseed): 1 Example Way, Cupertino, CA, 95014, USA)",
                        "EMAIL: 1 value left out"};
@@ -290,7 +289,7 @@ void TestImport::commonLayouts_data() {
         << "April 12"
         << "Work phone: +1-555-555-0101;ext=22"
         << QStringList{"Line 24 (Friends): a group of contacts, not a contact; left out",
-                       "ANNIVERSARY: 1 value", "GENDER: 1 value"};
+                       "ANNIVERSARY (1)", "GENDER (1)"};
     QTest::newRow("vCard 4.0, an organization's work address")
         << "layout-contacts40.vcf"
         << "Ωmega Works"
