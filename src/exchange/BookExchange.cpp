@@ -508,6 +508,49 @@ template <class R> void KeepBirthday(R& incoming, const R& stored) {
     }
 }
 
+// The record operations StoreRecord uses, for each kind. `owner` is a dependent's person.
+void BindRecord(RowStatement& row, const PersonRecord& p, qint64) {
+    BindPerson(row, p);
+}
+void BindRecord(RowStatement& row, const BusinessRecord& b, qint64) {
+    BindBusiness(row, b);
+}
+void BindRecord(RowStatement& row, const DependentRecord& d, qint64 owner) {
+    row.Int(owner);
+    BindDependent(row, d);
+}
+void ReadRecord(sqlite3_stmt* stmt, PersonRecord& p, qint64*) {
+    ReadPerson(stmt, p);
+}
+void ReadRecord(sqlite3_stmt* stmt, BusinessRecord& b, qint64*) {
+    ReadBusiness(stmt, b);
+}
+void ReadRecord(sqlite3_stmt* stmt, DependentRecord& d, qint64* owner) {
+    ReadDependent(stmt, d);
+    *owner = sqlite3_column_int64(stmt, 1);
+}
+void KeepStored(PersonRecord& incoming, const PersonRecord& stored) {
+    KeepTexts(incoming, stored, PersonTextFields);
+    KeepPhones(incoming.phones, stored.phones);
+    KeepBirthday(incoming, stored);
+}
+void KeepStored(BusinessRecord& incoming, const BusinessRecord& stored) {
+    KeepTexts(incoming, stored, BusinessTextFields);
+    KeepPhones(incoming.phones, stored.phones);
+}
+void KeepStored(DependentRecord& incoming, const DependentRecord& stored) {
+    KeepTexts(incoming, stored, DependentTextFields);
+    KeepBirthday(incoming, stored);
+}
+// Equal as rows: a person's dependents are rows of their own.
+bool Same(const PersonRecord& a, PersonRecord b) {
+    b.dependents = a.dependents;
+    return a == b;
+}
+template <class R> bool Same(const R& a, const R& b) {
+    return a == b;
+}
+
 // The page cache of the book's connection while an import runs.
 constexpr int ImportCacheKiB = 16 * 1024;
 
@@ -516,21 +559,15 @@ class Importer : public RecordSink {
 public:
     Importer(Database& db, ImportReport* report)
         : db_(db), report_(report),
-          insertPerson_(RowStatement::Insert(db, QStringLiteral("Person"), PersonColumns())),
-          insertBusiness_(RowStatement::Insert(db, QStringLiteral("Business"), BusinessColumns())),
-          insertDependent_(
-              RowStatement::Insert(db, QStringLiteral("Dependent"), DependentColumns())),
-          updatePerson_(RowStatement::Update(db, QStringLiteral("Person"), PersonColumns().mid(1),
-                                             QStringLiteral("ID"))),
-          updateBusiness_(RowStatement::Update(db, QStringLiteral("Business"),
-                                               BusinessColumns().mid(1),
-                                               QStringLiteral("BusinessID"))),
-          updateDependent_(RowStatement::Update(db, QStringLiteral("Dependent"),
-                                                DependentColumns().mid(1),
-                                                QStringLiteral("DependentID"))),
+          persons_(db, QStringLiteral("Person"), PersonColumns(), QStringLiteral("ID")),
+          businesses_(db, QStringLiteral("Business"), BusinessColumns(),
+                      QStringLiteral("BusinessID")),
+          dependents_(db, QStringLiteral("Dependent"), DependentColumns(),
+                      QStringLiteral("DependentID")),
           transaction_(db) {}
     ~Importer() override {
-        for (sqlite3_stmt* stmt : {readPerson_, readBusiness_, readDependent_, readDependents_}) {
+        for (sqlite3_stmt* stmt :
+             {persons_.read, businesses_.read, dependents_.read, readDependents_}) {
             sqlite3_finalize(stmt);
         }
         if (cacheSize_ != 0) {
@@ -541,34 +578,21 @@ public:
     Importer& operator=(const Importer&) = delete;
 
     bool Start(Error* error) {
-        std::vector<qint64> personIds, businessIds, dependentIds;
-        if (!UsedIds(db_, QStringLiteral("SELECT ID FROM Person"), &personIds, error) ||
-            !UsedIds(db_, QStringLiteral("SELECT BusinessID FROM Business"), &businessIds, error) ||
-            !UsedIds(db_, QStringLiteral("SELECT DependentID FROM Dependent"), &dependentIds,
-                     error) ||
-            !LoadUids(QStringLiteral("SELECT Uid, ID FROM Person WHERE Uid <> ''"), &personUids_,
-                      error) ||
-            !LoadUids(QStringLiteral("SELECT Uid, BusinessID FROM Business WHERE Uid <> ''"),
-                      &businessUids_, error) ||
-            !LoadUids(QStringLiteral("SELECT Uid, DependentID FROM Dependent WHERE Uid <> ''"),
-                      &dependentUids_, error)) {
+        if (!persons_.Load(db_, QStringLiteral("Person"), QStringLiteral("ID"), MaxRecordId,
+                           error) ||
+            !businesses_.Load(db_, QStringLiteral("Business"), QStringLiteral("BusinessID"),
+                              MaxRecordId, error) ||
+            !dependents_.Load(db_, QStringLiteral("Dependent"), QStringLiteral("DependentID"),
+                              std::numeric_limits<qint32>::max(), error)) {
             return false;
         }
-        nextPerson_.emplace(std::move(personIds), MaxRecordId);
-        nextBusiness_.emplace(std::move(businessIds), MaxRecordId);
-        nextDependent_.emplace(std::move(dependentIds), std::numeric_limits<qint32>::max());
         // room for the pages an import changes, so they are written out once, at the commit
         cacheSize_ = db_.Scalar(QStringLiteral("PRAGMA cache_size"), {}, error).toLongLong();
         db_.Execute(QStringLiteral("PRAGMA cache_size = -%1").arg(ImportCacheKiB), error);
-        return transaction_.Begin(error) && SuspendUidTriggers(error) &&
-               Prepare(&readPerson_, QStringLiteral("Person"), PersonColumns(),
-                       QStringLiteral("ID = ?"), error) &&
-               Prepare(&readBusiness_, QStringLiteral("Business"), BusinessColumns(),
-                       QStringLiteral("BusinessID = ?"), error) &&
-               Prepare(&readDependent_, QStringLiteral("Dependent"), DependentColumns(),
-                       QStringLiteral("DependentID = ?"), error) &&
-               Prepare(&readDependents_, QStringLiteral("Dependent"), DependentColumns(),
-                       QStringLiteral("PersonID = ?"), error);
+        readDependents_ = db_.Prepare(QStringLiteral("SELECT %1 FROM Dependent WHERE PersonID = ?")
+                                          .arg(DependentColumns().join(QLatin1Char(','))),
+                                      {}, error);
+        return readDependents_ && transaction_.Begin(error) && SuspendUidTriggers(error);
     }
 
     bool Person(PersonRecord& p, const QString& where) override {
@@ -578,8 +602,8 @@ public:
         return Done(AddBusiness(b, where, &error_));
     }
     bool Dependent(DependentRecord& d, const QString& personUid, const QString& where) override {
-        const auto it = personUids_.constFind(personUid);
-        if (it == personUids_.cend()) {
+        const auto it = persons_.uids.constFind(personUid);
+        if (it == persons_.uids.cend()) {
             waiting_.push_back({personUid, {std::move(d), where}});
             return true;
         }
@@ -596,56 +620,14 @@ public:
     bool AddPerson(PersonRecord& p, const QString& where, Error* error) {
         ApplyEntryLimits(p, where, report_->notes);
         qint64 id = 0;
-        bool wasStored = false; // in the book before this import
-        if (const auto it = personUids_.constFind(p.uid);
-            !p.uid.isEmpty() && it != personUids_.cend()) {
-            id = *it;
-            wasStored = !addedPersons_.contains(id);
-            PersonRecord stored;
-            if (!ReadStored(readPerson_, id, error, [&] { ReadPerson(readPerson_, stored); })) {
-                return false;
-            }
-            KeepTexts(p, stored, PersonTextFields);
-            KeepPhones(p.phones, stored.phones);
-            KeepBirthday(p, stored);
-            stored.dependents = p.dependents;
-            if (p == stored) {
-                ++unchanged_.persons;
-            } else {
-                if (!updatePerson_.Begin(error)) {
-                    return false;
-                }
-                BindPerson(updatePerson_, p);
-                updatePerson_.Int(id);
-                if (!updatePerson_.Run(error)) {
-                    return false;
-                }
-                ++updated_.persons;
-            }
-        } else {
-            id = nextPerson_->Next();
-            if (id == 0) {
-                ++report_->personsRefused;
-                return true;
-            }
-            if (!insertPerson_.Begin(error)) {
-                return false;
-            }
-            const bool known = !p.uid.isEmpty(); // a UID of the file
-            if (!known) {
-                p.uid = NewUid();
-            }
-            insertPerson_.Int(id);
-            BindPerson(insertPerson_, p);
-            if (!insertPerson_.Run(error)) {
-                return false;
-            }
-            ++added_.persons;
-            if (known) {
-                personUids_.insert(p.uid, id);
-                addedPersons_.insert(id);
-            }
+        const Stored how = StoreRecord(persons_, p, 0, &id, error);
+        if (!Count(how, &ImportReport::Counts::persons, &report_->personsRefused)) {
+            return how != Stored::Failed;
         }
+        if (how == Stored::Added) {
+            addedPersons_.insert(id);
+        }
+        const bool wasStored = !addedPersons_.contains(id); // in the book before this import
         for (DependentRecord& d : p.dependents) {
             if (!AddDependent(d, id, wasStored, error)) {
                 return false;
@@ -656,59 +638,17 @@ public:
 
     bool AddBusiness(BusinessRecord& b, const QString& where, Error* error) {
         ApplyEntryLimits(b, where, report_->notes);
-        if (const auto it = businessUids_.constFind(b.uid);
-            !b.uid.isEmpty() && it != businessUids_.cend()) {
-            BusinessRecord stored;
-            if (!ReadStored(readBusiness_, *it, error,
-                            [&] { ReadBusiness(readBusiness_, stored); })) {
-                return false;
-            }
-            KeepTexts(b, stored, BusinessTextFields);
-            KeepPhones(b.phones, stored.phones);
-            if (b == stored) {
-                ++unchanged_.businesses;
-                return true;
-            }
-            if (!updateBusiness_.Begin(error)) {
-                return false;
-            }
-            BindBusiness(updateBusiness_, b);
-            updateBusiness_.Int(*it);
-            if (!updateBusiness_.Run(error)) {
-                return false;
-            }
-            ++updated_.businesses;
-            return true;
-        }
-        const qint64 id = nextBusiness_->Next();
-        if (id == 0) {
-            ++report_->businessesRefused;
-            return true;
-        }
-        if (!insertBusiness_.Begin(error)) {
-            return false;
-        }
-        const bool known = !b.uid.isEmpty(); // a UID of the file
-        if (!known) {
-            b.uid = NewUid();
-        }
-        insertBusiness_.Int(id);
-        BindBusiness(insertBusiness_, b);
-        if (!insertBusiness_.Run(error)) {
-            return false;
-        }
-        ++added_.businesses;
-        if (known) {
-            businessUids_.insert(b.uid, id);
-        }
-        return true;
+        qint64 id = 0;
+        const Stored how = StoreRecord(businesses_, b, 0, &id, error);
+        Count(how, &ImportReport::Counts::businesses, &report_->businessesRefused);
+        return how != Stored::Failed;
     }
 
     // Places the dependents whose person came after them, and commits.
     bool Finish(Error* error) {
         for (auto& [uid, waiting] : waiting_) {
-            const auto it = personUids_.constFind(uid);
-            if (it == personUids_.cend()) {
+            const auto it = persons_.uids.constFind(uid);
+            if (it == persons_.uids.cend()) {
                 report_->notes.Skip(waiting.second,
                                     QStringLiteral("a dependent of a person neither in the file "
                                                    "nor in the book, left out"));
@@ -735,6 +675,116 @@ public:
     }
 
 private:
+    // The statements and IDs of one table the import writes.
+    struct Table {
+        Table(Database& db, const QString& name, const QStringList& columns, const QString& key)
+            : columns(columns), insert(RowStatement::Insert(db, name, columns)),
+              update(RowStatement::Update(db, name, columns.mid(1), key)) {}
+        // The IDs and UIDs the book holds, and the statement that reads a row by its key.
+        bool Load(Database& db, const QString& name, const QString& key, qint64 maxId,
+                  Error* error) {
+            std::vector<qint64> used;
+            if (!UsedIds(db, QStringLiteral("SELECT %1 FROM %2").arg(key, name), &used, error)) {
+                return false;
+            }
+            ids.emplace(std::move(used), maxId);
+            sqlite3_stmt* stmt = db.Prepare(
+                QStringLiteral("SELECT Uid, %1 FROM %2 WHERE Uid <> ''").arg(key, name), {}, error);
+            if (!stmt) {
+                return false;
+            }
+            int rc;
+            QString uid;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+                SetText(uid, stmt, 0);
+                uids.insert(uid, sqlite3_column_int64(stmt, 1));
+            }
+            sqlite3_finalize(stmt);
+            if (rc != SQLITE_DONE) {
+                *error = db.LastError(rc);
+                return false;
+            }
+            read = db.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                  .arg(columns.join(QLatin1Char(',')), name, key),
+                              {}, error);
+            return read != nullptr;
+        }
+
+        QStringList columns;
+        RowStatement insert, update;
+        sqlite3_stmt* read = nullptr;
+        std::optional<IdAllocator> ids;
+        QHash<QString, qint64> uids; // the book's, and those of this import's records
+    };
+
+    enum class Stored { Failed, Added, Updated, Unchanged, Refused };
+
+    // A record into its table: the stored one with its UID updated (the file's values over
+    // the book's) or left alone when that changes nothing, else a new row with the lowest free
+    // ID (Refused when none is left). `owner` is a dependent's person.
+    template <class R> Stored StoreRecord(Table& t, R& r, qint64 owner, qint64* id, Error* error) {
+        if (const auto it = t.uids.constFind(r.uid); !r.uid.isEmpty() && it != t.uids.cend()) {
+            *id = *it;
+            R stored;
+            qint64 storedOwner = owner;
+            if (!ReadStored(t.read, *id, error,
+                            [&] { ReadRecord(t.read, stored, &storedOwner); })) {
+                return Stored::Failed;
+            }
+            KeepStored(r, stored);
+            if (Same(r, stored) && storedOwner == owner) {
+                return Stored::Unchanged;
+            }
+            if (!t.update.Begin(error)) {
+                return Stored::Failed;
+            }
+            BindRecord(t.update, r, owner);
+            t.update.Int(*id);
+            return t.update.Run(error) ? Stored::Updated : Stored::Failed;
+        }
+        *id = t.ids->Next();
+        if (*id == 0) {
+            return Stored::Refused;
+        }
+        const bool known = !r.uid.isEmpty(); // a UID of the file
+        if (!known) {
+            r.uid = NewUid();
+        }
+        if (!t.insert.Begin(error)) {
+            return Stored::Failed;
+        }
+        t.insert.Int(*id);
+        BindRecord(t.insert, r, owner);
+        if (!t.insert.Run(error)) {
+            return Stored::Failed;
+        }
+        if (known) {
+            t.uids.insert(r.uid, *id);
+        }
+        return Stored::Added;
+    }
+
+    // Counts a record stored; false when it was not (refused or failed).
+    bool Count(Stored how, int ImportReport::Counts::*kind, int* refused) {
+        switch (how) {
+        case Stored::Added:
+            ++(added_.*kind);
+            return true;
+        case Stored::Updated:
+            ++(updated_.*kind);
+            return true;
+        case Stored::Unchanged:
+            ++(unchanged_.*kind);
+            return true;
+        case Stored::Refused:
+            ++*refused;
+            return false;
+        case Stored::Failed:
+            break;
+        }
+        return false;
+    }
+
     // The book's triggers that give a new row a UID cost every INSERT a statement journal
     // (a copy of each page it changes). Every record an import stores has its UID already, so
     // they are dropped for the import's transaction and made again before it commits.
@@ -766,40 +816,10 @@ private:
         return ok;
     }
 
-    // A dependent of the person with ID personId: the stored one with its UID updated (and
-    // moved to that person), an equal one of the person's (when the person was in the book
-    // before) left alone, else a new one.
+    // A dependent of the person with ID personId: as StoreRecord, but a dependent without a
+    // UID that equals one of the person's (when the person was in the book before) is left
+    // alone.
     bool AddDependent(DependentRecord& d, qint64 personId, bool personWasStored, Error* error) {
-        qint64 id = 0;
-        if (const auto it = dependentUids_.constFind(d.uid);
-            !d.uid.isEmpty() && it != dependentUids_.cend()) {
-            id = *it;
-            DependentRecord stored;
-            qint64 storedPerson = 0;
-            if (!ReadStored(readDependent_, id, error, [&] {
-                    ReadDependent(readDependent_, stored);
-                    storedPerson = sqlite3_column_int64(readDependent_, 1);
-                })) {
-                return false;
-            }
-            KeepTexts(d, stored, DependentTextFields);
-            KeepBirthday(d, stored);
-            if (d == stored && storedPerson == personId) {
-                ++unchanged_.dependents;
-                return true;
-            }
-            if (!updateDependent_.Begin(error)) {
-                return false;
-            }
-            updateDependent_.Int(personId);
-            BindDependent(updateDependent_, d);
-            updateDependent_.Int(id);
-            if (!updateDependent_.Run(error)) {
-                return false;
-            }
-            ++updated_.dependents;
-            return true;
-        }
         if (d.uid.isEmpty() && personWasStored) {
             bool equal = false;
             sqlite3_reset(readDependents_);
@@ -820,52 +840,11 @@ private:
                 return true;
             }
         }
-        id = nextDependent_->Next();
-        if (!insertDependent_.Begin(error)) {
-            return false;
-        }
-        const bool known = !d.uid.isEmpty(); // a UID of the file
-        if (!known) {
-            d.uid = NewUid();
-        }
-        insertDependent_.Int(id);
-        insertDependent_.Int(personId);
-        BindDependent(insertDependent_, d);
-        if (!insertDependent_.Run(error)) {
-            return false;
-        }
-        ++added_.dependents;
-        if (known) {
-            dependentUids_.insert(d.uid, id);
-        }
-        return true;
-    }
-
-    bool LoadUids(const QString& sql, QHash<QString, qint64>* uids, Error* error) {
-        sqlite3_stmt* stmt = db_.Prepare(sql, {}, error);
-        if (!stmt) {
-            return false;
-        }
-        int rc;
-        QString uid;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            SetText(uid, stmt, 0);
-            uids->insert(uid, sqlite3_column_int64(stmt, 1));
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_DONE) {
-            *error = db_.LastError(rc);
-            return false;
-        }
-        return true;
-    }
-
-    bool Prepare(sqlite3_stmt** stmt, const QString& table, const QStringList& columns,
-                 const QString& where, Error* error) {
-        *stmt = db_.Prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                .arg(columns.join(QLatin1Char(',')), table, where),
-                            {}, error);
-        return *stmt != nullptr;
+        qint64 id = 0;
+        int refused = 0;
+        const Stored how = StoreRecord(dependents_, d, personId, &id, error);
+        Count(how, &ImportReport::Counts::dependents, &refused);
+        return how != Stored::Failed;
     }
 
     // Reads the row with the key id through stmt with read.
@@ -886,15 +865,9 @@ private:
 
     Database& db_;
     ImportReport* report_;
-    RowStatement insertPerson_, insertBusiness_, insertDependent_;
-    RowStatement updatePerson_, updateBusiness_, updateDependent_;
-    sqlite3_stmt* readPerson_ = nullptr;
-    sqlite3_stmt* readBusiness_ = nullptr;
-    sqlite3_stmt* readDependent_ = nullptr;
-    sqlite3_stmt* readDependents_ = nullptr;
-    std::optional<IdAllocator> nextPerson_, nextBusiness_, nextDependent_;
-    QHash<QString, qint64> personUids_, businessUids_, dependentUids_;
-    QSet<qint64> addedPersons_; // persons of this import that a later record may name
+    Table persons_, businesses_, dependents_;
+    sqlite3_stmt* readDependents_ = nullptr; // the dependents of a person
+    QSet<qint64> addedPersons_;              // the persons this import added
     ImportReport::Counts added_, updated_, unchanged_;
     std::vector<std::pair<QString, std::pair<DependentRecord, QString>>> waiting_;
     QStringList suspended_; // the CREATE TRIGGER statements of the triggers dropped

@@ -1264,15 +1264,7 @@ qint64 CsvReader::Line() const {
 }
 
 ReadResult ReadCsv(const QByteArray& data) {
-    ReadResult result;
-    ResultSink sink(&result);
-    CsvReader reader(sink);
-    TextInput input(result.notes, [&reader](QByteArrayView bytes) { return reader.Feed(bytes); });
-    input.Feed(data);
-    input.Finish();
-    reader.Finish();
-    sink.Finish();
-    return result;
+    return ReadWhole<CsvReader>(data);
 }
 
 std::vector<QStringList> ParseCsvRows(const QString& text) {

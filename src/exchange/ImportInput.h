@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/ImportNotes.h"
+#include "exchange/Records.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -61,6 +62,19 @@ private:
     QByteArray scratch_;
     qint64 line_ = 1;
 };
+
+// All the records of a file's bytes, read at once by a Reader (VCardReader, CsvReader).
+template <class Reader> ReadResult ReadWhole(const QByteArray& data) {
+    ReadResult result;
+    ResultSink sink(&result);
+    Reader reader(sink);
+    TextInput input(result.notes, [&reader](QByteArrayView bytes) { return reader.Feed(bytes); });
+    input.Feed(data);
+    input.Finish();
+    reader.Finish();
+    sink.Finish();
+    return result;
+}
 
 // Text of a file's bytes: UTF-8 when they are UTF-8, else Windows-1252 (which holds Latin-1's
 // letters).

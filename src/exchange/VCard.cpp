@@ -647,6 +647,14 @@ template <class R> void ReadAddress(const CardAddress* a, R& r) {
     }
 }
 
+template <class R> void TakeBirthday(const std::optional<Birthday>& birthday, R& r) {
+    if (birthday) {
+        r.birthMonth = birthday->month;
+        r.birthDate = birthday->day;
+        r.birthYear = birthday->year;
+    }
+}
+
 // The card's phones with the types their groups' labels give them.
 std::vector<std::pair<int, Phone>> CardPhones(const CardData& d) {
     std::vector<std::pair<int, Phone>> out;
@@ -869,11 +877,7 @@ bool VCardReader::State::EndCard() {
         dep.middleName = middle;
         dep.lastName = last;
         dep.spouse = d.spouse;
-        if (d.birthday) {
-            dep.birthMonth = d.birthday->month;
-            dep.birthDate = d.birthday->day;
-            dep.birthYear = d.birthday->year;
-        }
+        TakeBirthday(d.birthday, dep);
         dep.ssn = d.ssn;
         dep.memo = d.note;
         dep.uid = d.uid;
@@ -923,11 +927,7 @@ bool VCardReader::State::EndCard() {
     p.memo = d.note;
     PlacePhones(CardPhones(d), p.phones, p.memo, where, notes);
     p.company = d.org;
-    if (d.birthday) {
-        p.birthMonth = d.birthday->month;
-        p.birthDate = d.birthday->day;
-        p.birthYear = d.birthday->year;
-    }
+    TakeBirthday(d.birthday, p);
     p.ssn = d.ssn;
     p.email = email;
     p.internet = url;
@@ -1013,15 +1013,7 @@ qint64 VCardReader::Line() const {
 }
 
 ReadResult ReadVCards(const QByteArray& data) {
-    ReadResult result;
-    ResultSink sink(&result);
-    VCardReader reader(sink);
-    TextInput input(result.notes, [&reader](QByteArrayView bytes) { return reader.Feed(bytes); });
-    input.Feed(data);
-    input.Finish();
-    reader.Finish();
-    sink.Finish();
-    return result;
+    return ReadWhole<VCardReader>(data);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "common/BookFixture.h"
 #include "common/Seed.h"
+#include "common/StoredBook.h"
 #include "data/Database.h"
 #include "exchange/BookExchange.h"
 #include "exchange/Csv.h"
@@ -141,16 +142,6 @@ AddressBook SampleBook() {
     PersonRecord plain;
     plain.lastName = QStringLiteral("Only");
     book.persons.push_back(plain);
-    return book;
-}
-
-AddressBook ReadBack(const QString& dbPath) {
-    zuk::Database db;
-    zuk::Error error;
-    AddressBook book;
-    if (!db.Open(dbPath, &error) || !ReadBook(db, &book, &error)) {
-        qWarning("%s", qPrintable(error.Description));
-    }
     return book;
 }
 
@@ -392,7 +383,7 @@ void TestExchange::roundTrip() {
     QVERIFY2(ImportRecords(db, seed, &first, &error), qPrintable(error.Description));
     db.Close();
     QVERIFY2(first.notes.IsEmpty(), qPrintable(first.notes.Text()));
-    const AddressBook stored = ReadBack(from.DbPath());
+    const AddressBook stored = StoredBook(from.DbPath());
     QCOMPARE(stored.persons.size(), size_t(4));
 
     const QString file = from.Dir() + QLatin1Char('/') + fileName;
@@ -433,7 +424,7 @@ void TestExchange::roundTrip() {
     QCOMPARE(report.added.businesses, 3);
     QCOMPARE(report.added.dependents, 6);
     QVERIFY2(report.notes.IsEmpty(), qPrintable(report.notes.Text()));
-    const AddressBook again = ReadBack(to.DbPath());
+    const AddressBook again = StoredBook(to.DbPath());
     QCOMPARE(again.persons.size(), stored.persons.size());
     for (size_t i = 0; i < stored.persons.size(); ++i) {
         QCOMPARE(again.persons[i].dependents, stored.persons[i].dependents);
@@ -467,7 +458,7 @@ void TestExchange::reimportUpdatesByUid() {
         ImportReport first;
         QVERIFY2(ImportRecords(db, seed, &first, &error), qPrintable(error.Description));
     }
-    const AddressBook stored = ReadBack(book.DbPath());
+    const AddressBook stored = StoredBook(book.DbPath());
     const QString file = book.Dir() + QLatin1Char('/') + fileName;
     QString message;
     QVERIFY2(ExportFile(book.DbPath(), file, &message), qPrintable(message));
@@ -479,7 +470,7 @@ void TestExchange::reimportUpdatesByUid() {
         QVERIFY2(ImportFile(into, file, &report, &error), qPrintable(error));
         QCOMPARE(report.added.Total() + report.unchanged.Total(), 13);
         QCOMPARE(report.updated.Total(), 0);
-        QCOMPARE(ReadBack(into).persons, stored.persons);
+        QCOMPARE(StoredBook(into).persons, stored.persons);
     }
     ImportReport again;
     QString error;
@@ -514,7 +505,7 @@ void TestExchange::reimportUpdatesByUid() {
                                                       "updated.")));
     AddressBook expected = stored;
     expected.persons[0].city = QStringLiteral("Basel");
-    QCOMPARE(ReadBack(other.DbPath()).persons, expected.persons);
+    QCOMPARE(StoredBook(other.DbPath()).persons, expected.persons);
 }
 
 void TestExchange::exportWritesWholeBookInIdOrder_data() {
@@ -538,7 +529,7 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
                                "(5, 1, 'a2')"),
                 QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES "
                                "(7, 'Seven'), (2, 'Two')")});
-    const AddressBook stored = ReadBack(book.DbPath());
+    const AddressBook stored = StoredBook(book.DbPath());
     QCOMPARE(stored.persons.size(), size_t(5999));
     QCOMPARE(stored.persons[0].firstName, QStringLiteral("Fürst6000"));
     auto names = [](const PersonRecord& p) {
@@ -789,7 +780,7 @@ void TestExchange::importCutsToEntryLimits() {
     ImportReport report;
     QString error;
     QVERIFY(ImportFile(book.DbPath(), file, &report, &error));
-    const AddressBook stored = ReadBack(book.DbPath());
+    const AddressBook stored = StoredBook(book.DbPath());
     QCOMPARE(stored.persons.size(), size_t(1));
     QCOMPARE(stored.persons[0].lastName, Repeat(QLatin1Char('L'), 15));
     QCOMPARE(stored.persons[0].firstName, Repeat(QChar(0x00C9), 15));

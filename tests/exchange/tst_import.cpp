@@ -1,6 +1,7 @@
 // Import of the files other programs write, and of files that are no such thing: every value
 // read lands in the book or is named in the summary.
 #include "common/BookFixture.h"
+#include "common/StoredBook.h"
 #include "common/TestFiles.h"
 #include "data/Database.h"
 #include "data/Progress.h"
@@ -20,16 +21,6 @@
 using namespace zuk::exchange;
 
 namespace {
-
-AddressBook ReadBack(const QString& dbPath) {
-    zuk::Database db;
-    zuk::Error error;
-    AddressBook book;
-    if (!db.Open(dbPath, &error) || !ReadBook(db, &book, &error)) {
-        qWarning("%s", qPrintable(error.Description));
-    }
-    return book;
-}
 
 QString Birthday(const QString& month, int day, const QString& year) {
     QStringList parts;
@@ -69,7 +60,7 @@ Imported Import(const QString& file, zuk::Progress* progress = nullptr) {
     Imported out;
     out.ok = ImportFile(book.DbPath(), file, &out.report, &out.error, progress);
     out.summary = out.report.Summary();
-    out.book = ReadBack(book.DbPath());
+    out.book = StoredBook(book.DbPath());
     return out;
 }
 
@@ -540,7 +531,7 @@ void TestImport::fileSizeLimitIsAnError() {
         Quorvane(QStringLiteral("ulimit -f 256"), {QStringLiteral("import"), file, book.Dir()});
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains(QStringLiteral("file-size limit")), qPrintable(run.err));
-    QVERIFY(ReadBack(book.DbPath()).persons.empty());
+    QVERIFY(StoredBook(book.DbPath()).persons.empty());
 }
 
 // Texts a spreadsheet would run as formulas go out with an apostrophe before them, and come
@@ -566,7 +557,7 @@ void TestImport::formulaTextsExportedSafely() {
         ImportReport report;
         QVERIFY2(ImportRecords(db, records, &report, &error), qPrintable(error.Description));
     }
-    const AddressBook stored = ReadBack(from.DbPath());
+    const AddressBook stored = StoredBook(from.DbPath());
     const QString file = from.Dir() + QStringLiteral("/out.csv");
     QString message;
     QVERIFY2(ExportFile(from.DbPath(), file, &message), qPrintable(message));
@@ -582,7 +573,7 @@ void TestImport::formulaTextsExportedSafely() {
     ImportReport report;
     QString error;
     QVERIFY2(ImportFile(to.DbPath(), file, &report, &error), qPrintable(error));
-    QCOMPARE(ReadBack(to.DbPath()).persons, stored.persons);
+    QCOMPARE(StoredBook(to.DbPath()).persons, stored.persons);
 }
 
 // A cancelled import keeps the records read before the Cancel and says where it stopped; a
@@ -600,7 +591,7 @@ void TestImport::cancelKeepsWhatWasRead() {
     CancelAtOnce cancel;
     QVERIFY2(ImportFile(book.DbPath(), file, &report, &error, &cancel), qPrintable(error));
     QVERIFY(report.cancelled);
-    const int kept = static_cast<int>(ReadBack(book.DbPath()).persons.size());
+    const int kept = static_cast<int>(StoredBook(book.DbPath()).persons.size());
     QVERIFY2(kept > 0 && kept < 2000, qPrintable(QString::number(kept)));
     QCOMPARE(report.added.persons, kept);
     QVERIFY2(report.Summary().startsWith(QStringLiteral("The import from many.csv was cancelled "

@@ -1,6 +1,7 @@
 // Our vCard export read by other programs Debian packages: khard (every card, with its UID)
 // and abook.
 #include "common/BookFixture.h"
+#include "common/StoredBook.h"
 #include "data/Database.h"
 #include "exchange/BookExchange.h"
 
@@ -92,9 +93,7 @@ Exported Export(BookFixture& book) {
         qWarning("%s", qPrintable(error.Description));
     }
     db.Close();
-    AddressBook stored;
-    db.Open(book.DbPath(), &error);
-    ReadBook(db, &stored, &error);
+    const AddressBook stored = StoredBook(book.DbPath());
     Exported out;
     for (const PersonRecord& p : stored.persons) {
         out.cards << std::pair{p.uid, p.firstName + QLatin1Char(' ') + p.lastName};
