@@ -165,11 +165,19 @@ int MonthNumber(const QString& name) {
     if (numeric) {
         return text.size() <= 2 && number >= 1 && number <= 12 ? number : 0;
     }
-    for (int i = 0; i < Months.size(); ++i) {
-        const QString& month = Months.at(i);
-        if (month.compare(text, Qt::CaseInsensitive) == 0 ||
-            (text.size() >= 3 && month.startsWith(text, Qt::CaseInsensitive))) {
-            return i + 1;
+    // English, and German as the German exports of mail programs write them
+    static const QStringList german = {
+        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("M\u00e4rz"),
+        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
+        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
+        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember")};
+    for (const QStringList* names : {&Months, &german}) {
+        for (int i = 0; i < names->size(); ++i) {
+            const QString& month = names->at(i);
+            if (month.compare(text, Qt::CaseInsensitive) == 0 ||
+                (text.size() >= 3 && month.startsWith(text, Qt::CaseInsensitive))) {
+                return i + 1;
+            }
         }
     }
     return 0;

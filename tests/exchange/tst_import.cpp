@@ -119,6 +119,8 @@ private slots:
     void commonLayouts();
     void encodings_data();
     void encodings();
+    void months_data();
+    void months();
     void fittingPhone_data();
     void fittingPhone();
     void longNumbersStayApart();
@@ -356,6 +358,27 @@ void TestImport::encodings() {
     const ReadResult cp = ReadCsv("First Name,Company\r\nZo\xEB,Caf\xE9 \x80 \x96 Co\r\n");
     QCOMPARE(cp.book.persons[0].firstName, QStringLiteral("Zoë"));
     QCOMPARE(cp.book.persons[0].company, QStringLiteral("Café € – Co"));
+}
+
+void TestImport::months_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("month"); // 0: not a month
+    QTest::newRow("number") << "7" << 7;
+    QTest::newRow("number, two digits") << "07" << 7;
+    QTest::newRow("name") << "July" << 7;
+    QTest::newRow("abbreviation with a dot") << "jul." << 7;
+    QTest::newRow("German name") << "M\u00e4rz" << 3;
+    QTest::newRow("German May") << "Mai" << 5;
+    QTest::newRow("past December") << "13" << 0;
+    QTest::newRow("three digits") << "007" << 0;
+    QTest::newRow("too short to tell") << "Ma" << 0;
+    QTest::newRow("no month") << "Smarch" << 0;
+}
+
+void TestImport::months() {
+    QFETCH(QString, text);
+    QFETCH(int, month);
+    QCOMPARE(MonthNumber(text), month);
 }
 
 void TestImport::fittingPhone_data() {
