@@ -136,6 +136,12 @@ for fmt, name in (("vcf", "vCard"), ("csv", "CSV")):
         if kind == "import":
             row("  peak memory", r("import_%s_peak_mib" % fmt), "MB", (60, "< 60 MB"),
                 fmt="{:.0f}")
+rows_s, abook_s = r("import_rows_s"), r("abook_import_vcf_s")
+if rows_s is not None:
+    rows.append(("  the same rows by the sqlite3 shell, from another book",
+                 "{:.2f} s".format(rows_s), "",
+                 "{:.2f} x abook ({:.2f} s)".format(rows_s / abook_s, abook_s) if abook_s else "",
+                 ""))
 row("peak memory, full book open", r("open_peak_mib"), "MB", (150, "< 150 MB"), fmt="{:.0f}")
 if r("sync_cards") is not None:
     cards = int(r("sync_cards") or 0)
