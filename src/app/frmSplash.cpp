@@ -2,9 +2,12 @@
 
 #include "app/AppFrame.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <QWindow>
 
 frmSplash::frmSplash(zuk::AppFrame& app, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
@@ -44,4 +47,17 @@ frmSplash::frmSplash(zuk::AppFrame& app, QWidget* parent)
     setWindowTitle(QStringLiteral("Loading ") + app.AppName + QStringLiteral("..."));
     adjustSize();
     zuk::AppFrame::CenterForm(this);
+}
+
+void frmSplash::ShowPainted() {
+    show();
+    // A window manager maps a new window some time after it is shown; it can be painted only
+    // then. Until it is, only pending window events run, no input.
+    const QDeadlineTimer deadline(1000);
+    while (windowHandle() && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(
+            QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
+    repaint();
+    zuk::AppFrame::DoEvents();
 }

@@ -14,6 +14,10 @@ class frmSplash : public QDialog {
 public:
     explicit frmSplash(zuk::AppFrame& app, QWidget* parent = nullptr);
 
+    // Shows the screen and returns once it is on the screen and painted (or after a second),
+    // so that it is not an empty frame during the work that follows.
+    void ShowPainted();
+
     QLabel* picZUK = nullptr;
     QLabel* lblProduct = nullptr;
     QLabel* lblVersion = nullptr;

@@ -72,8 +72,7 @@ bool frmMain::Load() {
 
     app_.BusyCursor();
     auto splash = std::make_unique<frmSplash>(app_, this);
-    splash->show();
-    AppFrame::DoEvents();
+    splash->ShowPainted();
 
     AppFrame::CenterForm(this);
 
