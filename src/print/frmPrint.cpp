@@ -251,16 +251,19 @@ void frmPrint::BuildPageSettingsTab(QWidget* page) {
     cmdDefaults = Named(new QPushButton(QStringLiteral("Use Default Settings"), pnlMargins),
                         QStringLiteral("cmdDefaults"));
     cmdDefaults->setAutoDefault(false);
+    // Each label beside its box; the room to spare goes between the two pairs of a row.
     auto* grid = new QGridLayout(pnlMargins);
     grid->addWidget(lblLeftMargin, 0, 0);
     grid->addWidget(txtLeftMargin, 0, 1);
-    grid->addWidget(lblTopMargin, 0, 2);
-    grid->addWidget(txtTopMargin, 0, 3);
+    grid->addWidget(lblTopMargin, 0, 3);
+    grid->addWidget(txtTopMargin, 0, 4);
     grid->addWidget(lblRightMargin, 1, 0);
     grid->addWidget(txtRightMargin, 1, 1);
-    grid->addWidget(lblBottomMargin, 1, 2);
-    grid->addWidget(txtBottomMargin, 1, 3);
-    grid->addWidget(cmdDefaults, 2, 0, 1, 4, Qt::AlignHCenter);
+    grid->addWidget(lblBottomMargin, 1, 3);
+    grid->addWidget(txtBottomMargin, 1, 4);
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnStretch(2, 1);
+    grid->addWidget(cmdDefaults, 2, 0, 1, 5, Qt::AlignHCenter);
 
     chkLabelMargins = Named(new QCheckBox(QStringLiteral("Labels"), fraSetMargins),
                             QStringLiteral("chkLabelMargins"));

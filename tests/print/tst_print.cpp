@@ -118,6 +118,7 @@ private slots:
 
     // margins
     void marginsInTwipsAndInches();
+    void marginLabelsBesideTheirBoxes();
     void labelMargins();
     void smallMarginShownAsTenth();
     void marginBoxInput_data();
@@ -916,6 +917,33 @@ void tst_Print::marginsInTwipsAndInches() {
     QCOMPARE(Stored("Measurement"), QStringLiteral("0"));
     QCOMPARE(MarginTexts(), QStringList({"1051", "0", "504", "3355"}));
     QVERIFY(book->prompter.calls.isEmpty());
+}
+
+// Each margin box right after the labels of its column: the page's spare room lies between the
+// two columns of pairs, not between a label and its box.
+void tst_Print::marginLabelsBesideTheirBoxes() {
+    Open();
+    form->tabReports->setCurrentIndex(2);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const std::pair<QLabel*, QLineEdit*> columns[][2] = {
+        {{form->lblLeftMargin, form->txtLeftMargin}, {form->lblRightMargin, form->txtRightMargin}},
+        {{form->lblTopMargin, form->txtTopMargin}, {form->lblBottomMargin, form->txtBottomMargin}}};
+    for (const auto& column : columns) {
+        int textEnd = 0;
+        for (const auto& [label, box] : column) {
+            textEnd = std::max(textEnd,
+                               label->x() + label->fontMetrics().horizontalAdvance(label->text()));
+        }
+        for (const auto& [label, box] : column) {
+            QVERIFY2(box->x() > textEnd && box->x() - textEnd <= 24,
+                     qPrintable(QStringLiteral("the labels end at %1, the box of %2 begins at %3")
+                                    .arg(textEnd)
+                                    .arg(label->text())
+                                    .arg(box->x())));
+            QCOMPARE(box->geometry().center().y(), label->geometry().center().y());
+        }
+    }
 }
 
 void tst_Print::labelMargins() {
