@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -129,9 +130,16 @@ void FitToScreen(QWidget* window, bool fixed) {
         }
         return;
     }
+    // A page that scrolls one way takes the room of that scroll bar too, so that it need not
+    // scroll the other way as well where the screen has that room.
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    bool down = hint.height() > room.height();
+    const bool across = hint.width() + (down ? bar : 0) > room.width();
+    down = down || hint.height() + (across ? bar : 0) > room.height();
+    const QSize size = hint + QSize(down ? bar : 0, across ? bar : 0);
     window->setMinimumSize(window->minimumSizeHint().boundedTo(room));
-    window->setMaximumSize(fixed ? hint : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    window->resize(hint.boundedTo(room));
+    window->setMaximumSize(fixed ? size : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    window->resize(size.boundedTo(room));
 }
 
 void AppFrame::ShowError(const Error& error) {

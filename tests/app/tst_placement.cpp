@@ -130,6 +130,21 @@ void tst_Placement::screens() {
                             .arg(window->frameGeometry().height())
                             .arg(free.width())
                             .arg(free.height())));
+    // A page scrolls across, or down, only where the screen has no more room that way (but
+    // for what a window manager's frame may take): a window that scrolls one way has the room
+    // for that scroll bar too.
+    if (auto* page = window->findChild<QScrollArea*>(QStringLiteral("scrollPage"))) {
+        QVERIFY2(!page->horizontalScrollBar()->isVisible() ||
+                     window->frameGeometry().width() >= free.width() - 8,
+                 qPrintable(screen + QStringLiteral(" scrolls across, %1 of %2 wide")
+                                         .arg(window->frameGeometry().width())
+                                         .arg(free.width())));
+        QVERIFY2(!page->verticalScrollBar()->isVisible() ||
+                     window->frameGeometry().height() >= free.height() - 32,
+                 qPrintable(screen + QStringLiteral(" scrolls down, %1 of %2 high")
+                                         .arg(window->frameGeometry().height())
+                                         .arg(free.height())));
+    }
     if (auto* bar = window->findChild<QMenuBar*>()) {
         QVERIFY(window->rect().contains(QRect(bar->mapTo(window, QPoint()), bar->size())));
     }
