@@ -2,6 +2,7 @@
 // print job that runs it through the report engine.
 #include "app/AppFrame.h"
 #include "engine/Layout.h"
+#include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
 #include "engine/Template.h"
 #include "print/PrinterSetup.h"
@@ -26,18 +27,24 @@ using namespace zuk::engine;
 
 namespace {
 
+// Room for the window manager's frame and title bar around a window.
+const QMargins PreviewFrame(8, 32, 8, 8);
+
+// The screen's free area less a window's frame; empty without a screen.
+QRect PreviewRoom(const QWidget* form) {
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().marginsRemoved(PreviewFrame) : QRect();
+}
+
 // Where a preview opens: 100, 100 at 500 by 300, within the screen's free area; the halves of
 // a Large planner page side by side, the left half on the left.
 QRect PreviewPlace(const QWidget* form, const QString& reportFile) {
-    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     QRect place(100, 100, 500, 300);
-    if (!screen) {
+    const QRect room = PreviewRoom(form);
+    if (room.isEmpty()) {
         return place;
     }
-    const QRect free = screen->availableGeometry();
-    // Room for the window manager's frame and title bar around the window.
-    const QMargins frame(8, 32, 8, 8);
-    const QRect room = free.marginsRemoved(frame);
+    const QMargins frame = PreviewFrame;
     const bool left = reportFile.endsWith(LargePlannerLeft);
     const bool right = reportFile.endsWith(LargePlannerRight);
     if (left || right) {
@@ -250,6 +257,17 @@ bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
     PESetNthTableLocation(job, 0, location);
 
     const qint16 result = PEStartPrintJob(job, true);
+    if (PreviewWindow* preview = toPrinter ? nullptr : PEPreviewWindow(job)) {
+        // A preview wider or taller than its place (its bar needs a least width, more on a
+        // scaled screen) is moved back into the screen's free area; the halves of a Large page
+        // then overlap, the left one still on the left.
+        const QRect room = PreviewRoom(this);
+        if (!room.isEmpty()) {
+            preview->move(
+                qMax(room.left(), qMin(preview->x(), room.right() + 1 - preview->width())),
+                qMax(room.top(), qMin(preview->y(), room.bottom() + 1 - preview->height())));
+        }
+    }
     AppFrame::DoEvents();
     if (result == 1) {
         return true;

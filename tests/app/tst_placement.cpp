@@ -6,6 +6,8 @@
 #include "common/Seed.h"
 #include "details/frmDependent.h"
 #include "details/frmMemo.h"
+#include "engine/PreviewWindow.h"
+#include "engine/PrintEngine.h"
 #include "main/frmMain.h"
 #include "print/frmPrint.h"
 #include "reports/frmLabels.h"
@@ -35,6 +37,7 @@ private slots:
     void initTestCase();
     void screens_data();
     void screens();
+    void largePlannerPreviews();
 
 private:
     std::unique_ptr<BookFixture> book;
@@ -183,6 +186,39 @@ void tst_Placement::screens() {
         }
     }
     window->hide();
+}
+
+// The two halves of a Large planner page previewed: each window inside the free area, the left
+// half on the left, also where the screen is too narrow for both side by side.
+void tst_Placement::largePlannerPreviews() {
+    app->SystemDir = qEnvironmentVariable("ZUK_TEMPLATE_DIR");
+    frmPrint print(*app);
+    print.Load();
+    print.optPlannerType[0]->setChecked(true);
+    print.optReportType[2]->setChecked(true); // Planner Pages
+    print.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&print));
+    print.cmdPreview->click();
+    QCOMPARE(print.OpenJobs.size(), size_t(2));
+    const QRect free = print.screen()->availableGeometry();
+    QRect halves[2];
+    for (int i = 0; i < 2; ++i) {
+        QWidget* preview = zuk::engine::PEPreviewWindow(print.OpenJobs[size_t(i)]);
+        QVERIFY(preview);
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        halves[i] = preview->frameGeometry();
+        QVERIFY2(free.contains(halves[i]),
+                 qPrintable(QStringLiteral("half %1 at %2,%3 %4x%5 in %6x%7")
+                                .arg(i)
+                                .arg(halves[i].x())
+                                .arg(halves[i].y())
+                                .arg(halves[i].width())
+                                .arg(halves[i].height())
+                                .arg(free.width())
+                                .arg(free.height())));
+    }
+    QVERIFY(halves[0].left() < halves[1].left());
+    print.cmdClose->click();
 }
 
 int main(int argc, char* argv[]) {
