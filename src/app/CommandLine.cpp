@@ -277,6 +277,7 @@ int RunPrintCommand(const PrintCommandOptions& options) {
     const int before = static_cast<int>(engine::PEWrittenFiles().size());
     {
         frmPrint form(frame);
+        form.SetWritesFactoryMargins(false); // the scratch settings go with the run
         form.Load();
         form.optRecords[size_t(options.kind)]->setChecked(true);
         form.optPlannerType[size_t(options.plannerSize)]->setChecked(true);

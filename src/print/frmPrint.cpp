@@ -367,7 +367,9 @@ void frmPrint::Load() {
     OpenReportEngine();
     OpenJobs.clear();
     OpenJobCount = 0;
-    WriteDefaultMargins();
+    if (writesFactoryMargins_) {
+        WriteDefaultMargins();
+    }
     Error error;
     if (!LoadPrintSettings(&error)) {
         app_.ShowError(error);

@@ -39,6 +39,9 @@ public:
 
     // The load sequence, run once before the screen is shown.
     void Load();
+    // Off for a run on settings that are thrown away afterwards (the print command's scratch
+    // copy): every margin read falls back on the factory value of its key anyway.
+    void SetWritesFactoryMargins(bool writes) { writesFactoryMargins_ = writes; }
 
     QFrame* pnlRecords = nullptr;
     std::array<QRadioButton*, 2> optRecords{};
@@ -267,6 +270,7 @@ private:
     bool listHoldsMonths_ = true;
     std::array<QString, 4> lastMarginText_;
     bool unloaded_ = false;
+    bool writesFactoryMargins_ = true;
     frmLabels* labelScreen_ = nullptr;
     std::unique_ptr<zuk::Progress> progress_;
     QString reportedError_; // the last engine failure shown during an output
