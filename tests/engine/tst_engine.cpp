@@ -227,6 +227,13 @@ private slots:
     void fileSizeLimitIsAnError();
 
 private:
+    // Printed jobs go into the PDF folder, on A4 or Letter paper.
+    void PrintOnPaper(bool a4) {
+        OutputOptions options;
+        options.pdfFolder = pdfDir.path();
+        options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
+        PESetOutputOptions(options);
+    }
     // A job on the fixture's book, printed into the PDF folder; the PDF's text or "" on failure.
     QString PrintToPdf(int number, QString* error = nullptr);
 
@@ -495,10 +502,7 @@ void tst_Engine::pagesThatDoNotFitAreRefused() {
     QFETCH(bool, a4);
     QFETCH(QList<int>, margins);
     QFETCH(bool, fits);
-    OutputOptions options;
-    options.pdfFolder = pdfDir.path();
-    options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
-    PESetOutputOptions(options);
+    PrintOnPaper(a4);
     const int before = int(PEWrittenFiles().size());
     const qint16 job = PEOpenPrintJob(TemplateFile(number));
     PEOutputToPrinter(job, 1);
@@ -1142,10 +1146,7 @@ void tst_Engine::plannerPageMustLieOnThePaper() {
     QFETCH(bool, rightSide);
     QFETCH(int, leftMargin);
     QFETCH(QString, refusal);
-    OutputOptions options;
-    options.pdfFolder = pdfDir.path();
-    options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
-    PESetOutputOptions(options);
+    PrintOnPaper(a4);
     QString why;
     QCOMPARE(
         PEReportFits(TemplateFile(number), qint16(leftMargin), 0, 500, 500, true, rightSide, &why),
@@ -1196,10 +1197,7 @@ void tst_Engine::cropMarksAtThePageCorners() {
     QFETCH(bool, rightSide);
     QFETCH(int, leftMargin);
     QFETCH(QRect, page);
-    OutputOptions options;
-    options.pdfFolder = pdfDir.path();
-    options.paper = a4 ? QPageSize::A4 : QPageSize::Letter;
-    PESetOutputOptions(options);
+    PrintOnPaper(a4);
     const QSize sheet = a4 ? QSize(11906, 16838) : QSize(12240, 15840);
     const qint16 job = PEOpenPrintJob(TemplateFile(number));
     PEOutputToPrinter(job, 1);
