@@ -47,6 +47,20 @@ QString HostText(const QUrl& url) {
     return url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
 }
 
+// The multistatus of a 207 answer; any other answer, or one that cannot be read, is the
+// failure.
+bool TakeMultistatus(HttpResult result, Multistatus* answer, HttpResult* failure) {
+    QString why;
+    if (result.status == 207 && result.error.isEmpty()) {
+        if (ParseMultistatus(result.body, answer, &why)) {
+            return true;
+        }
+        result.error = QStringLiteral("The answer of the server could not be read: %1").arg(why);
+    }
+    *failure = std::move(result);
+    return false;
+}
+
 } // namespace
 
 DavClient::DavClient(Options options, QObject* parent)
@@ -420,17 +434,7 @@ bool DavClient::Propfind(const QUrl& url, int depth, const QByteArray& props, Mu
     HttpResult result = RequestFollowing(
         "PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}, {"Content-Type", XmlType}},
         finalUrl);
-    if (result.status != 207 || !result.error.isEmpty()) {
-        *failure = std::move(result);
-        return false;
-    }
-    QString why;
-    if (!ParseMultistatus(result.body, answer, &why)) {
-        result.error = QStringLiteral("The answer of the server could not be read: %1").arg(why);
-        *failure = std::move(result);
-        return false;
-    }
-    return true;
+    return TakeMultistatus(std::move(result), answer, failure);
 }
 
 bool DavClient::Describe(const QUrl& collection, CollectionInfo* info, HttpResult* failure) {
@@ -643,15 +647,8 @@ bool DavClient::SyncCollection(const QUrl& collection, const QString& token, Syn
         report->tokenRefused = true;
         return true;
     }
-    if (result.status != 207 || !result.error.isEmpty()) {
-        *failure = std::move(result);
-        return false;
-    }
     Multistatus ms;
-    QString why;
-    if (!ParseMultistatus(result.body, &ms, &why)) {
-        result.error = QStringLiteral("The answer of the server could not be read: %1").arg(why);
-        *failure = std::move(result);
+    if (!TakeMultistatus(result, &ms, failure)) {
         return false;
     }
     if (ms.syncToken.isEmpty()) {
@@ -695,15 +692,8 @@ bool DavClient::Multiget(const QUrl& collection, const QStringList& hrefs,
     body += "</C:addressbook-multiget>";
     HttpResult result =
         Request("REPORT", collection, body, {{"Depth", "1"}, {"Content-Type", XmlType}});
-    if (result.status != 207 || !result.error.isEmpty()) {
-        *failure = std::move(result);
-        return false;
-    }
     Multistatus ms;
-    QString why;
-    if (!ParseMultistatus(result.body, &ms, &why)) {
-        result.error = QStringLiteral("The answer of the server could not be read: %1").arg(why);
-        *failure = std::move(result);
+    if (!TakeMultistatus(result, &ms, failure)) {
         return false;
     }
     QSet<QString> asked(hrefs.begin(), hrefs.end());

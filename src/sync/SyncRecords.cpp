@@ -355,6 +355,21 @@ bool SyncRecords::LoadIds(Error* error) {
     return Scan(&entries, error);
 }
 
+bool SyncRecords::Run(const QString& sql, const QVariantList& values, Error* error) {
+    sqlite3_stmt* stmt = db_.PrepareCached(sql, values, error);
+    if (!stmt) {
+        return false;
+    }
+    const int rc = sqlite3_step(stmt);
+    const Error failure = rc == SQLITE_DONE ? Error() : db_.LastError(rc);
+    db_.Release(stmt);
+    if (failure.IsSet()) {
+        *error = failure;
+        return false;
+    }
+    return true;
+}
+
 bool SyncRecords::Read(Kind kind, qint64 id, BookRecord* record, Error* error) {
     if (!LoadIds(error)) {
         return false;
@@ -410,19 +425,10 @@ bool SyncRecords::Add(BookRecord* record, bool* full, Error* error) {
     }
     QVariantList values = Values(*record);
     values.prepend(id);
-    sqlite3_stmt* stmt = db_.PrepareCached(
-        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-            .arg(QLatin1String(TableOf(record->kind)), QLatin1String(KeyOf(record->kind)),
-                 columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-        values, error);
-    if (!stmt) {
-        return false;
-    }
-    const int rc = sqlite3_step(stmt);
-    const Error failure = rc == SQLITE_DONE ? Error() : db_.LastError(rc);
-    db_.Release(stmt);
-    if (failure.IsSet()) {
-        *error = failure;
+    if (!Run(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                 .arg(QLatin1String(TableOf(record->kind)), QLatin1String(KeyOf(record->kind)),
+                      columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+             values, error)) {
         return false;
     }
     record->id = id++;
@@ -444,19 +450,10 @@ bool SyncRecords::Change(const BookRecord& record, Error* error) {
     }
     QVariantList values = Values(record);
     values << record.id;
-    sqlite3_stmt* stmt = db_.PrepareCached(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                                               .arg(QLatin1String(TableOf(record.kind)),
-                                                    sets.join(QStringLiteral(", ")),
-                                                    QLatin1String(KeyOf(record.kind))),
-                                           values, error);
-    if (!stmt) {
-        return false;
-    }
-    const int rc = sqlite3_step(stmt);
-    const Error failure = rc == SQLITE_DONE ? Error() : db_.LastError(rc);
-    db_.Release(stmt);
-    if (failure.IsSet()) {
-        *error = failure;
+    if (!Run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                 .arg(QLatin1String(TableOf(record.kind)), sets.join(QStringLiteral(", ")),
+                      QLatin1String(KeyOf(record.kind))),
+             values, error)) {
         return false;
     }
     if (record.kind == Kind::Person) {

@@ -74,6 +74,8 @@ public:
 
 private:
     bool LoadIds(Error* error);
+    // One statement that returns no rows, kept prepared for the next record.
+    bool Run(const QString& sql, const QVariantList& values, Error* error);
 
     Database& db_;
     bool idsLoaded_ = false;
