@@ -1,5 +1,6 @@
 // Two-way sync of books with an address book on a real server (Radicale or Xandikos), which
 // another client changes too.
+#include "common/Reliability.h"
 #include "sync/CardMapping.h"
 #include "sync/SyncFixture.h"
 
@@ -448,10 +449,12 @@ private slots:
         QVERIFY(a.Reopen());
 
         std::vector<DavServer::Card> onServer = server_.CardsOf(book);
-        QCOMPARE(int(onServer.size()), cards);
         const QStringList uids = Uids(onServer);
-        QCOMPARE(QSet<QString>(uids.begin(), uids.end()).size(), cards);
-        QCOMPARE(a.Count(QStringLiteral("SELECT count(*) FROM Person")), persons);
+        const bool upWhole = int(onServer.size()) == cards &&
+                             QSet<QString>(uids.begin(), uids.end()).size() == cards &&
+                             a.Count(QStringLiteral("SELECT count(*) FROM Person")) == persons;
+        const bool upIntact =
+            a.Value(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
 
         // down into a new book, killed halfway
         TestBook b;
@@ -471,13 +474,30 @@ private slots:
         QVERIFY2(rest.code == 0, qPrintable(rest.err));
         QVERIFY(lockHeld);
         QVERIFY(b.Reopen());
-        QCOMPARE(b.Count(QStringLiteral("SELECT count(*) FROM Person")), persons);
-        QCOMPARE(b.Count(QStringLiteral("SELECT count(DISTINCT Uid) FROM Person")), persons);
-        QCOMPARE(b.Count(QStringLiteral("SELECT count(*) FROM Dependent d JOIN Person p ON "
-                                        "p.ID = d.PersonID")),
-                 persons / 10);
-        QCOMPARE(b.Count(QStringLiteral("SELECT count(DISTINCT FirstName) FROM Person")), persons);
-        QCOMPARE(int(server_.CardsOf(book).size()), cards);
+        const bool downWhole =
+            b.Count(QStringLiteral("SELECT count(*) FROM Person")) == persons &&
+            b.Count(QStringLiteral("SELECT count(DISTINCT Uid) FROM Person")) == persons &&
+            b.Count(QStringLiteral("SELECT count(DISTINCT FirstName) FROM Person")) == persons &&
+            b.Count(QStringLiteral("SELECT count(*) FROM Dependent d JOIN Person p ON "
+                                   "p.ID = d.PersonID")) == persons / 10 &&
+            int(server_.CardsOf(book).size()) == cards;
+        const bool downIntact =
+            b.Value(QStringLiteral("PRAGMA integrity_check")).toString() == QLatin1String("ok");
+        const QString test = QStringLiteral("tst_sync (%1) killedSyncFinishes").arg(server_.Name());
+        QVERIFY(WriteReliability(
+            QStringLiteral("tst_sync_%1.reliability").arg(server_.Name()),
+            {{QStringLiteral("SIGKILL"),
+              QStringLiteral("sync of %1 new cards up to %2, at a third and at two thirds, then "
+                             "synced again")
+                  .arg(cards)
+                  .arg(server_.Name()),
+              2, upWhole ? 0 : 1, upIntact ? 0 : 1, test},
+             {QStringLiteral("SIGKILL"),
+              QStringLiteral("sync of those cards down into a new book, halfway, then synced "
+                             "again"),
+              1, downWhole ? 0 : 1, downIntact ? 0 : 1, test}}));
+        QVERIFY2(upWhole && upIntact, "the killed upload lost or doubled cards");
+        QVERIFY2(downWhole && downIntact, "the killed download lost or doubled records");
     }
 };
 

@@ -8,6 +8,7 @@
 #include "main/frmMain.h"
 #include "main/frmSyncSettings.h"
 #include "sync/DavServer.h"
+#include "sync/StubServer.h"
 
 #include <QAction>
 #include <QFile>
@@ -154,6 +155,52 @@ private slots:
         QVERIFY(found);
         for (const DavServer::Card& card : server_.Cards()) {
             server_.DeleteCard(card.href);
+        }
+    }
+
+    // A self-signed certificate: the test of the connection names it and asks; trusted, the
+    // server is found and its fingerprint is kept with the settings; refused, nothing is kept.
+    void untrustedCertificateIsAskedAbout_data() {
+        QTest::addColumn<bool>("trust");
+        QTest::newRow("trusted") << true;
+        QTest::newRow("refused") << false;
+    }
+    void untrustedCertificateIsAskedAbout() {
+        QFETCH(bool, trust);
+        StubServer tls;
+        QString error;
+        QVERIFY2(tls.Listen(true, &error), qPrintable(error));
+        tls.SetHandler([](const StubServer::Request&) -> std::optional<QByteArray> {
+            return StubServer::Answer(
+                207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                     "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response><d:href>/book/"
+                     "</d:href><d:propstat><d:prop><d:resourcetype><d:collection/>"
+                     "<c:addressbook/></d:resourcetype><d:displayname>Stub</d:displayname>"
+                     "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+                     "</d:multistatus>");
+        });
+        Start();
+        book->prompter.QueueAnswer(trust ? Answer::Yes : Answer::No);
+        QString status;
+        WhenModal<frmSyncSettings>(form.get(), [&](frmSyncSettings* screen) {
+            Type(screen->txtServer, tls.Url().resolved(QUrl(QStringLiteral("/book/"))).toString());
+            QTest::mouseClick(screen->cmdTest, Qt::LeftButton);
+            status = screen->lblStatus->text();
+            QTest::mouseClick(screen->cmdOK, Qt::LeftButton);
+        });
+        form->mnuSyncSettings->trigger();
+        const QList<PromptCall> boxes = book->prompter.Boxes();
+        QVERIFY(!boxes.isEmpty());
+        QCOMPARE(boxes.first().title, QStringLiteral("Untrusted Certificate"));
+        const QByteArray fingerprint = zuk::sync::DavClient::Fingerprint(tls.Certificate());
+        QVERIFY(boxes.first().text.contains(QString::fromLatin1(fingerprint.left(2)).toUpper()));
+        const zuk::SyncSettings saved = zuk::SyncSettings::Load(app->Settings, app->AppName);
+        if (trust) {
+            QVERIFY2(status.contains(QLatin1String("\"Stub\" was found")), qPrintable(status));
+            QCOMPARE(saved.trustedCertificate.toLatin1(), fingerprint);
+        } else {
+            QVERIFY2(status.contains(QLatin1String("not trusted")), qPrintable(status));
+            QVERIFY(saved.trustedCertificate.isEmpty());
         }
     }
 
