@@ -43,24 +43,20 @@ server=$!
 cleanup() { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; case "$data" in /dev/shm/*) rm -rf "$data" ;; esac; }
 trap cleanup EXIT
 
-# HTTP to the server, as another client: dav METHOD PATH [BODY] prints the status (and, for
-# count, the number of cards)
+# the cards an address book of the server holds, counted in its folder (a listing of 115,534
+# cards takes the server minutes)
+cards_in() { find "$data/collection-root/bench/$1" -maxdepth 1 -type f -name '*.vcf' | wc -l; }
+# HTTP to the server, as another client: dav METHOD PATH [BODY] prints the status
 dav() {
   python3 - "$port" "$@" <<'PY'
-import base64, http.client, re, sys
+import base64, http.client, sys
 port, method, path = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 body = sys.argv[4] if len(sys.argv) > 4 else None
 c = http.client.HTTPConnection("127.0.0.1", port, timeout=3600)
 h = {"Authorization": "Basic " + base64.b64encode(b"bench:bench-pass").decode(),
      "Content-Type": "application/xml; charset=utf-8"}
-if method == "COUNT":
-    h["Depth"] = "1"
-    c.request("PROPFIND", path, '<propfind xmlns="DAV:"><prop><getetag/></prop></propfind>', h)
-    r = c.getresponse(); text = r.read().decode()
-    print(max(0, len(re.findall(r"getetag>", text)) // 2 - 1))  # not the address book itself
-else:
-    c.request(method, path, body, h)
-    r = c.getresponse(); r.read(); print(r.status)
+c.request(method, path, body, h)
+r = c.getresponse(); r.read(); print(r.status)
 PY
 }
 for _ in $(seq 100); do
@@ -131,9 +127,9 @@ export bin url
 echo "== sync up: the whole book into an empty address book" >&2
 rm -rf "$dir/book-up" && cp -r "$book" "$dir/book-up"
 put "sync_up_s $(secs bash -c 'ours "$0"' "$dir/book-up")"
-put "sync_up_server_cards $(dav COUNT /bench/ours/)"
+put "sync_up_server_cards $(cards_in ours)"
 put "vdirsyncer_up_s $(secs bash -c 'vdirsyncer -c "$0" discover up && vdirsyncer -c "$0" sync up' "$dir/vdirsyncer.conf")"
-put "vdirsyncer_up_server_cards $(dav COUNT /bench/theirs/)"
+put "vdirsyncer_up_server_cards $(cards_in theirs)"
 
 echo "== sync down: the same cards into a new book" >&2
 rm -rf "$dir/book-down" && "$bin/quorvane" --new-book "$dir/book-down" >/dev/null
