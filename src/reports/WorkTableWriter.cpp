@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QCoreApplication>
 #include <sqlite3.h>
 
 namespace zuk {
@@ -44,8 +45,10 @@ bool RowWriter::CheckPrepared(Error* error) const {
         return true;
     }
     if (error) {
-        *error = Error(ErrorNumber::InvalidOperation,
-                       QStringLiteral("The rows of %1 cannot be written.").arg(table_));
+        *error = Error(
+            ErrorNumber::InvalidOperation,
+            QCoreApplication::translate("WorkTableWriter", "The rows of %1 cannot be written.")
+                .arg(table_));
     }
     return false;
 }
@@ -57,7 +60,8 @@ bool RowWriter::Insert(const QVariantList& values, Error* error) {
     if (values.size() != fields_.size()) {
         if (error) {
             *error = Error(ErrorNumber::InvalidOperation,
-                           QStringLiteral("A row of %1 has %2 values for %3 fields.")
+                           QCoreApplication::translate("WorkTableWriter",
+                                                       "A row of %1 has %2 values for %3 fields.")
                                .arg(table_)
                                .arg(values.size())
                                .arg(fields_.size()));
@@ -150,7 +154,9 @@ bool RowReader::Open(const QString& sql, const QVariantList& params, Error* erro
 bool RowReader::Rerun(const QVariantList& params, Error* error) {
     if (!stmt_) {
         if (error) {
-            *error = Error(ErrorNumber::InvalidOperation, QStringLiteral("The query is not open."));
+            *error =
+                Error(ErrorNumber::InvalidOperation,
+                      QCoreApplication::translate("WorkTableWriter", "The query is not open."));
         }
         return false;
     }
@@ -195,8 +201,10 @@ int RowReader::Column(const QString& field, Error* error) const {
         }
     }
     if (found < 0 && error) {
-        *error = Error(ErrorNumber::ItemNotFound,
-                       QStringLiteral("Item not found in this collection: %1.").arg(field));
+        *error = Error(
+            ErrorNumber::ItemNotFound,
+            QCoreApplication::translate("WorkTableWriter", "Item not found in this collection: %1.")
+                .arg(field));
     }
     return found;
 }
@@ -302,7 +310,8 @@ bool FillScope::Commit(Error* error) {
     if (sql.isEmpty()) {
         if (error) {
             *error =
-                Error(ErrorNumber::InvalidOperation, QStringLiteral("No transaction is open."));
+                Error(ErrorNumber::InvalidOperation,
+                      QCoreApplication::translate("WorkTableWriter", "No transaction is open."));
         }
         return false;
     }

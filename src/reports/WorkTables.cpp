@@ -6,6 +6,7 @@
 #include "reports/Compositions.h"
 #include "reports/WorkTableWriter.h"
 
+#include <QCoreApplication>
 #include <array>
 #include <cmath>
 #include <map>
@@ -39,7 +40,8 @@ bool IsAddressKind(const QString& kind) {
 
 Error UnknownKind(const QString& kind) {
     return Error(ErrorNumber::InvalidOperation,
-                 QStringLiteral("There are no address pages for '%1'.").arg(kind));
+                 QCoreApplication::translate("WorkTables", "There are no address pages for '%1'.")
+                     .arg(kind));
 }
 
 // The fields of an address row, in the order ComposeAddressRow gives them; the side letters

@@ -35,22 +35,19 @@ frmLabels::frmLabels(AppFrame& app, frmPrint& print, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
       print_(print) {
     setObjectName(QStringLiteral("frmLabels"));
-    setWindowTitle(QStringLiteral("Label Selection Screen"));
+    setWindowTitle(tr("Label Selection Screen"));
 
     lstLabels = Named(new QListWidget(this), QStringLiteral("lstLabels"));
     lstLabels->setSelectionMode(QAbstractItemView::MultiSelection);
     lstLabels->setMinimumSize(300, 260);
 
-    cmdOK = Named(new QPushButton(QStringLiteral("OK"), this), QStringLiteral("cmdOK"));
-    cmdSelectAll =
-        Named(new QPushButton(QStringLiteral("&Select All"), this), QStringLiteral("cmdSelectAll"));
-    Command1 =
-        Named(new QPushButton(QStringLiteral("&Clear All"), this), QStringLiteral("Command1"));
-    cmdLabelsHelp =
-        Named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("cmdLabelsHelp"));
-    cmdCancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("cmdCancel"));
-    fraBegLabelNumber = Named(new QGroupBox(QStringLiteral("&Beginning Cell"), this),
-                              QStringLiteral("fraBegLabelNumber"));
+    cmdOK = Named(new QPushButton(tr("OK"), this), QStringLiteral("cmdOK"));
+    cmdSelectAll = Named(new QPushButton(tr("&Select All"), this), QStringLiteral("cmdSelectAll"));
+    Command1 = Named(new QPushButton(tr("&Clear All"), this), QStringLiteral("Command1"));
+    cmdLabelsHelp = Named(new QPushButton(tr("&Help"), this), QStringLiteral("cmdLabelsHelp"));
+    cmdCancel = Named(new QPushButton(tr("Cancel"), this), QStringLiteral("cmdCancel"));
+    fraBegLabelNumber =
+        Named(new QGroupBox(tr("&Beginning Cell"), this), QStringLiteral("fraBegLabelNumber"));
     txtBegLabelNumber =
         Named(new QLineEdit(fraBegLabelNumber), QStringLiteral("txtBegLabelNumber"));
     txtBegLabelNumber->setMaximumWidth(60);
@@ -118,8 +115,8 @@ void frmLabels::txtBegLabelNumber_Change() {
     }
     if (!app_.Settings.SaveSetting(app_.AppName, PrintSettingsSection, BegLabelCellKey,
                                    txtBegLabelNumber->text())) {
-        app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                             QStringLiteral("The beginning cell could not be saved.")));
+        app_.ShowError(
+            Error(ErrorNumber::SettingsNotSaved, tr("The beginning cell could not be saved.")));
     }
 }
 
@@ -189,7 +186,7 @@ void frmLabels::WriteLabelRows() {
         QVariantList values;
         if (source.IsEOF()) {
             error = Error(ErrorNumber::NoCurrentRecord,
-                          QStringLiteral("'%1' is no longer in the address book; it gets no label.")
+                          tr("'%1' is no longer in the address book; it gets no label.")
                               .arg(lstLabels->item(i)->text()));
             fail();
             continue;
