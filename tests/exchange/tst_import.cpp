@@ -133,6 +133,7 @@ private slots:
     void fileSizeLimitIsAnError();
     void formulaTextsExportedSafely();
     void cancelKeepsWhatWasRead();
+    void exportOfBookBeforeUids();
 };
 
 void TestImport::commonLayouts_data() {
@@ -631,6 +632,50 @@ void TestImport::cancelKeepsWhatWasRead() {
     QFile kept2(target);
     QVERIFY(kept2.open(QIODevice::ReadOnly));
     QCOMPARE(kept2.readAll(), QByteArray("what was there"));
+}
+
+// A book from before UIDs, exported without being changed: every card still has a UID, the
+// same from one export to the next.
+void TestImport::exportOfBookBeforeUids() {
+    BookFixture book;
+    {
+        zuk::Database db;
+        zuk::Error error;
+        QVERIFY(db.Open(book.DbPath(), &error));
+        QVERIFY2(db.ExecuteScript(
+                     QStringLiteral(
+                         "DROP TRIGGER trgPersonUidNew; DROP TRIGGER trgPersonUidKept;"
+                         "DROP TRIGGER trgBusinessUidNew; DROP TRIGGER trgBusinessUidKept;"
+                         "DROP TRIGGER trgDependentUidNew; DROP TRIGGER trgDependentUidKept;"
+                         "DROP VIEW NewUid; DROP INDEX idxPersonUid; DROP INDEX idxBusinessUid;"
+                         "DROP INDEX idxDependentUid; ALTER TABLE Person DROP COLUMN Uid;"
+                         "ALTER TABLE Business DROP COLUMN Uid;"
+                         "ALTER TABLE Dependent DROP COLUMN Uid;"
+                         "INSERT INTO Person (ID, FirstName) VALUES (1, 'Ann'), (2, 'Bo');"
+                         "INSERT INTO Business (BusinessID, BusinessName) VALUES (1, 'Shop');"
+                         "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
+                         "(1, 1, 'Cy'); PRAGMA user_version = 2;"),
+                     &error),
+                 qPrintable(error.Description));
+    }
+    const QByteArray before = FileHash(book.DbPath());
+    QStringList uids[2];
+    for (QStringList& list : uids) {
+        const QString file = book.Dir() + QStringLiteral("/out.vcf");
+        QString message;
+        QVERIFY2(ExportFile(book.DbPath(), file, &message), qPrintable(message));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        for (const QByteArray& line : in.readAll().split('\n')) {
+            if (line.startsWith("UID:")) {
+                list << QString::fromUtf8(line.mid(4).trimmed());
+            }
+        }
+    }
+    QCOMPARE(uids[0].size(), 4);
+    QCOMPARE(uids[0].removeDuplicates(), 0);
+    QCOMPARE(uids[1], uids[0]);
+    QCOMPARE(FileHash(book.DbPath()), before); // read, not upgraded
 }
 
 QTEST_GUILESS_MAIN(TestImport)
