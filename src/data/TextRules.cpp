@@ -585,4 +585,17 @@ QString BusinessFilingSql() {
     return QStringLiteral("trim(BusinessName)");
 }
 
+QString PersonOrderSql() {
+    const QString filing = PersonFilingSql();
+    return QStringLiteral("zuk_letter_group(%1), %2, %3, %4, ID")
+        .arg(filing, NameOrderSql(filing), NameOrderSql(QStringLiteral("FirstName")),
+             NameOrderSql(QStringLiteral("Company")));
+}
+
+QString BusinessOrderSql() {
+    const QString filing = BusinessFilingSql();
+    return QStringLiteral("zuk_letter_group(%1), %2, %3, BusinessID")
+        .arg(filing, NameOrderSql(filing), NameOrderSql(QStringLiteral("ContactPerson")));
+}
+
 } // namespace zuk

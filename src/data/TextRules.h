@@ -78,5 +78,10 @@ QString NameOrderSql(const QString& expression);
 QString PersonFilingSql();
 // The name a business is filed and ordered under.
 QString BusinessFilingSql();
+// The order of persons or businesses by name (a list for an ORDER BY): by letter group, the
+// filing name, then the first name and company (a person) or the contact person (a business),
+// then the ID. The address pages, the labels and the export list records in it.
+QString PersonOrderSql();
+QString BusinessOrderSql();
 
 } // namespace zuk

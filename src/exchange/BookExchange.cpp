@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Progress.h"
+#include "data/TextRules.h"
 #include "data/WriteFailure.h"
 #include "exchange/Csv.h"
 #include "exchange/ImportInput.h"
@@ -337,11 +338,14 @@ QString DerivedUid(const char* kind, qint64 id, const QString& name) {
         .toString(QUuid::WithoutBraces);
 }
 
-// A book's rows in ID order: each person with its dependents (in DependentID order), then
-// the businesses, read one at a time into the caller's records.
+// The order a book's records are read in: by ID, or by name as the address pages list them.
+enum class RecordOrder { ById, ByName };
+
+// A book's rows in the order asked for: each person with its dependents (in DependentID
+// order), then the businesses, read one at a time into the caller's records.
 class BookRows {
 public:
-    explicit BookRows(Database& db) : db_(db) {}
+    BookRows(Database& db, RecordOrder order) : db_(db), order_(order) {}
     ~BookRows() {
         sqlite3_finalize(persons_);
         sqlite3_finalize(businesses_);
@@ -368,7 +372,7 @@ public:
                 d.uid = DerivedUid("dependent", sqlite3_column_int64(stmt, 0),
                                    DisplayName(d.firstName, d.middleName, d.lastName));
             }
-            order_.emplace_back(sqlite3_column_int64(stmt, 1), dependents_.size());
+            owners_.emplace_back(sqlite3_column_int64(stmt, 1), dependents_.size());
             dependents_.push_back(std::move(d));
         }
         sqlite3_finalize(stmt);
@@ -377,19 +381,23 @@ public:
             return false;
         }
         // by person, each person's in DependentID order
-        std::sort(order_.begin(), order_.end());
+        std::sort(owners_.begin(), owners_.end());
 
         if (!SelectList(db_, QStringLiteral("Person"), PersonColumns(), &list, error)) {
             return false;
         }
-        persons_ =
-            db_.Prepare(QStringLiteral("SELECT %1 FROM Person ORDER BY ID").arg(list), {}, error);
+        const bool byName = order_ == RecordOrder::ByName;
+        persons_ = db_.Prepare(QStringLiteral("SELECT %1 FROM Person ORDER BY %2")
+                                   .arg(list, byName ? PersonOrderSql() : QStringLiteral("ID")),
+                               {}, error);
         if (!persons_ ||
             !SelectList(db_, QStringLiteral("Business"), BusinessColumns(), &list, error)) {
             return false;
         }
-        businesses_ = db_.Prepare(
-            QStringLiteral("SELECT %1 FROM Business ORDER BY BusinessID").arg(list), {}, error);
+        businesses_ =
+            db_.Prepare(QStringLiteral("SELECT %1 FROM Business ORDER BY %2")
+                            .arg(list, byName ? BusinessOrderSql() : QStringLiteral("BusinessID")),
+                        {}, error);
         return businesses_ != nullptr;
     }
 
@@ -404,11 +412,11 @@ public:
             p.uid = DerivedUid("person", id, DisplayName(p.firstName, p.middleName, p.lastName));
         }
         p.dependents.clear();
-        while (nextDependent_ < order_.size() && order_[nextDependent_].first < id) {
-            ++nextDependent_; // a dependent without its person
-        }
-        while (nextDependent_ < order_.size() && order_[nextDependent_].first == id) {
-            p.dependents.push_back(dependents_[order_[nextDependent_++].second]);
+        // a dependent without its person is never asked for
+        auto it =
+            std::lower_bound(owners_.begin(), owners_.end(), std::pair<qint64, size_t>(id, 0));
+        for (; it != owners_.end() && it->first == id; ++it) {
+            p.dependents.push_back(dependents_[it->second]);
         }
         return true;
     }
@@ -453,16 +461,15 @@ private:
     }
 
     Database& db_;
+    RecordOrder order_;
     sqlite3_stmt* persons_ = nullptr;
     sqlite3_stmt* businesses_ = nullptr;
     bool personsEnded_ = false;
     bool businessesEnded_ = false;
     bool failed_ = false;
     Error error_;
-    std::vector<DependentRecord> dependents_;      // in DependentID order
-    std::vector<std::pair<qint64, size_t>> order_; // person ID and place in dependents_
-
-    size_t nextDependent_ = 0;
+    std::vector<DependentRecord> dependents_;       // in DependentID order
+    std::vector<std::pair<qint64, size_t>> owners_; // person ID and place in dependents_
 };
 
 QString CountText(int n, const char* one, const char* many) {
@@ -922,7 +929,7 @@ FileFormat FormatOf(const QString& path) {
 }
 
 bool ReadBook(Database& db, AddressBook* book, Error* error) {
-    BookRows rows(db);
+    BookRows rows(db, RecordOrder::ById);
     if (!rows.Start(error)) {
         return false;
     }
@@ -1159,7 +1166,7 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message, Pr
     }
     Database db;
     Error dbError;
-    BookRows rows(db);
+    BookRows rows(db, RecordOrder::ByName);
     if (!db.OpenForReading(dbPath, &dbError) || !rows.Start(&dbError)) {
         *message = ErrorText(dbError);
         return false;

@@ -56,8 +56,9 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
 bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QString* error,
                     Progress* progress = nullptr);
 
-// The whole import or export of one file into or out of the book file dbPath (ZUK.mdb). A
-// cancelled export leaves the file as it was.
+// The whole import or export of one file into or out of the book file dbPath (ZUK.mdb).
+// Export writes the persons and then the businesses in the order of the address pages (by
+// name), each person followed by its dependents; a cancelled export leaves the file as it was.
 bool ImportFile(const QString& dbPath, const QString& file, ImportReport* report, QString* error,
                 Progress* progress = nullptr);
 bool ExportFile(const QString& dbPath, const QString& file, QString* message,

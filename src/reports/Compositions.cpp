@@ -94,18 +94,7 @@ QString AddressRecordsWhere(bool person, int group) {
 }
 
 QString AddressRecordsOrder(bool person) {
-    const QString filing = person ? PersonFilingSql() : BusinessFilingSql();
-    QString order =
-        QStringLiteral(" ORDER BY zuk_letter_group(%1), %2").arg(filing, NameOrderSql(filing));
-    if (person) {
-        order += QStringLiteral(", %1, %2, ID")
-                     .arg(NameOrderSql(QStringLiteral("FirstName")),
-                          NameOrderSql(QStringLiteral("Company")));
-    } else {
-        order +=
-            QStringLiteral(", %1, BusinessID").arg(NameOrderSql(QStringLiteral("ContactPerson")));
-    }
-    return order;
+    return QStringLiteral(" ORDER BY ") + (person ? PersonOrderSql() : BusinessOrderSql());
 }
 
 QString SimpleNameSql() {

@@ -257,8 +257,10 @@ private slots:
     void roundTrip();
     void reimportUpdatesByUid_data();
     void reimportUpdatesByUid();
-    void exportWritesWholeBookInIdOrder_data();
-    void exportWritesWholeBookInIdOrder();
+    void exportWritesWholeBookInNameOrder_data();
+    void exportWritesWholeBookInNameOrder();
+    void exportOrdersNamesBeyondAscii_data();
+    void exportOrdersNamesBeyondAscii();
     void everyFieldBothWays_data();
     void everyFieldBothWays();
     void exportOfDamagedBookKeepsOldFile();
@@ -508,20 +510,21 @@ void TestExchange::reimportUpdatesByUid() {
     QCOMPARE(StoredBook(other.DbPath()).persons, expected.persons);
 }
 
-void TestExchange::exportWritesWholeBookInIdOrder_data() {
+void TestExchange::exportWritesWholeBookInNameOrder_data() {
     QTest::addColumn<QString>("fileName");
     QTest::newRow("vCard") << QStringLiteral("big.vcf");
     QTest::newRow("CSV") << QStringLiteral("big.csv");
 }
 
-// A book whose file is written in several pieces, with dependents stored out of their
-// persons' order and one whose person is gone.
-void TestExchange::exportWritesWholeBookInIdOrder() {
+// A book whose file is written in several pieces, its names in the opposite order of its IDs,
+// with dependents stored out of their persons' order and one whose person is gone.
+void TestExchange::exportWritesWholeBookInNameOrder() {
     QFETCH(QString, fileName);
     BookFixture book;
     Seed(book, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                "WHERE i < 6000) INSERT INTO Person (ID, FirstName, LastName, Memo) "
-                               "SELECT 6001 - i, 'Fürst' || i, 'Last', printf('%.300c', 'm') "
+                               "SELECT 6001 - i, printf('Fürst%04d', i), 'Last', "
+                               "printf('%.300c', 'm') "
                                "FROM n"),
                 QStringLiteral("DELETE FROM Person WHERE ID = 2"),
                 QStringLiteral("INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
@@ -531,7 +534,7 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
                                "(7, 'Seven'), (2, 'Two')")});
     const AddressBook stored = StoredBook(book.DbPath());
     QCOMPARE(stored.persons.size(), size_t(5999));
-    QCOMPARE(stored.persons[0].firstName, QStringLiteral("Fürst6000"));
+    QCOMPARE(stored.persons[0].firstName, QStringLiteral("Fürst6000")); // ID 1
     auto names = [](const PersonRecord& p) {
         QStringList list;
         for (const DependentRecord& d : p.dependents) {
@@ -554,9 +557,9 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
     const QByteArray bytes = FileBytes(file);
     QVERIFY(bytes.size() > 2 * 1024 * 1024);
 
-    // The file as it must read: the persons by ID (1, 3, 4, ... 6000; the person of ID 6001 - n
-    // is Fürst<n>), the dependents of 1 and 3 after them by their IDs, the one of the missing
-    // person 2 left out, then the businesses by ID; each record with the UID the book holds.
+    // The file as it must read: the persons by name (Fürst0001 to Fürst6000, IDs 6000 down to
+    // 1, 2 missing), the dependents of 3 and 1 after them by their IDs, the one of the missing
+    // person 2 left out, then the businesses by name; each record with the UID the book holds.
     const bool csv = fileName.endsWith(QLatin1String(".csv"));
     QMap<QString, QString> uids; // "person 1", "dependent 2", "business 7"
     for (const QStringList& row :
@@ -574,11 +577,11 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
     if (csv) {
         expected = CsvHeader.join(QLatin1Char(',')).toUtf8() + "\r\n";
     }
-    for (int id = 1; id <= 6000; ++id) {
+    for (int id = 6000; id >= 1; --id) {
         if (id == 2) {
             continue;
         }
-        const QString first = QStringLiteral("Fürst%1").arg(6001 - id);
+        const QString first = QStringLiteral("Fürst%1").arg(6001 - id, 4, 10, QLatin1Char('0'));
         const QString uid = uids.value(QStringLiteral("person %1").arg(id));
         if (csv) {
             expected += CsvLine({{"Kind", "Person"},
@@ -611,7 +614,7 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
         }
     }
     for (const auto& [businessId, name] :
-         {std::pair{2, QStringLiteral("Two")}, std::pair{7, QStringLiteral("Seven")}}) {
+         {std::pair{7, QStringLiteral("Seven")}, std::pair{2, QStringLiteral("Two")}}) {
         const QString uid = uids.value(QStringLiteral("business %1").arg(businessId));
         expected += csv ? CsvLine({{"Kind", "Business"},
                                    {"Business Name", name},
@@ -638,6 +641,46 @@ void TestExchange::exportWritesWholeBookInIdOrder() {
                              .arg(at)
                              .arg(shown(bytes), shown(expected))));
     }
+}
+
+void TestExchange::exportOrdersNamesBeyondAscii_data() {
+    exportWritesWholeBookInNameOrder_data();
+}
+
+// Accented initials among their base letters (not after Z), a person without a last name under
+// the first name, a name beginning with a digit ahead of A; the same for businesses.
+void TestExchange::exportOrdersNamesBeyondAscii() {
+    QFETCH(QString, fileName);
+    BookFixture book;
+    Seed(book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName) VALUES (1, 'Émile', "
+                               "'Zola'), (2, 'Per', 'Östlund'), (3, 'Anna', 'Ångström'), (4, "
+                               "'Cher', ''), (5, '', '4Seasons'), (6, 'Ola', 'Oberg'), (7, "
+                               "'Åke', 'Ångström')"),
+                QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES (1, "
+                               "'Zeta'), (2, 'Ökologische Gärtnerei Müller'), (3, 'Apfel')")});
+    QMap<QString, QString> names; // by UID
+    for (const QStringList& row :
+         Rows(book.DbPath(), QStringLiteral("SELECT Uid, trim(FirstName || ' ' || LastName) FROM "
+                                            "Person UNION ALL SELECT Uid, BusinessName FROM "
+                                            "Business"))) {
+        names.insert(row.value(0), row.value(1));
+    }
+    const QString file = book.Dir() + QLatin1Char('/') + fileName;
+    QString message;
+    QVERIFY2(ExportFile(book.DbPath(), file, &message), qPrintable(message));
+    QStringList order;
+    for (const QByteArray& line : FileBytes(file).split('\n')) {
+        const QString uid =
+            fileName.endsWith(QLatin1String(".csv"))
+                ? QString::fromUtf8(line.mid(line.lastIndexOf(',') + 1).trimmed())
+                : QString::fromUtf8(line.startsWith("UID:") ? line.mid(4).trimmed() : QByteArray());
+        if (names.contains(uid)) {
+            order << names.value(uid);
+        }
+    }
+    QCOMPARE(order, (QStringList{"4Seasons", "Åke Ångström", "Anna Ångström", "Cher", "Ola Oberg",
+                                 "Per Östlund", "Émile Zola", "Apfel",
+                                 "Ökologische Gärtnerei Müller", "Zeta"}));
 }
 
 void TestExchange::everyFieldBothWays_data() {
