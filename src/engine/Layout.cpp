@@ -2,6 +2,7 @@
 
 #include "engine/TextWrap.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -242,7 +243,7 @@ public:
                     continue;
                 }
                 if (continued) {
-                    text += QStringLiteral(" (continued)");
+                    text = QCoreApplication::translate("Layout", "%1 (continued)").arg(text);
                 }
                 OneLine(item, text, rect, &d);
                 break;

@@ -1,6 +1,7 @@
 #include "print/PrinterSetup.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -28,7 +29,7 @@ bool SelectData(QComboBox* list, const QString& value) {
 bool DialogPrinterSetup::Choose(QWidget* parent, PrinterChoice* choice) {
     QDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog.setObjectName(QStringLiteral("dlgPrinterSetup"));
-    dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+    dialog.setWindowTitle(QCoreApplication::translate("DialogPrinterSetup", "Printer Setup"));
     if (parent) {
         dialog.setWindowIcon(parent->windowIcon());
     }
@@ -36,32 +37,39 @@ bool DialogPrinterSetup::Choose(QWidget* parent, PrinterChoice* choice) {
     auto* printers = new QComboBox(&dialog);
     printers->setObjectName(QStringLiteral("cboPrinter"));
     const QString systemDefault = QPrinterInfo::defaultPrinterName();
-    printers->addItem(systemDefault.isEmpty()
-                          ? QStringLiteral("The system's default printer")
-                          : QStringLiteral("The system's default printer (%1)").arg(systemDefault),
-                      QString());
+    printers->addItem(
+        systemDefault.isEmpty()
+            ? QCoreApplication::translate("DialogPrinterSetup", "The system's default printer")
+            : QCoreApplication::translate("DialogPrinterSetup", "The system's default printer (%1)")
+                  .arg(systemDefault),
+        QString());
     for (const QString& name : QPrinterInfo::availablePrinterNames()) {
         printers->addItem(name, name);
     }
     if (!SelectData(printers, choice->printer)) {
         // A stored printer that is not there now stays the choice until another is picked.
-        printers->addItem(QStringLiteral("%1 (not available)").arg(choice->printer),
+        printers->addItem(QCoreApplication::translate("DialogPrinterSetup", "%1 (not available)")
+                              .arg(choice->printer),
                           choice->printer);
         printers->setCurrentIndex(printers->count() - 1);
     }
 
     auto* paper = new QComboBox(&dialog);
     paper->setObjectName(QStringLiteral("cboPaper"));
-    paper->addItem(QStringLiteral("Letter (8.5 by 11 inches)"), QStringLiteral("Letter"));
-    paper->addItem(QStringLiteral("A4 (210 by 297 mm)"), QStringLiteral("A4"));
+    paper->addItem(QCoreApplication::translate("DialogPrinterSetup", "Letter (8.5 by 11 inches)"),
+                   QStringLiteral("Letter"));
+    paper->addItem(QCoreApplication::translate("DialogPrinterSetup", "A4 (210 by 297 mm)"),
+                   QStringLiteral("A4"));
     if (!SelectData(paper, choice->paper)) {
         paper->setCurrentIndex(0);
     }
 
     auto* form = new QFormLayout;
-    auto* printerLabel = new QLabel(QStringLiteral("&Printer:"), &dialog);
+    auto* printerLabel =
+        new QLabel(QCoreApplication::translate("DialogPrinterSetup", "&Printer:"), &dialog);
     printerLabel->setBuddy(printers);
-    auto* paperLabel = new QLabel(QStringLiteral("Paper &size:"), &dialog);
+    auto* paperLabel =
+        new QLabel(QCoreApplication::translate("DialogPrinterSetup", "Paper &size:"), &dialog);
     paperLabel->setBuddy(paper);
     form->addRow(printerLabel, printers);
     form->addRow(paperLabel, paper);

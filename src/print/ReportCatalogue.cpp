@@ -2,6 +2,7 @@
 
 #include "print/PrintRules.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace zuk {
@@ -65,17 +66,17 @@ QString CatalogueFile(const QString& reportName) {
 QString ReportTitleOf(int reportType) {
     switch (reportType) {
     case Addresses:
-        return QStringLiteral("Day Planner Address Printout");
+        return QCoreApplication::translate("ReportCatalogue", "Day Planner Address Printout");
     case Birthdays:
-        return QStringLiteral("Birthday Printout");
+        return QCoreApplication::translate("ReportCatalogue", "Birthday Printout");
     case PlannerPages:
-        return QStringLiteral("Planner Page Printout");
+        return QCoreApplication::translate("ReportCatalogue", "Planner Page Printout");
     case LinedPages:
-        return QStringLiteral("Lined Page Printout");
+        return QCoreApplication::translate("ReportCatalogue", "Lined Page Printout");
     case MiscInformation:
-        return QStringLiteral("Miscellaneous Information Printout");
+        return QCoreApplication::translate("ReportCatalogue", "Miscellaneous Information Printout");
     case Labels:
-        return QStringLiteral("Labels Printout");
+        return QCoreApplication::translate("ReportCatalogue", "Labels Printout");
     default:
         return {};
     }

@@ -22,8 +22,7 @@ void frmPrint::cmdPreview_Click() {
 
 void frmPrint::PrintOrPreview(bool toPrinter) {
     auto label = [&] {
-        return (toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ")) +
-               ReportJobTitle();
+        return (toPrinter ? tr("Printing %1") : tr("Previewing %1")).arg(ReportJobTitle());
     };
     if (SelectedReportType() == Labels) {
         bool ok = false;
@@ -41,13 +40,12 @@ void frmPrint::PrintOrPreview(bool toPrinter) {
         }
     } else if (chkBatchReport->isChecked() && chkBatchReport->isEnabled()) {
         const QString question =
-            toPrinter ? QStringLiteral("Printing All the pages of this report may take several "
-                                       "minutes.  Are you sure you want to continue?")
-                      : QStringLiteral("Previewing All the pages of this report within numerous "
-                                       "different windows may take several minutes.  Are you "
-                                       "sure you want to continue?");
-        if (app_.Prompts.Ask(question, QStringLiteral("Confirm Printing of All Pages"),
-                             Buttons::YesNo, Icon::Question) != Answer::Yes) {
+            toPrinter ? tr("Printing All the pages of this report may take several minutes.  Are "
+                           "you sure you want to continue?")
+                      : tr("Previewing All the pages of this report within numerous different "
+                           "windows may take several minutes.  Are you sure you want to continue?");
+        if (app_.Prompts.Ask(question, tr("Confirm Printing of All Pages"), Buttons::YesNo,
+                             Icon::Question) != Answer::Yes) {
             return;
         }
         app_.BusyCursor();
@@ -57,9 +55,8 @@ void frmPrint::PrintOrPreview(bool toPrinter) {
             if (!printed) {
                 return;
             }
-            app_.Prompts.Ask(QStringLiteral("All pages have been printed for this report."),
-                             QStringLiteral("Printing has finished"), Buttons::Ok,
-                             Icon::Information);
+            app_.Prompts.Ask(tr("All pages have been printed for this report."),
+                             tr("Printing has finished"), Buttons::Ok, Icon::Information);
             return;
         }
     } else {

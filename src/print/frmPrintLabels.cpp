@@ -18,16 +18,14 @@ void frmPrint::AskLabelSelection(bool& ok) {
     ok = false;
     const QString group = chkBatchReport->isChecked() ? QString() : cboPrint->currentText();
     const Answer answer = app_.Prompts.Ask(
-        QStringLiteral("Do you want to select specific People (or Businesses) to print labels "
-                       "for?") +
-            app_.CrLf + QStringLiteral("If you choose 'No' here, ALL of the ") + group +
-            QStringLiteral(" records will be printed."),
-        QStringLiteral("Select Specific Records?"), Buttons::YesNoCancel, Icon::Question);
+        tr("Do you want to select specific People (or Businesses) to print labels for?\r\nIf "
+           "you choose 'No' here, ALL of the %1 records will be printed.")
+            .arg(group),
+        tr("Select Specific Records?"), Buttons::YesNoCancel, Icon::Question);
     auto noneFound = [this] {
         app_.NormalCursor();
-        app_.Prompts.Ask(
-            QStringLiteral("No matching ") + PrintTable() + QStringLiteral(" Records were found."),
-            QStringLiteral("No matching records were found"), Buttons::Ok, Icon::Exclamation);
+        app_.Prompts.Ask(tr("No matching %1 Records were found.").arg(PrintTable()),
+                         tr("No matching records were found"), Buttons::Ok, Icon::Exclamation);
     };
     bool found = false;
     if (answer == Answer::Yes) {

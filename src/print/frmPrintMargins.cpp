@@ -37,15 +37,13 @@ qint32 frmPrint::ReadMargin(const QString& key) {
     case WholeResult::Ok:
         return value;
     case WholeResult::NotANumber:
-        app_.ShowError(Error(PrintError::TypeMismatch,
-                             QStringLiteral("The margin \"%1\" holds \"%2\", which is not a "
-                                            "number.")
-                                 .arg(key, text)));
+        app_.ShowError(
+            Error(PrintError::TypeMismatch,
+                  tr("The margin \"%1\" holds \"%2\", which is not a number.").arg(key, text)));
         break;
     case WholeResult::Overflow:
-        app_.ShowError(Error(
-            PrintError::Overflow,
-            QStringLiteral("The margin \"%1\" holds %2, which is too large.").arg(key, text)));
+        app_.ShowError(Error(PrintError::Overflow,
+                             tr("The margin \"%1\" holds %2, which is too large.").arg(key, text)));
         break;
     }
     return 0;
@@ -57,10 +55,10 @@ qint32 frmPrint::GetDefaultMargin(const QString& sideWord, const QString& edgeWo
                                                   QString::number(FactoryMarginOf(key)));
     qint32 value = 0;
     if (ToWhole32(text, 1, &value) != WholeResult::Ok) {
-        app_.ShowError(Error(PrintError::TypeMismatch,
-                             QStringLiteral("The default margin \"%1\" holds \"%2\", which is not "
-                                            "a whole number.")
-                                 .arg(key, text)));
+        app_.ShowError(
+            Error(PrintError::TypeMismatch,
+                  tr("The default margin \"%1\" holds \"%2\", which is not a whole number.")
+                      .arg(key, text)));
         return 0;
     }
     return value;
@@ -74,10 +72,10 @@ void frmPrint::WriteDefaultMargins() {
             continue;
         }
         if (!app_.Settings.SaveSetting(app_.AppName, DefaultsSection, margin.key, value)) {
-            app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                                 QStringLiteral("The default margin \"%1\" could not be saved in "
-                                                "the settings file '%2'.")
-                                     .arg(margin.key, app_.Settings.Path())));
+            app_.ShowError(
+                Error(ErrorNumber::SettingsNotSaved,
+                      tr("The default margin \"%1\" could not be saved in the settings file '%2'.")
+                          .arg(margin.key, app_.Settings.Path())));
         }
     }
 }
@@ -131,8 +129,8 @@ void frmPrint::SaveMarginBox(QLineEdit* box, int edge) {
     qint32 value = 0;
     const bool inches = chkMeasurement->isChecked();
     if (ToWhole32(box->text(), inches ? 1440 : 1, &value) != WholeResult::Ok) {
-        app_.ShowError(Error(PrintError::Overflow,
-                             QStringLiteral("The margin %1 is too large.").arg(box->text())));
+        app_.ShowError(
+            Error(PrintError::Overflow, tr("The margin %1 is too large.").arg(box->text())));
         value = 0;
     }
     const QString sideWord =
