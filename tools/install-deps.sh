@@ -12,7 +12,7 @@ packages=(
   libsecret-1-dev ca-certificates openssl
   radicale xandikos dbus-daemon gnome-keyring
   khard abook
-  xvfb openbox xdotool
+  xvfb openbox xdotool x11-utils
   libcups2-dev cups printer-driver-cups-pdf
 )
 

@@ -227,10 +227,10 @@ bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
     }
 
     const qint16 job = PEOpenPrintJob(ReportFile());
+    const QRect at = toPrinter ? QRect() : PreviewPlace(this, ReportFile());
     if (toPrinter) {
         PEOutputToPrinter(job, 1);
     } else {
-        const QRect at = PreviewPlace(this, ReportFile());
         // The screen owns its previews: open while it is, usable although it is modal.
         PEOutputToWindow(job, ReportTitle(), at.x(), at.y(), at.width(), at.height(), 0, this);
     }
@@ -260,12 +260,17 @@ bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
     if (PreviewWindow* preview = toPrinter ? nullptr : PEPreviewWindow(job)) {
         // A preview wider or taller than its place (its bar needs a least width, more on a
         // scaled screen) is moved back into the screen's free area; the halves of a Large page
-        // then overlap, the left one still on the left.
+        // then overlap, the left one still on the left. Where it stands is the place it was
+        // given: read back from a window just shown, under a window manager that has not yet
+        // framed it, it is 0,0 or the frame's corner.
         const QRect room = PreviewRoom(this);
+        QRect place(at.topLeft(), preview->size());
         if (!room.isEmpty()) {
-            preview->move(
-                qMax(room.left(), qMin(preview->x(), room.right() + 1 - preview->width())),
-                qMax(room.top(), qMin(preview->y(), room.bottom() + 1 - preview->height())));
+            place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - place.width())));
+            place.moveTop(qMax(room.top(), qMin(place.top(), room.bottom() + 1 - place.height())));
+        }
+        if (place.topLeft() != at.topLeft()) {
+            preview->setGeometry(place);
         }
     }
     AppFrame::DoEvents();

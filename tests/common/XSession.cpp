@@ -39,7 +39,7 @@ qint64 LockOwner(int display) {
 
 QStringList XSession::Missing() {
     QStringList missing;
-    for (const char* name : {"Xvfb", "openbox", "xdotool"}) {
+    for (const char* name : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"}) {
         if (ToolPath(name).isEmpty()) {
             missing.append(QString::fromLatin1(name));
         }
@@ -227,6 +227,64 @@ bool XSession::WaitForNoWindow(const QString& pattern, int timeoutMs) const {
                    out.trimmed().isEmpty();
         },
         timeoutMs);
+}
+
+QList<quint64> XSession::Windows(const QString& pattern) const {
+    QByteArray out;
+    Tool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+          pattern},
+         &out);
+    QList<quint64> windows;
+    for (const QByteArray& line : out.split('\n')) {
+        if (const quint64 id = line.trimmed().toULongLong()) {
+            windows.append(id);
+        }
+    }
+    return windows;
+}
+
+// One of the X utilities on this display; its standard output, empty when it failed.
+QByteArray XSession::Utility(const char* name, const QStringList& args) const {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display_);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    tool.setProcessEnvironment(env);
+    tool.start(ToolPath(name), args);
+    if (!tool.waitForFinished(15000) || tool.exitStatus() != QProcess::NormalExit ||
+        tool.exitCode() != 0) {
+        tool.kill();
+        tool.waitForFinished(5000);
+        return {};
+    }
+    return tool.readAllStandardOutput();
+}
+
+QRect XSession::FrameGeometry(quint64 window) const {
+    // xwininfo reads the window's place on the screen itself (xdotool adds the offset of the
+    // frame's inside to it); xprop the frame's sides: "... = left, right, top, bottom".
+    const QString id = QString::number(window);
+    QRect inner;
+    for (const QByteArray& line : Utility("xwininfo", {QStringLiteral("-id"), id}).split('\n')) {
+        const QByteArray value = line.mid(line.indexOf(':') + 1).trimmed();
+        if (line.contains("Absolute upper-left X:")) {
+            inner.moveLeft(value.toInt());
+        } else if (line.contains("Absolute upper-left Y:")) {
+            inner.moveTop(value.toInt());
+        } else if (line.trimmed().startsWith("Width:")) {
+            inner.setWidth(value.toInt());
+        } else if (line.trimmed().startsWith("Height:")) {
+            inner.setHeight(value.toInt());
+        }
+    }
+    const QByteArray extents =
+        Utility("xprop", {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QList<QByteArray> sides = extents.mid(extents.indexOf('=') + 1).split(',');
+    if (inner.isEmpty() || !extents.contains('=') || sides.size() != 4) {
+        return {};
+    }
+    return inner.adjusted(-sides[0].trimmed().toInt(), -sides[2].trimmed().toInt(),
+                          sides[1].trimmed().toInt(), sides[3].trimmed().toInt());
 }
 
 QString XSession::WindowName(quint64 window) const {

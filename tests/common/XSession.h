@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -42,8 +43,12 @@ public:
     quint64 WaitForWindow(const QString& pattern, int timeoutMs = 15000) const;
     // True once no visible window's title matches.
     bool WaitForNoWindow(const QString& pattern, int timeoutMs = 15000) const;
+    // Every visible window whose title matches the pattern, in no set order.
+    QList<quint64> Windows(const QString& pattern) const;
     QString WindowName(quint64 window) const;
     QRect WindowGeometry(quint64 window) const;
+    // The window with the frame the window manager put around it; empty when it has none yet.
+    QRect FrameGeometry(quint64 window) const;
 
     // The whole screen as it is now.
     QImage Grab() const;
@@ -53,6 +58,7 @@ public:
 
 private:
     bool StartServer(int display, QString* error);
+    QByteArray Utility(const char* name, const QStringList& args) const;
     QSize screen_;
     QString display_;
     QTemporaryDir dir_;

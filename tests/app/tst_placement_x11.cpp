@@ -1,0 +1,125 @@
+// The real program on a 1024 x 600 X display of its own under openbox, at scale factors 1 and
+// 2: its windows lie whole on the screen with the frames the window manager gives them, which
+// it learns only once they are shown; the two halves of a Large planner preview too.
+#include "common/BookFixture.h"
+#include "common/XSession.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+class tst_PlacementX11 : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void windowsOnScreen_data();
+    void windowsOnScreen();
+
+private:
+    // The window of that title, waited for, whole on the screen with its frame.
+    QRect WholeOnScreen(const QString& title);
+
+    std::unique_ptr<XSession> x;
+    std::unique_ptr<QProcess> program;
+};
+
+void tst_PlacementX11::initTestCase() {
+    x = std::make_unique<XSession>(QSize(1024, 600));
+    QString error;
+    QVERIFY2(x->Start(&error), qPrintable(error));
+}
+
+void tst_PlacementX11::cleanup() {
+    if (program && program->state() != QProcess::NotRunning) {
+        program->kill();
+        program->waitForFinished(15000);
+    }
+    program.reset();
+}
+
+QRect tst_PlacementX11::WholeOnScreen(const QString& title) {
+    const quint64 window = x->WaitForWindow(QLatin1Char('^') + title + QLatin1Char('$'));
+    if (!window) {
+        qWarning("no window \"%s\"", qPrintable(title));
+        return {};
+    }
+    QRect frame;
+    XSession::WaitFor([&] { return !(frame = x->FrameGeometry(window)).isEmpty(); });
+    const QRect screen(0, 0, 1024, 600);
+    if (!screen.contains(frame)) {
+        qWarning("\"%s\" at %d,%d to %d,%d with its frame", qPrintable(title), frame.left(),
+                 frame.top(), frame.right(), frame.bottom());
+        return {};
+    }
+    return frame;
+}
+
+void tst_PlacementX11::windowsOnScreen_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("scale 1") << QStringLiteral("1");
+    QTest::newRow("scale 2") << QStringLiteral("2");
+}
+
+void tst_PlacementX11::windowsOnScreen() {
+    QFETCH(QString, scale);
+    BookFixture book;
+    QVERIFY(book.IsValid());
+    book.Name(QStringLiteral("X Book"));
+
+    program = std::make_unique<QProcess>();
+    QProcessEnvironment env = x->ProgramEnvironment();
+    env.insert(QStringLiteral("QUORVANE_SETTINGS"), book.SettingsPath());
+    env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    program->setProcessEnvironment(env);
+    program->setProcessChannelMode(QProcess::ForwardedChannels);
+    program->start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"),
+                   {book.Dir()});
+    QVERIFY(program->waitForStarted(15000));
+    QVERIFY(!WholeOnScreen(QStringLiteral("X Book")).isEmpty());
+
+    // Printing options: a Large planner page, previewed.
+    QVERIFY(x->Key(QStringLiteral("ctrl+p")));
+    QVERIFY(!WholeOnScreen(QStringLiteral("Printing Options")).isEmpty());
+    for (const char* key : {"alt+z", "alt+1", "alt+r", "alt+g", "alt+v"}) {
+        QVERIFY(x->Key(QString::fromLatin1(key)));
+    }
+    const QString preview = QStringLiteral("^Planner Page Printout$");
+    QList<quint64> halves;
+    QVERIFY2(XSession::WaitFor([&] { return (halves = x->Windows(preview)).size() == 2; }),
+             "the two halves of the page did not open");
+    // Placed once shown: give the window manager's frame and the move time to settle.
+    QTest::qWait(1000);
+    QRect frames[2];
+    for (int i = 0; i < 2; ++i) {
+        frames[i] = x->FrameGeometry(halves[i]);
+        QVERIFY2(QRect(0, 0, 1024, 600).contains(frames[i]),
+                 qPrintable(QStringLiteral("a half at %1,%2 to %3,%4 with its frame")
+                                .arg(frames[i].left())
+                                .arg(frames[i].top())
+                                .arg(frames[i].right())
+                                .arg(frames[i].bottom())));
+    }
+    QVERIFY(frames[0].left() != frames[1].left());
+    // Side by side at scale 1; where they cannot be, they overlap.
+    if (scale == QLatin1String("1")) {
+        QVERIFY(!frames[0].intersects(frames[1]));
+    }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList missing = XSession::Missing();
+    if (!missing.isEmpty()) {
+        std::printf("SKIP: this test needs an X server of its own with a window manager; not "
+                    "installed: %s (tools/install-deps.sh installs them)\n",
+                    qPrintable(missing.join(QStringLiteral(", "))));
+        return 77;
+    }
+    tst_PlacementX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_placement_x11.moc"
