@@ -8,6 +8,7 @@
 #include "exchange/ImportInput.h"
 #include "exchange/VCard.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -472,15 +473,21 @@ private:
     std::vector<std::pair<qint64, size_t>> owners_; // person ID and place in dependents_
 };
 
+// "1 person" or "2 persons": one and many are the texts for the translation system, many with
+// %1 for the number.
 QString CountText(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return n == 1 ? QCoreApplication::translate("BookExchange", one)
+                  : QCoreApplication::translate("BookExchange", many).arg(n);
 }
 
 QString KindCounts(const ImportReport::Counts& c) {
-    return QStringLiteral("%1, %2 and %3")
-        .arg(CountText(c.persons, "person", "persons"),
-             CountText(c.businesses, "business", "businesses"),
-             CountText(c.dependents, "dependent", "dependents"));
+    return QCoreApplication::translate("BookExchange", "%1, %2 and %3")
+        .arg(CountText(c.persons, QT_TRANSLATE_NOOP("BookExchange", "1 person"),
+                       QT_TRANSLATE_NOOP("BookExchange", "%1 persons")),
+             CountText(c.businesses, QT_TRANSLATE_NOOP("BookExchange", "1 business"),
+                       QT_TRANSLATE_NOOP("BookExchange", "%1 businesses")),
+             CountText(c.dependents, QT_TRANSLATE_NOOP("BookExchange", "1 dependent"),
+                       QT_TRANSLATE_NOOP("BookExchange", "%1 dependents")));
 }
 
 // A stored value kept where the file gives none: the file's values win, and an empty one
@@ -656,9 +663,11 @@ public:
         for (auto& [uid, waiting] : waiting_) {
             const auto it = persons_.uids.constFind(uid);
             if (it == persons_.uids.cend()) {
-                report_->notes.Skip(waiting.second,
-                                    QStringLiteral("a dependent of a person neither in the file "
-                                                   "nor in the book, left out"));
+                report_->notes.Skip(
+                    waiting.second,
+                    QCoreApplication::translate("BookExchange",
+                                                "a dependent of a person neither in the file "
+                                                "nor in the book, left out"));
                 continue;
             }
             ApplyEntryLimits(waiting.first, waiting.second, report_->notes);
@@ -861,8 +870,10 @@ private:
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW) {
             *error = rc == SQLITE_DONE
-                         ? Error(ErrorNumber::Generic, QStringLiteral("A record of the book went "
-                                                                      "missing during the import."))
+                         ? Error(ErrorNumber::Generic,
+                                 QCoreApplication::translate("BookExchange",
+                                                             "A record of the book went "
+                                                             "missing during the import."))
                          : db_.LastError(rc);
             return false;
         }
@@ -889,30 +900,41 @@ private:
 QString ImportReport::Summary() const {
     QString text;
     if (cancelled) {
-        text = QStringLiteral("The import from %1 was cancelled at line %2; what was read "
-                              "before it was imported:\n%3 added.")
-                   .arg(QFileInfo(file).fileName())
-                   .arg(cancelledAtLine)
-                   .arg(KindCounts(added));
+        text = QCoreApplication::translate(
+                   "BookExchange", "The import from %1 was cancelled at line %2; what was read "
+                                   "before it was imported:\n%3 added.")
+                   .arg(QFileInfo(file).fileName(), QString::number(cancelledAtLine),
+                        KindCounts(added));
     } else {
-        text = QStringLiteral("Imported from %1:\n%2 added.")
+        text = QCoreApplication::translate("BookExchange", "Imported from %1:\n%2 added.")
                    .arg(QFileInfo(file).fileName(), KindCounts(added));
     }
     if (updated.Total() > 0) {
-        text += QStringLiteral("\n%1 updated.").arg(KindCounts(updated));
+        text += QLatin1Char('\n') +
+                QCoreApplication::translate("BookExchange", "%1 updated.").arg(KindCounts(updated));
     }
     if (unchanged.Total() > 0) {
-        text += QStringLiteral("\n%1 unchanged.").arg(KindCounts(unchanged));
+        text +=
+            QLatin1Char('\n') +
+            QCoreApplication::translate("BookExchange", "%1 unchanged.").arg(KindCounts(unchanged));
     }
     if (personsRefused > 0) {
-        text += QStringLiteral("\n\nThe address book holds at most %1 persons: %2 not added.")
-                    .arg(MaxRecordId)
-                    .arg(CountText(personsRefused, "person was", "persons were"));
+        text +=
+            QStringLiteral("\n\n") +
+            QCoreApplication::translate("BookExchange",
+                                        "The address book holds at most %1 persons: %2 not added.")
+                .arg(MaxRecordId)
+                .arg(CountText(personsRefused, QT_TRANSLATE_NOOP("BookExchange", "1 person was"),
+                               QT_TRANSLATE_NOOP("BookExchange", "%1 persons were")));
     }
     if (businessesRefused > 0) {
-        text += QStringLiteral("\n\nThe address book holds at most %1 businesses: %2 not added.")
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate(
+                    "BookExchange", "The address book holds at most %1 businesses: %2 not added.")
                     .arg(MaxRecordId)
-                    .arg(CountText(businessesRefused, "business was", "businesses were"));
+                    .arg(CountText(businessesRefused,
+                                   QT_TRANSLATE_NOOP("BookExchange", "1 business was"),
+                                   QT_TRANSLATE_NOOP("BookExchange", "%1 businesses were")));
     }
     return text + notes.Text();
 }
@@ -949,17 +971,19 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
         return false;
     }
     for (size_t i = 0; i < records.book.persons.size(); ++i) {
-        const QString where = i < records.personPlaces.size()
-                                  ? records.personPlaces[i]
-                                  : QStringLiteral("Person %1").arg(i + 1);
+        const QString where =
+            i < records.personPlaces.size()
+                ? records.personPlaces[i]
+                : QCoreApplication::translate("BookExchange", "Person %1").arg(i + 1);
         if (!importer.AddPerson(records.book.persons[i], where, error)) {
             return false;
         }
     }
     for (size_t i = 0; i < records.book.businesses.size(); ++i) {
-        const QString where = i < records.businessPlaces.size()
-                                  ? records.businessPlaces[i]
-                                  : QStringLiteral("Business %1").arg(i + 1);
+        const QString where =
+            i < records.businessPlaces.size()
+                ? records.businessPlaces[i]
+                : QCoreApplication::translate("BookExchange", "Business %1").arg(i + 1);
         if (!importer.AddBusiness(records.book.businesses[i], where, error)) {
             return false;
         }
@@ -970,7 +994,8 @@ bool ImportRecords(Database& db, ReadResult records, ImportReport* report, Error
 namespace {
 
 QString ErrorText(const Error& error) {
-    return QStringLiteral("Error %1: %2").arg(error.Message, error.Description);
+    return QCoreApplication::translate("BookExchange", "Error %1: %2")
+        .arg(error.Message, error.Description);
 }
 
 volatile std::sig_atomic_t fileSizeLimitHit = 0;
@@ -1010,10 +1035,12 @@ private:
 QString StoreFailureText(Database& db, const Error& error) {
     const int err = db.Handle() ? sqlite3_system_errno(db.Handle()) : 0;
     if (err == EFBIG || FileSizeLimitGuard::Hit()) {
-        return WriteFailureText(EFBIG, db.Path()) + QStringLiteral(" Nothing was imported.");
+        return QCoreApplication::translate("BookExchange", "%1 Nothing was imported.")
+            .arg(WriteFailureText(EFBIG, db.Path()));
     }
     if (err == ENOSPC || err == EDQUOT) {
-        return WriteFailureText(err, db.Path()) + QStringLiteral(" Nothing was imported.");
+        return QCoreApplication::translate("BookExchange", "%1 Nothing was imported.")
+            .arg(WriteFailureText(err, db.Path()));
     }
     return ErrorText(error);
 }
@@ -1025,7 +1052,9 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
     report->file = file;
     const FileFormat format = FormatOf(file);
     if (format == FileFormat::Unknown) {
-        *error = QStringLiteral("%1: not a vCard (.vcf) or CSV (.csv) file").arg(file);
+        *error =
+            QCoreApplication::translate("BookExchange", "%1: not a vCard (.vcf) or CSV (.csv) file")
+                .arg(file);
         return false;
     }
     ImportFileReader in;
@@ -1051,7 +1080,8 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
     });
     Progress none;
     Progress& shown = progress ? *progress : none;
-    shown.Begin(QStringLiteral("Importing %1 (kB read)").arg(QFileInfo(file).fileName()),
+    shown.Begin(QCoreApplication::translate("BookExchange", "Importing %1 (kB read)")
+                    .arg(QFileInfo(file).fileName()),
                 (in.Size() + 1023) / 1024);
     QByteArray piece;
     bool read = true;
@@ -1081,10 +1111,12 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
     }
     const int records = vcard ? vcard->Records() : csv->Records();
     if (records == 0 && !report->cancelled) {
-        *error = QStringLiteral("%1 holds no %2: nothing was imported.%3")
-                     .arg(QFileInfo(file).fileName(),
-                          vcard ? QStringLiteral("cards") : QStringLiteral("records"),
-                          report->notes.Text());
+        *error = (vcard ? QCoreApplication::translate("BookExchange",
+                                                      "%1 holds no cards: nothing was imported.")
+                        : QCoreApplication::translate("BookExchange",
+                                                      "%1 holds no records: nothing was imported."))
+                     .arg(QFileInfo(file).fileName()) +
+                 report->notes.Text();
         return false;
     }
     if (!importer.Finish(&dbError)) {
@@ -1161,7 +1193,8 @@ bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* 
 bool ExportFile(const QString& dbPath, const QString& file, QString* message, Progress* progress) {
     const FileFormat format = FormatOf(file);
     if (format == FileFormat::Unknown) {
-        *message = QStringLiteral("%1: name a .vcf or a .csv file").arg(file);
+        *message =
+            QCoreApplication::translate("BookExchange", "%1: name a .vcf or a .csv file").arg(file);
         return false;
     }
     Database db;
@@ -1179,7 +1212,9 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message, Pr
     const FileSizeLimitGuard guard;
     Progress none;
     Progress& shown = progress ? *progress : none;
-    shown.Begin(QStringLiteral("Exporting to %1").arg(QFileInfo(file).fileName()), total);
+    shown.Begin(QCoreApplication::translate("BookExchange", "Exporting to %1")
+                    .arg(QFileInfo(file).fileName()),
+                total);
     QSaveFile out(file);
     ExportCounts counts;
     bool cancelled = false;
@@ -1194,11 +1229,13 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message, Pr
     shown.End();
     if (cancelled) {
         out.cancelWriting();
-        *message = QStringLiteral("The export was cancelled after %1 of %2 records; %3 was not "
-                                  "written.")
-                       .arg(counts.persons + counts.businesses)
-                       .arg(total)
-                       .arg(file);
+        *message =
+            QCoreApplication::translate(
+                "BookExchange", "The export was cancelled after %1 of %2 records; %3 was not "
+                                "written.")
+                .arg(counts.persons + counts.businesses)
+                .arg(total)
+                .arg(file);
         return false;
     }
     if (written && !rows.Finish(&dbError)) {
@@ -1210,10 +1247,15 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message, Pr
         *message = QStringLiteral("%1: %2").arg(file, out.errorString());
         return false;
     }
-    *message = QStringLiteral("Exported to %1:\n%2, %3 and %4.")
-                   .arg(QFileInfo(file).fileName(), CountText(counts.persons, "person", "persons"),
-                        CountText(counts.businesses, "business", "businesses"),
-                        CountText(counts.dependents, "dependent", "dependents"));
+    *message =
+        QCoreApplication::translate("BookExchange", "Exported to %1:\n%2, %3 and %4.")
+            .arg(QFileInfo(file).fileName(),
+                 CountText(counts.persons, QT_TRANSLATE_NOOP("BookExchange", "1 person"),
+                           QT_TRANSLATE_NOOP("BookExchange", "%1 persons")),
+                 CountText(counts.businesses, QT_TRANSLATE_NOOP("BookExchange", "1 business"),
+                           QT_TRANSLATE_NOOP("BookExchange", "%1 businesses")),
+                 CountText(counts.dependents, QT_TRANSLATE_NOOP("BookExchange", "1 dependent"),
+                           QT_TRANSLATE_NOOP("BookExchange", "%1 dependents")));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/ImportInput.h"
 #include "exchange/Utf8Out.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -91,7 +92,8 @@ CsvScanner::Result CsvScanner::Next(bool atEnd) {
             StartRow();
         }
         if (size - rowStart_ > MaxRowBytes) {
-            return Break(QStringLiteral("a row longer than %1 MB").arg(MaxRowBytes >> 20));
+            return Break(QCoreApplication::translate("Csv", "a row longer than %1 MB")
+                             .arg(MaxRowBytes >> 20));
         }
         if (inQuotes_) {
             const void* found = std::memchr(b + pos_, '"', static_cast<size_t>(size - pos_));
@@ -100,7 +102,8 @@ CsvScanner::Result CsvScanner::Next(bool atEnd) {
             if (!found) {
                 pos_ = size;
                 if (atEnd) {
-                    return Break(QStringLiteral("a quote that is never closed"));
+                    return Break(
+                        QCoreApplication::translate("Csv", "a quote that is never closed"));
                 }
                 return Result::NeedMore;
             }
@@ -141,7 +144,8 @@ CsvScanner::Result CsvScanner::Next(bool atEnd) {
                 PushCell(quoteEnd_);
                 return EndRow(pos_ + 1, c == '\r');
             }
-            return Break(QStringLiteral("text after a closing quote (a quote out of place)"));
+            return Break(QCoreApplication::translate(
+                "Csv", "text after a closing quote (a quote out of place)"));
         }
         if (pos_ == cellStart_ && pos_ < size && b[pos_] == '"') {
             inQuotes_ = true;
@@ -294,6 +298,8 @@ struct Column {
     QString header;
 };
 
+// The book's column a field fills, or what it is for a field of several columns (for the
+// translation system: translated where it is shown).
 const char* FieldName(F f) {
     switch (f) {
     case F::First:
@@ -303,7 +309,7 @@ const char* FieldName(F f) {
     case F::Last:
         return "LastName";
     case F::FullName:
-        return "the name";
+        return QT_TRANSLATE_NOOP("Csv", "the name");
     case F::Company:
         return "Company";
     case F::BusinessName:
@@ -333,7 +339,7 @@ const char* FieldName(F f) {
     case F::BirthYear:
     case F::BirthMonth:
     case F::BirthDay:
-        return "the birthday";
+        return QT_TRANSLATE_NOOP("Csv", "the birthday");
     case F::Ssn:
         return "SSN";
     case F::PlannerNotes:
@@ -341,7 +347,7 @@ const char* FieldName(F f) {
     case F::Memo:
         return "Memo";
     default:
-        return "the field";
+        return QT_TRANSLATE_NOOP("Csv", "the field");
     }
 }
 
@@ -809,7 +815,7 @@ const std::vector<int>& CsvReader::State::Ordered(F f) {
 
 void CsvReader::State::NoteLeftOver(int c, const QString& why) {
     notes.Add(ImportNotes::Kind::NotImported,
-              QStringLiteral("column %1").arg(columns[size_t(c)].header), why,
+              QCoreApplication::translate("Csv", "column %1").arg(columns[size_t(c)].header), why,
               QStringLiteral("%1: \"%2\"").arg(where, Value(c).trimmed()));
 }
 
@@ -828,9 +834,10 @@ QString CsvReader::State::Pick(F f, int* winner) {
             chosen = Value(c);
             chosenColumn = c;
         } else if (v != chosen.trimmed()) {
-            NoteLeftOver(
-                c, QStringLiteral("left out: %1 was filled from %2 first")
-                       .arg(QLatin1String(FieldName(f)), columns[size_t(chosenColumn)].header));
+            NoteLeftOver(c,
+                         QCoreApplication::translate("Csv", "left out: %1 was filled from %2 first")
+                             .arg(QCoreApplication::translate("Csv", FieldName(f)),
+                                  columns[size_t(chosenColumn)].header));
         }
     }
     if (winner) {
@@ -844,9 +851,10 @@ QString CsvReader::State::FirstOf(F f, const QString& why) {
     int column = -1;
     const QStringList all = SplitValues(Pick(f, &column));
     for (qsizetype i = 1; i < all.size(); ++i) {
-        notes.Add(ImportNotes::Kind::NotImported,
-                  QStringLiteral("column %1").arg(columns[size_t(column)].header), why,
-                  QStringLiteral("%1: \"%2\"").arg(where, all.at(i)));
+        notes.Add(
+            ImportNotes::Kind::NotImported,
+            QCoreApplication::translate("Csv", "column %1").arg(columns[size_t(column)].header),
+            why, QStringLiteral("%1: \"%2\"").arg(where, all.at(i)));
     }
     return all.value(0);
 }
@@ -903,7 +911,8 @@ Birth CsvReader::State::Birthday() {
         if (const auto b = ParseBirth(text, &empty)) {
             birth = *b;
         } else if (!empty) {
-            NoteLeftOver(column, QStringLiteral("not a date this program reads"));
+            NoteLeftOver(column,
+                         QCoreApplication::translate("Csv", "not a date this program reads"));
         }
     }
     const QString month = Trimmed(F::BirthMonth);
@@ -934,7 +943,8 @@ template <class R> void CsvReader::State::Address(R& r) {
         if (same) {
             r.addressTwo = r.addressTwo.isEmpty() ? v : r.addressTwo + QStringLiteral(", ") + v;
         } else {
-            NoteLeftOver(c, QStringLiteral("left out: the address is another column's"));
+            NoteLeftOver(
+                c, QCoreApplication::translate("Csv", "left out: the address is another column's"));
         }
     }
     // a street of several lines: the first is the first address line
@@ -958,7 +968,7 @@ void CsvReader::State::Header() {
     for (const CsvScanner::Cell& cell : cells) {
         QString header = DecodeText(scanner.CellBytes(cell)).trimmed();
         if (header.isEmpty()) {
-            header = QStringLiteral("number %1").arg(columns.size() + 1);
+            header = QCoreApplication::translate("Csv", "number %1").arg(columns.size() + 1);
         }
         columns.push_back(MapHeader(header));
         byField[static_cast<size_t>(columns.back().field)].push_back(
@@ -1050,17 +1060,18 @@ bool CsvReader::State::Row() {
     const QString name = DisplayName(first, middle, last).isEmpty()
                              ? (businessName.isEmpty() ? company : businessName).trimmed()
                              : DisplayName(first, middle, last);
-    where = QLatin1String("Line ") + QString::number(line);
-    if (!name.isEmpty()) {
-        where += QLatin1String(" (") + name + QLatin1Char(')');
-    }
+    where =
+        name.isEmpty()
+            ? QCoreApplication::translate("Csv", "Line %1").arg(line)
+            : QCoreApplication::translate("Csv", "Line %1 (%2)").arg(QString::number(line), name);
 
     const bool dependent = kind == QLatin1String("dependent");
     business = kind == QLatin1String("business") ||
                (kind.isEmpty() && !hasName && !(company + businessName).trimmed().isEmpty());
     if (!dependent && !business && !kind.isEmpty() && kind != QLatin1String("person")) {
-        notes.Skip(where, QStringLiteral("kind \"%1\" is not Person, Business or Dependent, "
-                                         "row left out")
+        notes.Skip(where, QCoreApplication::translate(
+                              "Csv", "kind \"%1\" is not Person, Business or Dependent, "
+                                     "row left out")
                               .arg(Trimmed(F::Kind)));
         if (!Flush()) {
             return false;
@@ -1070,10 +1081,12 @@ bool CsvReader::State::Row() {
     }
     if (dependent) {
         if (!person) {
-            notes.Skip(where, personMissing ? QStringLiteral("a dependent whose person row was "
-                                                             "left out")
-                                            : QStringLiteral("a dependent without a person row "
-                                                             "above it"));
+            notes.Skip(where,
+                       personMissing
+                           ? QCoreApplication::translate("Csv", "a dependent whose person row was "
+                                                                "left out")
+                           : QCoreApplication::translate("Csv", "a dependent without a person row "
+                                                                "above it"));
             return true;
         }
     } else if (!Flush()) {
@@ -1109,13 +1122,15 @@ bool CsvReader::State::Row() {
         b.addressList = list.isEmpty() || Truthy(list);
         b.memo = memo;
         PlacePhones(Phones(), b.phones, b.memo, where, notes);
-        b.email = FirstOf(F::Email, QStringLiteral("left out: the book keeps one e-mail address"));
+        b.email = FirstOf(F::Email, QCoreApplication::translate(
+                                        "Csv", "left out: the book keeps one e-mail address"));
         b.internet =
-            FirstOf(F::Internet, QStringLiteral("left out: the book keeps one web address"));
+            FirstOf(F::Internet,
+                    QCoreApplication::translate("Csv", "left out: the book keeps one web address"));
         b.plannerNotes = Pick(F::PlannerNotes);
         b.uid = uid;
         if (b.businessName.trimmed().isEmpty()) {
-            notes.Skip(where, QStringLiteral("no name, row left out"));
+            notes.Skip(where, QCoreApplication::translate("Csv", "no name, row left out"));
             personMissing = true;
             return true;
         }
@@ -1126,7 +1141,7 @@ bool CsvReader::State::Row() {
         }
     } else {
         if (!hasName) {
-            notes.Skip(where, QStringLiteral("no name, row left out"));
+            notes.Skip(where, QCoreApplication::translate("Csv", "no name, row left out"));
             personMissing = true;
             return true;
         }
@@ -1144,9 +1159,11 @@ bool CsvReader::State::Row() {
         p.birthDate = birth.day;
         p.birthYear = birth.year;
         p.ssn = Trimmed(F::Ssn);
-        p.email = FirstOf(F::Email, QStringLiteral("left out: the book keeps one e-mail address"));
+        p.email = FirstOf(F::Email, QCoreApplication::translate(
+                                        "Csv", "left out: the book keeps one e-mail address"));
         p.internet =
-            FirstOf(F::Internet, QStringLiteral("left out: the book keeps one web address"));
+            FirstOf(F::Internet,
+                    QCoreApplication::translate("Csv", "left out: the book keeps one web address"));
         p.plannerNotes = Pick(F::PlannerNotes);
         p.uid = uid;
         // a spouse named in the row becomes the person's spouse among the dependents
@@ -1179,10 +1196,13 @@ bool CsvReader::State::Row() {
             columns[c].field != F::Kind && columns[c].field != F::FullName &&
             columns[c].field != F::First && columns[c].field != F::Middle &&
             columns[c].field != F::Last) {
-            NoteLeftOver(static_cast<int>(c),
-                         dependent  ? QStringLiteral("left out: no such field for a dependent")
-                         : business ? QStringLiteral("left out: no such field for a business")
-                                    : QStringLiteral("left out: no such field for a person"));
+            NoteLeftOver(
+                static_cast<int>(c),
+                dependent
+                    ? QCoreApplication::translate("Csv", "left out: no such field for a dependent")
+                : business
+                    ? QCoreApplication::translate("Csv", "left out: no such field for a business")
+                    : QCoreApplication::translate("Csv", "left out: no such field for a person"));
         }
     }
     return true;
@@ -1211,8 +1231,9 @@ bool CsvReader::State::Pump(bool atEnd) {
             break;
         case CsvScanner::Result::Broken:
             // what the row was is not known: the dependents below it are left out too
-            notes.Skip(QStringLiteral("Line %1").arg(scanner.RowLine()),
-                       scanner.Problem() + QStringLiteral(", row left out"));
+            notes.Skip(
+                QCoreApplication::translate("Csv", "Line %1").arg(scanner.RowLine()),
+                QCoreApplication::translate("Csv", "%1, row left out").arg(scanner.Problem()));
             if (!Flush()) {
                 stopped = true;
                 return false;
@@ -1242,15 +1263,18 @@ bool CsvReader::Finish() {
     }
     for (size_t c = 0; c < d_->columns.size(); ++c) {
         if (d_->ignoredCounts[c] > 0) {
-            d_->notes.Add(ImportNotes::Kind::Ignored,
-                          QStringLiteral("column %1").arg(d_->columns[c].header), QString(),
-                          QString(), d_->ignoredCounts[c]);
+            d_->notes.Add(
+                ImportNotes::Kind::Ignored,
+                QCoreApplication::translate("Csv", "column %1").arg(d_->columns[c].header),
+                QString(), QString(), d_->ignoredCounts[c]);
         }
     }
     if (d_->extraCells > 0) {
-        d_->notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("cells past the last column"),
-                      QStringLiteral("left out: the header row names no column for them"),
-                      QString(), d_->extraCells);
+        d_->notes.Add(
+            ImportNotes::Kind::NotImported,
+            QCoreApplication::translate("Csv", "cells past the last column"),
+            QCoreApplication::translate("Csv", "left out: the header row names no column for them"),
+            QString(), d_->extraCells);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "exchange/ImportInput.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QUtf8StringView>
 #include <algorithm>
@@ -16,18 +17,18 @@ namespace {
 
 QString KindOf(mode_t mode) {
     if (S_ISDIR(mode)) {
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("ImportInput", "a folder");
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("ImportInput", "a device");
     }
     if (S_ISFIFO(mode)) {
-        return QStringLiteral("a named pipe (FIFO)");
+        return QCoreApplication::translate("ImportInput", "a named pipe (FIFO)");
     }
     if (S_ISSOCK(mode)) {
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("ImportInput", "a socket");
     }
-    return QStringLiteral("not a regular file");
+    return QCoreApplication::translate("ImportInput", "not a regular file");
 }
 
 QString SystemError(int err) {
@@ -84,7 +85,8 @@ bool ImportFileReader::Open(const QString& path, QString* error) {
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        *error = QStringLiteral("%1 is %2, not a file of records: nothing was imported.")
+        *error = QCoreApplication::translate(
+                     "ImportInput", "%1 is %2, not a file of records: nothing was imported.")
                      .arg(path, KindOf(st.st_mode));
         return false;
     }
@@ -104,7 +106,8 @@ bool ImportFileReader::Read(QByteArray* piece, QString* error) {
             continue;
         }
         if (n < 0) {
-            *error = QStringLiteral("%1 could not be read: %2").arg(path_, SystemError(errno));
+            *error = QCoreApplication::translate("ImportInput", "%1 could not be read: %2")
+                         .arg(path_, SystemError(errno));
             piece->clear();
             return false;
         }

@@ -1,5 +1,7 @@
 #include "exchange/ImportNotes.h"
 
+#include <QCoreApplication>
+
 namespace zuk::exchange {
 
 namespace {
@@ -98,19 +100,24 @@ QStringList ImportNotes::Places(Kind kind, const QString& what) const {
 QString ImportNotes::Text() const {
     QString text;
     if (!skipped_.isEmpty()) {
-        text += QStringLiteral("\n\n%1 left out:")
-                    .arg(skipped_.size() == 1 ? QStringLiteral("1 entry")
-                                              : QStringLiteral("%1 entries").arg(skipped_.size()));
+        text += QStringLiteral("\n\n") +
+                (skipped_.size() == 1
+                     ? QCoreApplication::translate("ImportNotes", "1 entry left out:")
+                     : QCoreApplication::translate("ImportNotes", "%1 entries left out:")
+                           .arg(skipped_.size()));
         for (int i = 0; i < skipped_.size() && i < ShownLines; ++i) {
             text += QStringLiteral("\n  ") + skipped_.at(i);
         }
         if (skipped_.size() > ShownLines) {
-            text += QStringLiteral("\n  ... and %1 more").arg(skipped_.size() - ShownLines);
+            text += QStringLiteral("\n  ") +
+                    QCoreApplication::translate("ImportNotes", "... and %1 more")
+                        .arg(skipped_.size() - ShownLines);
         }
     }
-    static const std::pair<Kind, const char*> sections[] = {{Kind::Memo, "Kept whole in the memo:"},
-                                                            {Kind::Cut, "Cut to the entry limits:"},
-                                                            {Kind::NotImported, "Not imported:"}};
+    static const std::pair<Kind, const char*> sections[] = {
+        {Kind::Memo, QT_TRANSLATE_NOOP("ImportNotes", "Kept whole in the memo:")},
+        {Kind::Cut, QT_TRANSLATE_NOOP("ImportNotes", "Cut to the entry limits:")},
+        {Kind::NotImported, QT_TRANSLATE_NOOP("ImportNotes", "Not imported:")}};
     for (const auto& [kind, title] : sections) {
         bool any = false;
         for (const Entry& e : entries_) {
@@ -118,22 +125,32 @@ QString ImportNotes::Text() const {
                 continue;
             }
             if (!any) {
-                text += QStringLiteral("\n\n") + QLatin1String(title);
+                text += QStringLiteral("\n\n") + QCoreApplication::translate("ImportNotes", title);
                 any = true;
             }
-            text += QStringLiteral("\n  %1: %2")
-                        .arg(e.what, e.count == 1 ? QStringLiteral("1 value")
-                                                  : QStringLiteral("%1 values").arg(e.count));
-            if (!e.why.isEmpty()) {
-                text += QLatin1Char(' ') + e.why;
+            const QString count =
+                e.count == 1 ? QCoreApplication::translate("ImportNotes", "1 value")
+                             : QCoreApplication::translate("ImportNotes", "%1 values").arg(e.count);
+            QString places = e.places.join(QStringLiteral(", "));
+            if (!e.places.isEmpty() && e.count > e.places.size()) {
+                places = QCoreApplication::translate("ImportNotes", "%1 and %2 more")
+                             .arg(places, QString::number(e.count - e.places.size()));
             }
-            if (!e.places.isEmpty()) {
-                QString places = e.places.join(QStringLiteral(", "));
-                if (e.count > e.places.size()) {
-                    places += QStringLiteral(" and %1 more").arg(e.count - e.places.size());
-                }
-                text += QStringLiteral(" (%1)").arg(places);
+            // "what: count why (places)"
+            QString line;
+            if (e.why.isEmpty()) {
+                line = places.isEmpty()
+                           ? QCoreApplication::translate("ImportNotes", "%1: %2").arg(e.what, count)
+                           : QCoreApplication::translate("ImportNotes", "%1: %2 (%3)")
+                                 .arg(e.what, count, places);
+            } else {
+                line = places.isEmpty()
+                           ? QCoreApplication::translate("ImportNotes", "%1: %2 %3")
+                                 .arg(e.what, count, e.why)
+                           : QCoreApplication::translate("ImportNotes", "%1: %2 %3 (%4)")
+                                 .arg(e.what, count, e.why, places);
             }
+            text += QStringLiteral("\n  ") + line;
         }
     }
     // what has no place in the book at all, in one paragraph: "column Title (3), PHOTO (1)"
@@ -144,16 +161,23 @@ QString ImportNotes::Text() const {
         }
     }
     if (!ignored.isEmpty()) {
-        text += QStringLiteral("\n\nIgnored, with the number of values (no place in the book): ") +
-                ignored.join(QStringLiteral(", ")) + QLatin1Char('.');
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate("ImportNotes", "Ignored, with the number of values (no "
+                                                           "place in the book): %1.")
+                    .arg(ignored.join(QStringLiteral(", ")));
     }
     if (nuls_ > 0) {
-        text += QStringLiteral("\n\nThe file held %1 NUL %2 (the first on line %3); %4 left out "
-                               "of the text.")
-                    .arg(nuls_)
-                    .arg(nuls_ == 1 ? QStringLiteral("byte") : QStringLiteral("bytes"))
-                    .arg(firstNulLine_)
-                    .arg(nuls_ == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+        text += QStringLiteral("\n\n") +
+                (nuls_ == 1 ? QCoreApplication::translate("ImportNotes",
+                                                          "The file held 1 NUL byte (the first on "
+                                                          "line %1); it was left out of the text.")
+                                  .arg(firstNulLine_)
+                            : QCoreApplication::translate("ImportNotes",
+                                                          "The file held %1 NUL bytes (the first "
+                                                          "on line %2); they were left out of the "
+                                                          "text.")
+                                  .arg(nuls_)
+                                  .arg(firstNulLine_));
     }
     return text;
 }

@@ -1,5 +1,6 @@
 #include "exchange/Records.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRandomGenerator>
 #include <cstdint>
@@ -72,7 +73,7 @@ void Cut(QString& value, int limit, const QString& where, const char* column, Im
     if (limit > 0 && value.size() > limit) {
         value.truncate(limit);
         notes.Add(ImportNotes::Kind::Cut, QLatin1String(column),
-                  QStringLiteral("cut to %1 characters").arg(limit), where);
+                  QCoreApplication::translate("Records", "cut to %1 characters").arg(limit), where);
     }
 }
 
@@ -82,7 +83,7 @@ void CheckChoices(QString& month, int& day, const QString& where, ImportNotes& n
         const int number = MonthNumber(month);
         if (number == 0) {
             notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BirthMonth"),
-                      QStringLiteral("not a month"),
+                      QCoreApplication::translate("Records", "not a month"),
                       QStringLiteral("%1: \"%2\"").arg(where, month));
             month.clear();
         } else {
@@ -91,7 +92,7 @@ void CheckChoices(QString& month, int& day, const QString& where, ImportNotes& n
     }
     if (day < 0 || day > 31) {
         notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BirthDate"),
-                  QStringLiteral("not a day of a month"),
+                  QCoreApplication::translate("Records", "not a day of a month"),
                   QStringLiteral("%1: %2").arg(where).arg(day));
         day = 0;
     }
@@ -118,7 +119,7 @@ void LimitPhones(std::array<Phone, PhoneCount>& phones, QString& memo, const QSt
         }
         AppendMemoLine(memo, PhoneMemoLine(phone));
         notes.Add(ImportNotes::Kind::Memo, QLatin1String(columns[i]),
-                  QStringLiteral("too long for the 14-character box"),
+                  QCoreApplication::translate("Records", "too long for the 14-character box"),
                   QStringLiteral("%1: %2").arg(where, phone.number));
         phone = Phone{};
     }
@@ -271,8 +272,9 @@ void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
         const QString fitting = FittingPhone(phone.number);
         if (fitting.isEmpty()) {
             AppendMemoLine(memo, PhoneMemoLine(phone));
-            notes.Add(ImportNotes::Kind::Memo, QStringLiteral("Phone numbers"),
-                      QStringLiteral("too long for the 14-character box"),
+            notes.Add(ImportNotes::Kind::Memo,
+                      QCoreApplication::translate("Records", "Phone numbers"),
+                      QCoreApplication::translate("Records", "too long for the 14-character box"),
                       QStringLiteral("%1: %2").arg(where, phone.number));
             continue;
         }
@@ -288,8 +290,8 @@ void PlacePhones(const std::vector<std::pair<int, Phone>>& phones,
             continue;
         }
         AppendMemoLine(memo, PhoneMemoLine(phone));
-        notes.Add(ImportNotes::Kind::Memo, QStringLiteral("Phone numbers"),
-                  QStringLiteral("past the sixth"),
+        notes.Add(ImportNotes::Kind::Memo, QCoreApplication::translate("Records", "Phone numbers"),
+                  QCoreApplication::translate("Records", "past the sixth"),
                   QStringLiteral("%1: %2").arg(where, phone.number));
     }
 }
@@ -402,8 +404,9 @@ void ResultSink::Finish() {
     for (auto& [uid, waiting] : waiting_) {
         const auto it = byUid.constFind(uid);
         if (it == byUid.constEnd()) {
-            result_->notes.Skip(waiting.second,
-                                QStringLiteral("a dependent of a person not in the file"));
+            result_->notes.Skip(
+                waiting.second,
+                QCoreApplication::translate("Records", "a dependent of a person not in the file"));
             continue;
         }
         result_->book.persons[*it].dependents.push_back(std::move(waiting.first));

@@ -3,6 +3,7 @@
 #include "exchange/ImportInput.h"
 #include "exchange/Utf8Out.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QStringDecoder>
@@ -497,7 +498,7 @@ void Apply(CardData& d, const Property& p) {
         d.org = units.value(0);
         for (qsizetype i = 1; i < units.size(); ++i) {
             if (!units.at(i).trimmed().isEmpty()) {
-                d.ignored << QStringLiteral("unit of ORG");
+                d.ignored << QCoreApplication::translate("VCard", "unit of ORG");
             }
         }
     } else if (name == QLatin1String("KIND") || name == QLatin1String("X-ADDRESSBOOKSERVER-KIND") ||
@@ -612,7 +613,7 @@ const CardAddress* ChooseAddress(const CardData& d, bool business, const QString
                 }
             }
             notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("ADR"),
-                      QStringLiteral("left out: the book keeps one address"),
+                      QCoreApplication::translate("VCard", "left out: the book keeps one address"),
                       QStringLiteral("%1: %2").arg(where, parts.join(QStringLiteral(", "))));
         }
     }
@@ -770,9 +771,9 @@ bool VCardReader::State::Physical(const char* line, qsizetype length) {
 bool VCardReader::State::Logical() {
     haveLine = false;
     if (tooLong) {
-        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("lines"),
-                  QStringLiteral("left out: longer than 16 MB"),
-                  QStringLiteral("Line %1").arg(lineOfLogical));
+        notes.Add(ImportNotes::Kind::NotImported, QCoreApplication::translate("VCard", "lines"),
+                  QCoreApplication::translate("VCard", "left out: longer than 16 MB"),
+                  QCoreApplication::translate("VCard", "Line %1").arg(lineOfLogical));
         return true;
     }
     if (!ParseLine(Current(), prop)) {
@@ -787,8 +788,9 @@ bool VCardReader::State::Logical() {
             card.emplace();
             card->line = lineOfLogical;
         } else if (depth == 2) {
-            notes.Skip(QStringLiteral("Line %1").arg(lineOfLogical),
-                       QStringLiteral("a card inside the card that begins on line %1, left out")
+            notes.Skip(QCoreApplication::translate("VCard", "Line %1").arg(lineOfLogical),
+                       QCoreApplication::translate(
+                           "VCard", "a card inside the card that begins on line %1, left out")
                            .arg(card ? card->line : 0));
         }
         return true;
@@ -827,12 +829,13 @@ bool VCardReader::State::EndCard() {
     }
     const QString name =
         isBusiness ? (d.org.isEmpty() ? d.fn : d.org).trimmed() : DisplayName(first, middle, last);
-    QString where = QLatin1String("Line ") + QString::number(d.line);
-    if (!name.isEmpty()) {
-        where += QLatin1String(" (") + name + QLatin1Char(')');
-    }
+    const QString where = name.isEmpty()
+                              ? QCoreApplication::translate("VCard", "Line %1").arg(d.line)
+                              : QCoreApplication::translate("VCard", "Line %1 (%2)")
+                                    .arg(QString::number(d.line), name);
     if (isGroup) {
-        notes.Skip(where, QStringLiteral("a group of contacts, not a contact; left out"));
+        notes.Skip(where, QCoreApplication::translate(
+                              "VCard", "a group of contacts, not a contact; left out"));
         return true;
     }
     // what the card holds with no place in the book
@@ -841,11 +844,13 @@ bool VCardReader::State::EndCard() {
     }
     if (hasPersonName && !isBusiness) {
         if (!NamePart(d.n, 3).isEmpty()) {
-            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("name prefix of N"), QString(),
+            notes.Add(ImportNotes::Kind::Ignored,
+                      QCoreApplication::translate("VCard", "name prefix of N"), QString(),
                       QStringLiteral("%1: %2").arg(where, NamePart(d.n, 3)));
         }
         if (!NamePart(d.n, 4).isEmpty()) {
-            notes.Add(ImportNotes::Kind::Ignored, QStringLiteral("name suffix of N"), QString(),
+            notes.Add(ImportNotes::Kind::Ignored,
+                      QCoreApplication::translate("VCard", "name suffix of N"), QString(),
                       QStringLiteral("%1: %2").arg(where, NamePart(d.n, 4)));
         }
     }
@@ -861,13 +866,14 @@ bool VCardReader::State::EndCard() {
         }
     }
     if (d.badLines > 0) {
-        notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("lines"),
-                  QStringLiteral("left out: not a vCard property (no name and colon)"), where,
-                  d.badLines);
+        notes.Add(ImportNotes::Kind::NotImported, QCoreApplication::translate("VCard", "lines"),
+                  QCoreApplication::translate("VCard",
+                                              "left out: not a vCard property (no name and colon)"),
+                  where, d.badLines);
     }
     if (!d.badBirthday.isEmpty()) {
         notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BDAY"),
-                  QStringLiteral("left out: not a date this program reads"),
+                  QCoreApplication::translate("VCard", "left out: not a date this program reads"),
                   QStringLiteral("%1: \"%2\"").arg(where, d.badBirthday));
     }
 
@@ -885,10 +891,13 @@ bool VCardReader::State::EndCard() {
         return sink.Dependent(dep, d.dependentOf, where);
     }
     const QString email =
-        FirstOf(d.emails, "EMAIL", QStringLiteral("left out: the book keeps one e-mail address"),
+        FirstOf(d.emails, "EMAIL",
+                QCoreApplication::translate("VCard", "left out: the book keeps one e-mail address"),
                 where, notes);
-    const QString url = FirstOf(
-        d.urls, "URL", QStringLiteral("left out: the book keeps one web address"), where, notes);
+    const QString url =
+        FirstOf(d.urls, "URL",
+                QCoreApplication::translate("VCard", "left out: the book keeps one web address"),
+                where, notes);
     const CardAddress* address = ChooseAddress(d, isBusiness, where, notes);
     if (isBusiness) {
         BusinessRecord b;
@@ -904,11 +913,13 @@ bool VCardReader::State::EndCard() {
         b.plannerNotes = d.plannerNotes;
         b.uid = d.uid;
         if (d.birthday || !d.ssn.isEmpty()) {
-            notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("BDAY, SSN"),
-                      QStringLiteral("left out: no such field for a business"), where);
+            notes.Add(
+                ImportNotes::Kind::NotImported, QStringLiteral("BDAY, SSN"),
+                QCoreApplication::translate("VCard", "left out: no such field for a business"),
+                where);
         }
         if (b.businessName.trimmed().isEmpty()) {
-            notes.Skip(where, QStringLiteral("no name, card left out"));
+            notes.Skip(where, QCoreApplication::translate("VCard", "no name, card left out"));
             return true;
         }
         ++records;
@@ -919,7 +930,7 @@ bool VCardReader::State::EndCard() {
     p.middleName = middle;
     p.lastName = last;
     if (p.firstName.isEmpty() && p.lastName.isEmpty() && p.middleName.isEmpty()) {
-        notes.Skip(where, QStringLiteral("no name, card left out"));
+        notes.Skip(where, QCoreApplication::translate("VCard", "no name, card left out"));
         return true;
     }
     ReadAddress(address, p);
@@ -935,7 +946,8 @@ bool VCardReader::State::EndCard() {
     p.uid = d.uid;
     if (!d.contact.isEmpty() || !d.account.isEmpty()) {
         notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("X-QUORVANE-CONTACT, ACCOUNT"),
-                  QStringLiteral("left out: no such field for a person"), where);
+                  QCoreApplication::translate("VCard", "left out: no such field for a person"),
+                  where);
     }
     ++records;
     return sink.Person(p, where);
@@ -971,9 +983,9 @@ bool VCardReader::Feed(QByteArrayView bytes) {
     s.pending.remove(0, start);
     if (s.pending.size() > State::MaxLineBytes) {
         // one line without an end: what has come of it is left out
-        s.notes.Add(ImportNotes::Kind::NotImported, QStringLiteral("lines"),
-                    QStringLiteral("left out: longer than 16 MB"),
-                    QStringLiteral("Line %1").arg(s.physical + 1));
+        s.notes.Add(ImportNotes::Kind::NotImported, QCoreApplication::translate("VCard", "lines"),
+                    QCoreApplication::translate("VCard", "left out: longer than 16 MB"),
+                    QCoreApplication::translate("VCard", "Line %1").arg(s.physical + 1));
         s.pending.clear();
     }
     return true;
@@ -997,8 +1009,8 @@ bool VCardReader::Finish() {
         return false;
     }
     if (s.card) {
-        s.notes.Skip(QStringLiteral("Line %1").arg(s.card->line),
-                     QStringLiteral("a card without END:VCARD, left out"));
+        s.notes.Skip(QCoreApplication::translate("VCard", "Line %1").arg(s.card->line),
+                     QCoreApplication::translate("VCard", "a card without END:VCARD, left out"));
         s.card.reset();
     }
     return true;
