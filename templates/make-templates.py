@@ -29,10 +29,26 @@ NAMES = {"la": "Large", "cl": "Classic", "cm": "Compact", "mi": "Mini"}
 CONTENT_ON_PAGE = {"la": (1200, 500), "cl": (1050, 500), "cm": (725, 500), "mi": (650, 500)}
 
 
+# The binder holes of each planner page, as on a left-side page (a right-side page has them on its
+# right edge): the holes' diameter, the distance of their centres from the binder edge, and the
+# distance of each centre from the page's top. Large takes the three-ring letter punch (4.25
+# inches between holes, centred on the page); Classic seven rings in groups of two, three and
+# two, Compact and Mini six rings in pairs, the holes of a group 3/4 inch apart.
+HOLES = {
+    "la": {"diameter": 360, "edge": 540, "tops": (1800, 7920, 14040)},
+    "cl": {"diameter": 288, "edge": 288, "tops": (1080, 2160, 5040, 6120, 7200, 10080, 11160)},
+    "cm": {"diameter": 288, "edge": 288, "tops": (1080, 2160, 4320, 5400, 7560, 8640)},
+    "mi": {"diameter": 288, "edge": 288, "tops": (1080, 2160, 3780, 4860, 6480, 7560)},
+}
+
+
 def planner_page(size):
     width, height = SIZES[size]["page"]
     left, top = CONTENT_ON_PAGE[size]
-    return {"width": width, "height": height, "left": left, "top": top}
+    holes = HOLES[size]
+    return {"width": width, "height": height, "left": left, "top": top,
+            "holes": {"diameter": holes["diameter"],
+                      "centres": [[holes["edge"], y] for y in holes["tops"]]}}
 
 
 # Mini's trim edges in its content box: the page's right edge (left side) or left edge (right

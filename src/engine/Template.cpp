@@ -267,6 +267,20 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
             page.contentOffset.y() + t.content.height() > page.size.height()) {
             r.Fail(QStringLiteral("its content box does not lie on its planner page."));
         }
+        const QJsonObject holes = p.value(QLatin1String("holes")).toObject();
+        page.holeDiameter = r.Length(holes, "diameter", 0, QStringLiteral("holes"));
+        for (const QJsonValue& v : holes.value(QLatin1String("centres")).toArray()) {
+            const QJsonArray at = v.toArray();
+            const QPoint centre(at.at(0).toInt(-1), at.at(1).toInt(-1));
+            const int radius = page.holeDiameter / 2;
+            if (at.size() != 2 || centre.x() < radius || centre.y() < radius ||
+                centre.x() + radius > page.size.width() ||
+                centre.y() + radius > page.size.height()) {
+                r.Fail(QStringLiteral("a binder hole does not lie on its planner page."));
+                break;
+            }
+            page.holes.push_back(centre);
+        }
         t.page = page;
     }
     if (!t.table.isEmpty() && t.detail.IsEmpty()) {

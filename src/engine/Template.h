@@ -68,6 +68,10 @@ struct OrderKey {
 struct PlannerPage {
     QSize size;
     QPoint contentOffset;
+    // The binder holes where the page is punched: their diameter, and each centre as far from the
+    // binder edge (x) and the top (y) as on a left-side page.
+    int holeDiameter = 0;
+    std::vector<QPoint> holes;
 };
 
 struct Template {
