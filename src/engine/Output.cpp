@@ -293,6 +293,10 @@ struct CupsCalls {
     decltype(&cupsFreeOptions) freeOptions = nullptr;
     decltype(&cupsPrintFile2) printFile = nullptr;
     decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&cupsCopyDestInfo) copyDestInfo = nullptr;
+    decltype(&cupsFreeDestInfo) freeDestInfo = nullptr;
+    decltype(&cupsCheckDestSupported) checkDestSupported = nullptr;
+    decltype(&cupsGetDestMediaByName) getDestMediaByName = nullptr;
     bool loaded = false;
 };
 
@@ -312,7 +316,11 @@ const CupsCalls& Cups() {
                    symbol(c.freeDests, "cupsFreeDests") && symbol(c.addOption, "cupsAddOption") &&
                    symbol(c.freeOptions, "cupsFreeOptions") &&
                    symbol(c.printFile, "cupsPrintFile2") &&
-                   symbol(c.lastErrorString, "cupsLastErrorString");
+                   symbol(c.lastErrorString, "cupsLastErrorString") &&
+                   symbol(c.copyDestInfo, "cupsCopyDestInfo") &&
+                   symbol(c.freeDestInfo, "cupsFreeDestInfo") &&
+                   symbol(c.checkDestSupported, "cupsCheckDestSupported") &&
+                   symbol(c.getDestMediaByName, "cupsGetDestMediaByName");
         return c;
     }();
     return calls;
@@ -340,7 +348,59 @@ QString NoPrinterText(const QString& printer) {
                : QStringLiteral("The printer '%1' is not available.").arg(printer);
 }
 
+// The options a destination offers, for the checks below; none when it has none to give.
+struct DestInfo {
+    cups_dest_t* dest = nullptr;
+    cups_dinfo_t* info = nullptr;
+    explicit DestInfo(const QString& printer) {
+        if (Cups().loaded && (dest = FindDestination(printer)) != nullptr) {
+            info = Cups().copyDestInfo(CUPS_HTTP_DEFAULT, dest);
+        }
+    }
+    ~DestInfo() {
+        if (info) {
+            Cups().freeDestInfo(info);
+        }
+        if (dest) {
+            Cups().freeDests(1, dest);
+        }
+    }
+    DestInfo(const DestInfo&) = delete;
+    DestInfo& operator=(const DestInfo&) = delete;
+    bool Supports(const char* option, const char* value) const {
+        return info && Cups().checkDestSupported(CUPS_HTTP_DEFAULT, dest, info, option, value) != 0;
+    }
+};
+
+const char* MediaName(QPageSize::PageSizeId paper) {
+    return paper == QPageSize::A4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in";
+}
+
 } // namespace
+
+TwoSided PrinterTwoSided(const QString& printer) {
+    const DestInfo dest(printer);
+    if (dest.Supports(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_PORTRAIT)) {
+        return TwoSided::LongEdge;
+    }
+    if (dest.Supports(CUPS_SIDES, CUPS_SIDES_TWO_SIDED_LANDSCAPE)) {
+        return TwoSided::ShortEdge;
+    }
+    return TwoSided::No;
+}
+
+QMargins PrinterBorder(const QString& printer, QPageSize::PageSizeId paper) {
+    const DestInfo dest(printer);
+    cups_size_t size{};
+    if (!dest.info ||
+        !Cups().getDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, dest.info, MediaName(paper),
+                                   CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
+        return {};
+    }
+    // Hundredths of a millimetre, 2540 to the inch.
+    auto twips = [](int hundredths) { return qMax(0, qRound(hundredths * 1440.0 / 2540.0)); };
+    return QMargins(twips(size.left), twips(size.top), twips(size.right), twips(size.bottom));
+}
 
 bool PrinterAvailable(const QString& printer, QString* error) {
     if (!Cups().loaded) {
@@ -373,9 +433,15 @@ bool SubmitToPrinter(const PrinterJob& job, const QString& file, int* jobId, QSt
     for (int i = 0; i < dest->num_options; ++i) {
         count = cups.addOption(dest->options[i].name, dest->options[i].value, count, &options);
     }
-    count = cups.addOption("media",
-                           job.paper == QPageSize::A4 ? "iso_a4_210x297mm" : "na_letter_8.5x11in",
-                           count, &options);
+    count = cups.addOption("media", MediaName(job.paper), count, &options);
+    // Each page of a one-sided document on a sheet of its own, even where the queue prints
+    // both sides unless told: a refeed batch would come out of step otherwise.
+    const char* sides = job.sides == TwoSided::LongEdge    ? CUPS_SIDES_TWO_SIDED_PORTRAIT
+                        : job.sides == TwoSided::ShortEdge ? CUPS_SIDES_TWO_SIDED_LANDSCAPE
+                                                           : CUPS_SIDES_ONE_SIDED;
+    if (job.sides != TwoSided::No || DestInfo(job.printer).Supports(CUPS_SIDES, sides)) {
+        count = cups.addOption(CUPS_SIDES, sides, count, &options);
+    }
     count = cups.addOption("copies", QByteArray::number(qMax(1, job.copies)).constData(), count,
                            &options);
     // The pages are made at the paper's size: scaling would move the crop marks.

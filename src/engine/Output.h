@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPageSize>
 #include <QString>
 #include <memory>
@@ -49,19 +50,32 @@ private:
     std::unique_ptr<QPainter> painter_;
 };
 
+// How a printer prints the two sides of a sheet: not at all, turning the sheet on its long edge
+// (as a book's page turns, for a portrait sheet), or only on its short edge.
+enum class TwoSided { No, LongEdge, ShortEdge };
+
 // Where a printed document goes: the printer's queue (the system's default printer when the
-// name is empty). `file` is the finished PDF of the document.
+// name is empty). `file` is the finished PDF of the document. A two-sided document asks the
+// queue for its odd pages on the fronts of the sheets and its even pages on the backs.
 struct PrinterJob {
     QString printer;
     QString title;
     QPageSize::PageSizeId paper = QPageSize::Letter;
     int copies = 1;
+    TwoSided sides = TwoSided::No;
 };
 // Hands the file to the print queue; true with the queue's job number once the queue has
 // taken it, false with the queue's reason.
 bool SubmitToPrinter(const PrinterJob& job, const QString& file, int* jobId, QString* error);
 // Whether the printer (empty: the default) exists; false with a reason a user can act on.
 bool PrinterAvailable(const QString& printer, QString* error);
+// How the printer's queue can print both sides, from the options its driver offers: on the
+// long edge where it can, else on the short edge; No for a printer that prints one side, or
+// one that is not there.
+TwoSided PrinterTwoSided(const QString& printer);
+// The border of the paper that the printer cannot print on, in twips (left, top, right,
+// bottom), as its queue gives it for the paper; none when the printer is not there.
+QMargins PrinterBorder(const QString& printer, QPageSize::PageSizeId paper);
 
 // For tests: every write of a PDF goes through `write` (::write when null), so a test can make
 // the disk full.

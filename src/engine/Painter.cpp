@@ -1,5 +1,6 @@
 #include "engine/Painter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 namespace zuk::engine {
@@ -174,12 +175,91 @@ QRectF Bounds(const DrawItem& item) {
     return item.rect;
 }
 
+// Where a text's letters may go: a one-line text only as far as its advance reaches from the
+// side it is aligned to, a wrapped text anywhere in its box.
+QRectF InkBounds(const DrawItem& item) {
+    if (item.kind != DrawItem::Kind::Text || (item.flags & Qt::TextWordWrap)) {
+        return Bounds(item);
+    }
+    const QFontMetricsF metrics(TwipFont(item.font));
+    const qreal width = qMin(item.rect.width(), metrics.horizontalAdvance(item.text));
+    const qreal height = qMin(item.rect.height(), metrics.height());
+    QRectF ink(item.rect.topLeft(), QSizeF(width, height));
+    if (item.flags & Qt::AlignRight) {
+        ink.moveRight(item.rect.right());
+    } else if (item.flags & Qt::AlignHCenter) {
+        ink.moveLeft(item.rect.center().x() - width / 2);
+    }
+    if (item.flags & Qt::AlignBottom) {
+        ink.moveBottom(item.rect.bottom());
+    } else if (item.flags & Qt::AlignVCenter) {
+        ink.moveTop(item.rect.center().y() - height / 2);
+    }
+    return ink;
+}
+
 bool SameFont(const FontSpec& a, const FontSpec& b) {
     return a.pointSize == b.pointSize && a.bold == b.bold && a.italic == b.italic &&
            a.family == b.family;
 }
 
 } // namespace
+
+SheetGuides GuidesFor(const Template& t, const Sheet& sheet, bool rightSide) {
+    SheetGuides guides;
+    guides.plannerPage = PlannerPageRect(t, sheet, rightSide);
+    guides.rightSide = rightSide;
+    if (guides.plannerPage.isEmpty()) {
+        return guides;
+    }
+    const PlannerPage& page = *t.page;
+    const qreal diameter = page.holeDiameter;
+    for (const QPoint& centre : page.holes) {
+        const qreal x = rightSide ? guides.plannerPage.left() + page.size.width() - centre.x()
+                                  : guides.plannerPage.left() + centre.x();
+        const qreal y = guides.plannerPage.top() + centre.y();
+        guides.holes.emplace_back(x - diameter / 2, y - diameter / 2, diameter, diameter);
+    }
+    const QPointF origin(sheet.margins.left(), sheet.margins.top());
+    for (QLineF mark : CropMarks(guides.plannerPage, sheet)) {
+        mark.translate(origin);
+        guides.cropMarks.push_back(mark);
+    }
+    return guides;
+}
+
+QMargins LostToBorder(const Page& page, const Sheet& sheet, const QMargins& border) {
+    const QRectF area = sheet.ContentArea();
+    const QRectF printable(border.left(), border.top(),
+                           sheet.size.width() - border.left() - border.right(),
+                           sheet.size.height() - border.top() - border.bottom());
+    QMargins lost;
+    auto account = [&](const QRectF& drawn) {
+        if (drawn.isEmpty() || printable.contains(drawn)) {
+            return;
+        }
+        lost.setLeft(qMax(lost.left(), qCeil(printable.left() - drawn.left())));
+        lost.setTop(qMax(lost.top(), qCeil(printable.top() - drawn.top())));
+        lost.setRight(qMax(lost.right(), qCeil(drawn.right() - printable.right())));
+        lost.setBottom(qMax(lost.bottom(), qCeil(drawn.bottom() - printable.bottom())));
+    };
+    // Marks are cut to the content box as they are drawn; only a mark whose box reaches the
+    // border is measured closer.
+    for (const DrawItem& item : page.items) {
+        const QRectF box = Bounds(item).translated(area.topLeft()).intersected(area);
+        if (!box.isEmpty() && !printable.contains(box)) {
+            account(InkBounds(item).translated(area.topLeft()).intersected(area));
+        }
+    }
+    const qreal half = CropMarkPen / 2.0;
+    for (const QLineF& mark : sheet.marks) {
+        account(QRectF(mark.p1(), mark.p2())
+                    .normalized()
+                    .adjusted(-half, -half, half, half)
+                    .translated(area.topLeft()));
+    }
+    return lost;
+}
 
 // Every text is clipped to its box within the content box; lines and boxes to the content box
 // alone. The clip, font and pen are set only when they change, so a PDF page does not repeat
@@ -262,6 +342,15 @@ void PaintSheet(QPainter& painter, qreal dpi, const Sheet& sheet, const Page& pa
         }
     }
     painter.restore();
+}
+
+void PaintSide(QPainter& painter, qreal dpi, const SheetSide& side, const std::vector<Page>& pages,
+               const QRectF& visible) {
+    for (const Placement& placement : side.placements) {
+        if (placement.page >= 0 && size_t(placement.page) < pages.size()) {
+            PaintSheet(painter, dpi, placement.sheet, pages[size_t(placement.page)], visible);
+        }
+    }
 }
 
 void PaintSheets(QPainter& painter, qreal dpi, const Sheet& sheet, const std::vector<Page>& pages,

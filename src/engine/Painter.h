@@ -44,6 +44,35 @@ inline constexpr int CropMarkLength = 360; // a quarter inch
 inline constexpr int CropMarkGap = 120;    // from the corner
 inline constexpr int CropMarkPen = 5;
 
+// What the sheet view draws over a planner page, in twips from the sheet's top left: where the
+// page lies and is cut, where the binder holes go and where its crop marks go, printed or not.
+struct SheetGuides {
+    QRect plannerPage; // empty for a report without a planner page (labels)
+    bool rightSide = false;
+    std::vector<QRectF> holes;
+    std::vector<QLineF> cropMarks;
+};
+// The guides of the template's planner page on the sheet, as a left-side or right-side page.
+SheetGuides GuidesFor(const Template& t, const Sheet& sheet, bool rightSide);
+
+// A page placed on one side of a sheet: which of the pages it is, the margins and marks it is
+// drawn with, its guides, and the name that a warning about it gives.
+struct Placement {
+    int page = 0;
+    Sheet sheet;
+    SheetGuides guides;
+    QString name;
+};
+// One side of a sheet of paper: the pages drawn on it together, each at its own place.
+struct SheetSide {
+    std::vector<Placement> placements;
+};
+
+// How far the page's marks, drawn as PaintSheet draws them, reach into a border of the sheet
+// that the printer cannot print: for each edge (left, top, right, bottom) the depth in twips,
+// 0 where they keep clear of it.
+QMargins LostToBorder(const Page& page, const Sheet& sheet, const QMargins& border);
+
 // Draws one page with the painter's unit being one twip, at the content box's origin, clipped
 // to `clip` (the content box as the page sees it). Marks that lie wholly outside `visible` are
 // left out; an empty `visible` draws them all.
@@ -54,6 +83,11 @@ void PaintPage(QPainter& painter, const Page& page, const QRectF& clip,
 // `visible`, in the painter's device units, leaves out the marks wholly outside it.
 void PaintSheet(QPainter& painter, qreal dpi, const Sheet& sheet, const Page& page,
                 const QRectF& visible = QRectF());
+
+// Draws every page of a side onto a sheet of a device of `dpi` dots per inch, at the painter's
+// origin.
+void PaintSide(QPainter& painter, qreal dpi, const SheetSide& side, const std::vector<Page>& pages,
+               const QRectF& visible = QRectF());
 
 // Draws pages onto sheets of a device of `dpi` dots per inch; `newSheet` is called between
 // sheets and returns false to stop.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -26,6 +27,85 @@ QEvent::Type ReleaseEvent() {
 }
 } // namespace
 
+namespace {
+
+QString Length(int twips) {
+    return QStringLiteral("%1 in (%2 mm)")
+        .arg(QString::number(twips / 1440.0, 'f', 2), QString::number(twips * 25.4 / 1440, 'f', 1));
+}
+
+// The guides of one page, drawn in twips; mirrored, as they fall on the back of the sheet.
+void PaintGuides(QPainter& painter, const QSize& paper, const SheetGuides& guides, bool mirrored) {
+    auto place = [&](QRectF r) {
+        if (mirrored) {
+            r.moveLeft(paper.width() - r.left() - r.width());
+        }
+        return r;
+    };
+    auto placeLine = [&](QLineF l) {
+        if (mirrored) {
+            l = QLineF(paper.width() - l.x1(), l.y1(), paper.width() - l.x2(), l.y2());
+        }
+        return l;
+    };
+    if (!guides.plannerPage.isEmpty()) {
+        QPen outline(GuideColour::Outline, 2, Qt::DashLine);
+        outline.setCosmetic(true);
+        painter.setPen(outline);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(place(QRectF(guides.plannerPage)));
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(GuideColour::Hole);
+    for (const QRectF& hole : guides.holes) {
+        painter.drawEllipse(place(hole));
+    }
+    QPen crop(GuideColour::CropMark, 2);
+    crop.setCosmetic(true);
+    painter.setPen(crop);
+    painter.setBrush(Qt::NoBrush);
+    for (const QLineF& mark : guides.cropMarks) {
+        painter.drawLine(placeLine(mark));
+    }
+}
+
+} // namespace
+
+void PaintShownSide(QPainter& painter, qreal dpi, const QSize& paper, const SheetSide& side,
+                    const std::vector<Page>& pages, bool guides, const QMargins& border,
+                    const SheetSide* mirrorOf, const QRectF& visible) {
+    PaintSide(painter, dpi, side, pages, visible);
+    if (!guides) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.scale(dpi / 1440.0, dpi / 1440.0);
+    const QRectF sheet(QPointF(0, 0), QSizeF(paper));
+    if (!border.isNull()) {
+        const QRectF printable =
+            sheet.adjusted(border.left(), border.top(), -border.right(), -border.bottom());
+        QPainterPath band;
+        band.addRect(sheet);
+        band.addRect(printable);
+        painter.fillPath(band, GuideColour::Border);
+        QPen edge(GuideColour::BorderEdge, 1, Qt::DotLine);
+        edge.setCosmetic(true);
+        painter.setPen(edge);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(printable);
+    }
+    for (const Placement& placement : side.placements) {
+        PaintGuides(painter, paper, placement.guides, false);
+    }
+    if (mirrorOf) {
+        for (const Placement& placement : mirrorOf->placements) {
+            PaintGuides(painter, paper, placement.guides, true);
+        }
+    }
+    painter.restore();
+}
+
 // The sheet being shown, white on grey, at the window's scale.
 class SheetView : public QWidget {
 public:
@@ -35,8 +115,8 @@ public:
 
     QSize sizeHint() const override {
         const qreal scale = window_.Scale();
-        return QSize(qCeil(window_.sheet_.size.width() * scale) + 2 * SheetMargin,
-                     qCeil(window_.sheet_.size.height() * scale) + 2 * SheetMargin);
+        return QSize(qCeil(window_.paper_.width() * scale) + 2 * SheetMargin,
+                     qCeil(window_.paper_.height() * scale) + 2 * SheetMargin);
     }
 
 protected:
@@ -44,28 +124,32 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), palette().color(QPalette::Dark));
         const qreal scale = window_.Scale();
-        const QRectF paper(SheetMargin, SheetMargin, window_.sheet_.size.width() * scale,
-                           window_.sheet_.size.height() * scale);
+        const QRectF paper(SheetMargin, SheetMargin, window_.paper_.width() * scale,
+                           window_.paper_.height() * scale);
         painter.fillRect(paper.translated(3, 3), QColor(0, 0, 0, 80));
         painter.fillRect(paper, Qt::white);
-        if (window_.pages_.empty()) {
+        if (window_.sides_.empty()) {
             return;
         }
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.translate(paper.topLeft());
-        PaintSheet(painter, scale * 1440.0, window_.sheet_,
-                   window_.pages_[size_t(window_.current_)], QRectF(e->rect()));
+        const SheetSide* mirrorOf = nullptr;
+        const SheetSide& side = window_.ShownSideOfSheet(&mirrorOf);
+        PaintShownSide(painter, scale * 1440.0, window_.paper_, side, window_.pages_,
+                       window_.guides_, window_.border_, mirrorOf,
+                       QRectF(e->rect()).translated(-paper.topLeft()));
     }
 
 private:
     PreviewWindow& window_;
 };
 
-PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, const Sheet& sheet,
-                             std::function<void(const std::vector<Page>&)> print, QWidget* owner)
-    : QWidget(owner, Qt::Window), pages_(std::move(pages)), sheet_(sheet),
-      print_(std::move(print)) {
+PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages,
+                             std::vector<SheetSide> sides, const QSize& paper, bool paired,
+                             const QMargins& border, PrintFunction print, QWidget* owner)
+    : QWidget(owner, Qt::Window), pages_(std::move(pages)), sides_(std::move(sides)), paper_(paper),
+      paired_(paired), border_(border), print_(std::move(print)) {
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -90,9 +174,23 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, cons
     for (int percent : {50, 75, 100, 150, 200}) {
         ZoomList->addItem(QStringLiteral("%1%").arg(percent), percent);
     }
+    GuidesButton = button("GuidesButton", QStringLiteral("&Guides"),
+                          QStringLiteral("Where each planner page is cut, its crop marks and "
+                                         "binder holes, and the border the printer cannot "
+                                         "print on"));
+    GuidesButton->setCheckable(true);
+    GuidesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    TurnButton = button("TurnButton", QStringLiteral("Show &back"),
+                        QStringLiteral("The other side of this sheet"));
+    TurnButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     PrintButton =
         button("PrintButton", QStringLiteral("&Print"), QStringLiteral("Print the report"));
     PrintButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    WarningLabel = new QLabel(this);
+    WarningLabel->setObjectName(QStringLiteral("WarningLabel"));
+    WarningLabel->setWordWrap(true);
+    WarningLabel->setContentsMargins(6, 4, 6, 4);
+    WarningLabel->setStyleSheet(QStringLiteral("background: #fff3c4; color: #5a4300;"));
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(4, 2, 4, 2);
@@ -104,6 +202,16 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, cons
     bar->addWidget(ZoomList);
     bar->addStretch(1);
     bar->addWidget(PrintButton);
+    // The sheet view's own row.
+    SideLabel = new QLabel(this);
+    SideLabel->setObjectName(QStringLiteral("SideLabel"));
+    auto* sheetBar = new QHBoxLayout;
+    sheetBar->setContentsMargins(4, 0, 4, 2);
+    sheetBar->addWidget(GuidesButton);
+    sheetBar->addWidget(TurnButton);
+    sheetBar->addSpacing(6);
+    sheetBar->addWidget(SideLabel);
+    sheetBar->addStretch(1);
 
     scroll_ = new QScrollArea(this);
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -116,6 +224,8 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, cons
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(bar);
+    layout->addLayout(sheetBar);
+    layout->addWidget(WarningLabel);
     layout->addWidget(scroll_, 1);
 
     connect(FirstButton, &QToolButton::clicked, this, [this] { ShowPage(0); });
@@ -124,12 +234,62 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages, cons
     connect(LastButton, &QToolButton::clicked, this, [this] { ShowPage(PageCount() - 1); });
     connect(ZoomList, &QComboBox::currentIndexChanged, this,
             [this](int index) { SetZoom(ZoomList->itemData(index).toInt()); });
+    connect(GuidesButton, &QToolButton::toggled, this, &PreviewWindow::ShowGuides);
+    connect(TurnButton, &QToolButton::clicked, this, &PreviewWindow::TurnSheet);
     connect(PrintButton, &QToolButton::clicked, this, [this] {
         if (print_) {
-            print_(pages_);
+            print_(pages_, sides_, paired_);
         }
     });
+    FindWarnings();
     UpdateControls();
+}
+
+void PreviewWindow::FindWarnings() {
+    warnings_.clear();
+    if (border_.isNull()) {
+        return;
+    }
+    static const char* const edges[] = {"left", "top", "right", "bottom"};
+    for (size_t i = 0; i < sides_.size(); ++i) {
+        for (const Placement& placement : sides_[i].placements) {
+            if (placement.page < 0 || size_t(placement.page) >= pages_.size()) {
+                continue;
+            }
+            const QMargins lost =
+                LostToBorder(pages_[size_t(placement.page)], placement.sheet, border_);
+            const int depth[] = {lost.left(), lost.top(), lost.right(), lost.bottom()};
+            QStringList where;
+            for (int edge = 0; edge < 4; ++edge) {
+                if (depth[edge] > 0) {
+                    where << QStringLiteral("%1 at the %2 edge")
+                                 .arg(Length(depth[edge]), QLatin1String(edges[edge]));
+                }
+            }
+            if (where.isEmpty()) {
+                continue;
+            }
+            QString page = paired_
+                               ? QStringLiteral("The %1 of sheet %2")
+                                     .arg(i % 2 ? QStringLiteral("back") : QStringLiteral("front"))
+                                     .arg(i / 2 + 1)
+                               : QStringLiteral("Page %1").arg(i + 1);
+            if (!placement.name.isEmpty()) {
+                page += QStringLiteral(" (%1)").arg(placement.name);
+            }
+            warnings_ << QStringLiteral("%1 would lose %2 to the border the printer cannot "
+                                        "print on.")
+                             .arg(page, where.join(QStringLiteral(" and ")));
+        }
+    }
+    constexpr int shown = 3;
+    QStringList lines = warnings_.mid(0, shown);
+    if (warnings_.size() > shown) {
+        lines << QStringLiteral("And %1 more pages.").arg(warnings_.size() - shown);
+    }
+    WarningLabel->setText(lines.join(QLatin1Char('\n')));
+    WarningLabel->setToolTip(warnings_.size() > shown ? warnings_.join(QLatin1Char('\n'))
+                                                      : QString());
 }
 
 qreal PreviewWindow::Scale() const {
@@ -138,13 +298,63 @@ qreal PreviewWindow::Scale() const {
         return screenPerTwip * zoom_ / 100.0;
     }
     const int room = scroll_ ? scroll_->viewport()->width() - 2 * SheetMargin : 400;
-    return qMax(0.02, qreal(room) / sheet_.size.width());
+    return qMax(0.02, qreal(room) / qMax(1, paper_.width()));
 }
 
 void PreviewWindow::ShowPage(int index) {
     current_ = qBound(0, index, qMax(0, PageCount() - 1));
+    back_ = false;
     UpdateControls();
     view_->update();
+}
+
+void PreviewWindow::ShowGuides(bool shown) {
+    guides_ = shown;
+    if (GuidesButton->isChecked() != shown) {
+        GuidesButton->setChecked(shown);
+    }
+    view_->update();
+}
+
+void PreviewWindow::TurnSheet() {
+    if (paired_) {
+        const int other = current_ ^ 1;
+        if (other < PageCount()) {
+            current_ = other;
+        }
+    } else {
+        back_ = !back_;
+    }
+    UpdateControls();
+    view_->update();
+}
+
+bool PreviewWindow::BackShown() const {
+    return paired_ ? current_ % 2 == 1 : back_;
+}
+
+const SheetSide& PreviewWindow::ShownSideOfSheet(const SheetSide** mirrorOf) const {
+    static const SheetSide blank;
+    *mirrorOf = nullptr;
+    if (sides_.empty()) {
+        return blank;
+    }
+    if (!paired_ && back_) {
+        *mirrorOf = &sides_[size_t(current_)];
+        return blank;
+    }
+    return sides_[size_t(current_)];
+}
+
+QImage PreviewWindow::ShownSide(qreal dpi) const {
+    QImage image(qCeil(paper_.width() * dpi / 1440), qCeil(paper_.height() * dpi / 1440),
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const SheetSide* mirrorOf = nullptr;
+    const SheetSide& side = ShownSideOfSheet(&mirrorOf);
+    PaintShownSide(painter, dpi, paper_, side, pages_, guides_, border_, mirrorOf);
+    return image;
 }
 
 void PreviewWindow::SetZoom(int percent) {
@@ -229,6 +439,14 @@ void PreviewWindow::UpdateControls() {
     const QScopedValueRollback<bool> guard(updating_, true);
     const int count = PageCount();
     PageLabel->setText(QStringLiteral("Page %1 of %2").arg(count ? current_ + 1 : 0).arg(count));
+    const QString face = BackShown() ? QStringLiteral("back") : QStringLiteral("front");
+    SideLabel->setText(count == 0 ? QString()
+                       : paired_
+                           ? QStringLiteral("The %1 of sheet %2").arg(face).arg(current_ / 2 + 1)
+                           : QStringLiteral("The %1 of the sheet").arg(face));
+    TurnButton->setText(BackShown() ? QStringLiteral("Show &front") : QStringLiteral("Show &back"));
+    TurnButton->setEnabled(count > 0 && (!paired_ || (current_ ^ 1) < count));
+    WarningLabel->setVisible(!warnings_.isEmpty());
     FirstButton->setEnabled(current_ > 0);
     PreviousButton->setEnabled(current_ > 0);
     NextButton->setEnabled(current_ + 1 < count);

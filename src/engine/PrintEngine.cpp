@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Progress.h"
 #include "data/TextRules.h"
+#include "engine/Calibration.h"
 #include "engine/Layout.h"
 #include "engine/Output.h"
 #include "engine/Painter.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
@@ -42,6 +44,8 @@ struct Job {
     bool plannerPage = false;
     bool rightSide = false;
     bool cropMarks = false;
+    bool calibration = false;
+    QString pageName;
     bool stopped = false;
 };
 
@@ -54,7 +58,26 @@ struct Document {
     std::unique_ptr<QTemporaryDir> spool;
     std::unique_ptr<PdfFile> file;
     int sheets = 0;
-    QString error; // the first failure; the document is lost
+    TwoSided sides = TwoSided::No; // its even pages are the backs of its odd ones
+    QString error;                 // the first failure; the document is lost
+};
+
+// The side of a sheet that the jobs started since PEBeginSheet draw on together.
+struct SheetGroup {
+    std::vector<Page> pages;
+    SheetSide side;
+    bool anyJob = false;
+    bool toWindow = false;
+    QString title;
+};
+
+// The preview jobs gathered since PEBeginPreview, for one window.
+struct PreviewGather {
+    QString title;
+    bool paired = false;
+    std::vector<Page> pages;
+    std::vector<SheetSide> sides;
+    qint16 lastJob = 0;
 };
 
 // The engine's own connection to a book, kept from job to job while the path names the same
@@ -76,6 +99,8 @@ struct Engine {
     quintptr nextText = 1;
     QStringList written;
     std::unique_ptr<Document> document;
+    std::unique_ptr<SheetGroup> sheet;
+    std::unique_ptr<PreviewGather> preview;
     Progress* progress = nullptr;
     qint64 progressDone = 0;
 };
@@ -254,36 +279,69 @@ bool StartFile(Document& doc) {
     return true;
 }
 
+// A document that could not be written is ended and removed, its reason kept; false then.
+bool Intact(Document& doc) {
+    if (!doc.file || !doc.file->Failed()) {
+        return doc.error.isEmpty();
+    }
+    QString why;
+    QString unused;
+    doc.file->Finish(&unused, &why); // fails, and removes what was written
+    doc.file.reset();
+    doc.error = why;
+    return false;
+}
+
+// Paints one side of a sheet as the document's next page: moved by the output's shift, and
+// turned half way round where it is the back of a sheet that turns on its short edge. False
+// with the document's error when it cannot take it.
+bool PaintSideInto(Document& doc, const SheetSide& side, const std::vector<Page>& pages) {
+    if (!doc.error.isEmpty() || !StartFile(doc)) {
+        return false;
+    }
+    if (doc.sheets > 0 && !doc.file->NewPage()) {
+        return Intact(doc);
+    }
+    QPainter& painter = doc.file->Painter();
+    painter.save();
+    if (doc.sides == TwoSided::ShortEdge && doc.sheets % 2 == 1) {
+        const QSizeF inches = QPageSize(doc.output.paper).size(QPageSize::Inch);
+        painter.translate(inches.width() * PdfFile::Resolution,
+                          inches.height() * PdfFile::Resolution);
+        painter.rotate(180);
+    }
+    painter.translate(doc.output.shift);
+    PaintSide(painter, PdfFile::Resolution, side, pages);
+    painter.restore();
+    ++doc.sheets;
+    return Intact(doc);
+}
+
+// Each page a side of its own, on the same sheet.
+std::vector<SheetSide> SidesOf(const std::vector<Page>& pages, const Sheet& sheet,
+                               const SheetGuides& guides, const QString& name) {
+    std::vector<SheetSide> sides(pages.size());
+    for (size_t i = 0; i < pages.size(); ++i) {
+        sides[i].placements.push_back(Placement{int(i), sheet, guides, name});
+    }
+    return sides;
+}
+
 // Paints the pages onto the document's sheets, `copies` times. False with the document's
 // error when it cannot take them; *stopped when the progress asked to stop.
 bool PaintInto(Document& doc, const std::vector<Page>& pages, const Sheet& sheet, int copies,
                bool* stopped) {
-    if (!doc.error.isEmpty() || !StartFile(doc)) {
-        return false;
-    }
+    const std::vector<SheetSide> sides = SidesOf(pages, sheet, SheetGuides(), QString());
     for (int copy = 0; copy < qMax(1, copies); ++copy) {
-        for (const Page& page : pages) {
-            if (doc.sheets > 0 && !doc.file->NewPage()) {
-                break;
-            }
-            PaintSheet(doc.file->Painter(), PdfFile::Resolution, sheet, page);
-            ++doc.sheets;
-            if (doc.file->Failed()) {
-                break;
+        for (const SheetSide& side : sides) {
+            if (!PaintSideInto(doc, side, pages)) {
+                return false;
             }
             if (!StepProgress(1)) {
                 *stopped = true;
                 return true;
             }
         }
-    }
-    if (doc.file->Failed()) {
-        QString why;
-        QString unused;
-        doc.file->Finish(&unused, &why); // fails, and removes what was written
-        doc.file.reset();
-        doc.error = why;
-        return false;
     }
     return true;
 }
@@ -311,6 +369,7 @@ bool FinishDocument(Document& doc, QString* error) {
     job.title = doc.title;
     job.paper = doc.output.paper;
     job.copies = doc.copies;
+    job.sides = doc.sides;
     int id = 0;
     const bool taken = SubmitToPrinter(job, path, &id, error);
     QFile::remove(path);
@@ -318,16 +377,68 @@ bool FinishDocument(Document& doc, QString* error) {
     return taken;
 }
 
-// Prints pages and sheet as a document of their own, for a preview's Print button.
-bool PrintAlone(const QString& title, const std::vector<Page>& pages, const Sheet& sheet,
-                QString* error) {
-    const std::unique_ptr<Document> doc = NewDocument(title);
-    bool stopped = false;
-    if (!PaintInto(*doc, pages, sheet, 1, &stopped)) {
-        *error = doc->error;
+TwoSided OutputTwoSided(const OutputOptions& output) {
+    return output.pdfFolder.isEmpty() ? PrinterTwoSided(output.printerName) : TwoSided::LongEdge;
+}
+
+// Prints sides as a document of their own, for a preview's Print button. Paired sides go out
+// as one two-sided document where the output prints both sides; otherwise the fronts first, and
+// the backs once the user has turned the sheets over.
+bool PrintAlone(const QString& title, const std::vector<Page>& pages,
+                const std::vector<SheetSide>& sides, bool paired, QString* error) {
+    auto print = [&](const std::unique_ptr<Document>& doc, int first, int step) {
+        for (size_t i = size_t(first); i < sides.size(); i += size_t(step)) {
+            if (!PaintSideInto(*doc, sides[i], pages)) {
+                *error = doc->error;
+                return false;
+            }
+        }
+        return FinishDocument(*doc, error);
+    };
+    const TwoSided two = paired ? OutputTwoSided(State().output) : TwoSided::No;
+    if (!paired || two != TwoSided::No) {
+        const std::unique_ptr<Document> doc = NewDocument(title);
+        doc->sides = two;
+        return print(doc, 0, 1);
+    }
+    if (!print(NewDocument(title + QStringLiteral(", fronts")), 0, 2)) {
         return false;
     }
-    return FinishDocument(*doc, error);
+    const int sheets = int((sides.size() + 1) / 2);
+    if (sides.size() < 2 ||
+        QMessageBox::information(
+            QApplication::activeWindow(), QStringLiteral("Refeed Pages"),
+            QStringLiteral("Refeed the %1 sheets that were just printed so that their backs "
+                           "will be printed.\nPress OK to continue.")
+                .arg(sheets),
+            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        return true;
+    }
+    return print(NewDocument(title + QStringLiteral(", backs")), 1, 2);
+}
+
+// A preview window of its own for a job, placed and owned as the job says.
+PreviewWindow* OpenPreview(Job& job, const QString& title, std::vector<Page> pages,
+                           std::vector<SheetSide> sides, bool paired) {
+    delete job.preview.data();
+    const Engine& e = State();
+    const QSizeF inches = QPageSize(e.output.paper).size(QPageSize::Inch);
+    const QSize paper(qRound(inches.width() * 1440), qRound(inches.height() * 1440));
+    auto* window = new PreviewWindow(
+        title, std::move(pages), std::move(sides), paper, paired, e.output.border,
+        [title](const std::vector<Page>& shown, const std::vector<SheetSide>& on, bool pairs) {
+            QString why;
+            if (!PrintAlone(title, shown, on, pairs, &why)) {
+                QMessageBox::warning(QApplication::activeWindow(),
+                                     QStringLiteral("Report did not print"),
+                                     QStringLiteral("The report did not print.\n\nError: ") + why);
+            }
+        },
+        job.owner.data());
+    window->setGeometry(job.windowRect);
+    window->show();
+    job.preview = window;
+    return window;
 }
 
 } // namespace
@@ -361,6 +472,8 @@ void PECloseEngine() {
     e.texts.clear();
     e.reader.reset();
     e.document.reset(); // an unfinished document is left out
+    e.sheet.reset();
+    e.preview.reset();
     e.progress = nullptr;
     e.open = false;
 }
@@ -447,8 +560,12 @@ qint16 PEStartPrintJob(qint16 job, bool) {
         !j->toWindow && e.document ? e.document->output.paper : e.output.paper;
     Sheet sheet = SheetFor(*j, paper);
     std::vector<Page> pages;
+    SheetGuides guides;
     if (j->blank) {
         pages.emplace_back();
+    } else if (j->calibration) {
+        sheet.margins = QMargins();
+        pages.push_back(CalibrationPage(sheet.size, PaperName(paper)));
     } else {
         Template t;
         if (!LoadTemplate(j->reportFile, &t, &j->error)) {
@@ -460,8 +577,11 @@ qint16 PEStartPrintJob(qint16 job, bool) {
              !PlannerPageFits(t, sheet, j->rightSide, PaperName(paper), &j->error))) {
             return 0;
         }
-        if (j->plannerPage && j->cropMarks) {
-            sheet.marks = CropMarks(PlannerPageRect(t, sheet, j->rightSide), sheet);
+        if (j->plannerPage) {
+            guides = GuidesFor(t, sheet, j->rightSide);
+            if (j->cropMarks) {
+                sheet.marks = CropMarks(guides.plannerPage, sheet);
+            }
         }
         std::vector<Row> rows;
         if (!t.table.isEmpty() && j->database.isEmpty()) {
@@ -473,27 +593,48 @@ qint16 PEStartPrintJob(qint16 job, bool) {
         }
         pages = LayOut(t, rows);
     }
+    if (e.sheet) {
+        // One page of a whole side of a sheet: drawn when the side ends.
+        if (pages.size() > 1) {
+            j->error = QStringLiteral("The report's page does not fit on one page, which a whole "
+                                      "sheet needs: print fewer records per page.");
+            return 0;
+        }
+        SheetGroup& group = *e.sheet;
+        group.anyJob = true;
+        group.toWindow = j->toWindow;
+        group.title = j->title;
+        for (Page& page : pages) {
+            group.side.placements.push_back(
+                Placement{int(group.pages.size()), sheet, guides, j->pageName});
+            group.pages.push_back(std::move(page));
+        }
+        if (j->toWindow && e.preview) {
+            e.preview->lastJob = job;
+        }
+        return 1;
+    }
     if (e.progress && e.progress->Total() < e.progressDone + qint64(pages.size())) {
         e.progress->SetTotal(e.progressDone + qint64(pages.size()));
     }
     if (j->toWindow) {
-        delete j->preview.data();
-        const QString title = j->title;
-        auto* window = new PreviewWindow(
-            title, std::move(pages), sheet,
-            [title, sheet](const std::vector<Page>& shown) {
-                QString why;
-                if (!PrintAlone(title, shown, sheet, &why)) {
-                    QMessageBox::warning(
-                        QApplication::activeWindow(), QStringLiteral("Report did not print"),
-                        QStringLiteral("The report did not print.\n\nError: ") + why);
+        std::vector<SheetSide> sides = SidesOf(pages, sheet, guides, j->pageName);
+        const qint64 shown = qint64(pages.size());
+        if (e.preview) {
+            PreviewGather& gather = *e.preview;
+            const int base = int(gather.pages.size());
+            for (SheetSide& side : sides) {
+                for (Placement& placement : side.placements) {
+                    placement.page += base;
                 }
-            },
-            j->owner.data());
-        window->setGeometry(j->windowRect);
-        window->show();
-        j->preview = window;
-        j->stopped = !StepProgress(qint64(window->PageCount()));
+                gather.sides.push_back(std::move(side));
+            }
+            std::move(pages.begin(), pages.end(), std::back_inserter(gather.pages));
+            gather.lastJob = job;
+        } else {
+            OpenPreview(*j, j->title, std::move(pages), std::move(sides), false);
+        }
+        j->stopped = !StepProgress(shown);
         return 1;
     }
     std::unique_ptr<Document> own;
@@ -514,12 +655,87 @@ qint16 PEStartPrintJob(qint16 job, bool) {
     return 1;
 }
 
-bool PEBeginDocument(const QString& title) {
+bool PEBeginDocument(const QString& title, bool bothSides) {
     Engine& e = State();
     if (e.document) {
         return false;
     }
     e.document = NewDocument(title);
+    if (bothSides) {
+        e.document->sides = OutputTwoSided(e.output);
+    }
+    return true;
+}
+
+TwoSided PEOutputTwoSided() {
+    return OutputTwoSided(State().output);
+}
+
+bool PEBeginSheet() {
+    Engine& e = State();
+    if (e.sheet) {
+        return false;
+    }
+    e.sheet = std::make_unique<SheetGroup>();
+    return true;
+}
+
+bool PEEndSheet(QString* error) {
+    Engine& e = State();
+    if (!e.sheet) {
+        *error = QStringLiteral("No side of a sheet was started.");
+        return false;
+    }
+    const std::unique_ptr<SheetGroup> group = std::move(e.sheet);
+    const bool toWindow = group->anyJob ? group->toWindow : e.preview != nullptr;
+    if (toWindow) {
+        if (!e.preview) {
+            *error = QStringLiteral("A side of a sheet was shown outside a preview.");
+            return false;
+        }
+        PreviewGather& gather = *e.preview;
+        const int base = int(gather.pages.size());
+        for (Placement& placement : group->side.placements) {
+            placement.page += base;
+        }
+        gather.sides.push_back(std::move(group->side));
+        std::move(group->pages.begin(), group->pages.end(), std::back_inserter(gather.pages));
+        StepProgress(1);
+        return true;
+    }
+    std::unique_ptr<Document> own;
+    if (!e.document) {
+        own = NewDocument(group->title);
+    }
+    Document& doc = own ? *own : *e.document;
+    if (!PaintSideInto(doc, group->side, group->pages)) {
+        *error = doc.error;
+        return false;
+    }
+    StepProgress(1);
+    return !own || FinishDocument(*own, error);
+}
+
+bool PEBeginPreview(const QString& title, bool paired) {
+    Engine& e = State();
+    if (e.preview) {
+        return false;
+    }
+    e.preview = std::make_unique<PreviewGather>();
+    e.preview->title = title;
+    e.preview->paired = paired;
+    return true;
+}
+
+bool PEEndPreview() {
+    Engine& e = State();
+    const std::unique_ptr<PreviewGather> gather = std::move(e.preview);
+    Job* job = gather ? Find(gather->lastJob) : nullptr;
+    if (!job || gather->sides.empty()) {
+        return false;
+    }
+    OpenPreview(*job, gather->title, std::move(gather->pages), std::move(gather->sides),
+                gather->paired);
     return true;
 }
 
@@ -547,6 +763,24 @@ bool PESetBlankPage(qint16 job) {
         return false;
     }
     j->blank = true;
+    return true;
+}
+
+bool PESetCalibrationPage(qint16 job) {
+    Job* j = Find(job);
+    if (!j) {
+        return false;
+    }
+    j->calibration = true;
+    return true;
+}
+
+bool PESetPageName(qint16 job, const QString& name) {
+    Job* j = Find(job);
+    if (!j) {
+        return false;
+    }
+    j->pageName = name;
     return true;
 }
 

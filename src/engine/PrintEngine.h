@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/Output.h"
+
+#include <QMargins>
 #include <QPageSize>
+#include <QPointF>
 #include <QString>
 #include <QtGlobal>
 
@@ -30,6 +34,12 @@ struct OutputOptions {
     QString pdfFolder;
     QString printerName;
     QPageSize::PageSizeId paper = QPageSize::Letter;
+    // The border of the paper that the printer cannot print on (twips), which a preview's guides
+    // show and warns of.
+    QMargins border;
+    // Moves everything printed on a sheet by this much, in twips to the right and down, for a
+    // printer that prints off its mark. Previews show the sheet unmoved.
+    QPointF shift;
 };
 
 // The engine's calls. Jobs are numbered from 1 as 16-bit handles; 0 is no job.
@@ -57,7 +67,11 @@ bool PEClosePrintJob(qint16 job);
 // job in the printer's queue or one PDF file, with `title` as its name in the queue and its
 // title in the PDF. A printed job outside a document makes a document of its own. Preview
 // jobs are not gathered.
-bool PEBeginDocument(const QString& title);
+bool PEBeginDocument(const QString& title, bool bothSides = false);
+// Whether the output set now prints both sides of a sheet in one document, as PEBeginDocument
+// with bothSides makes it: a PDF folder does (the fronts and backs as the odd and even pages of
+// one file), a printer where its queue offers it; the edge the sheet turns on.
+TwoSided PEOutputTwoSided();
 // Ends the document: the PDF file finished and in its place, or the printer's queue holding
 // the job. False with the reason when it could not be written or the queue did not take it;
 // nothing of it is left then. A document without sheets makes nothing and is no failure.
@@ -67,6 +81,23 @@ bool PEDocumentOpen();
 int PEDocumentSheets();
 // The job prints one blank sheet instead of its template.
 bool PESetBlankPage(qint16 job);
+// The job prints the calibration page for the paper instead of its template, with no margins.
+bool PESetCalibrationPage(qint16 job);
+// The name a preview's warning gives the job's page ("Addresses C/D, page 3").
+bool PESetPageName(qint16 job, const QString& name);
+
+// A whole side of a sheet: the jobs started from PEBeginSheet to PEEndSheet, one page each, are
+// drawn together on one side of one sheet, each at its own margins. Printed, the side goes into
+// the open document (or makes one of its own); previewed, into the open preview. A side without
+// jobs is a blank one. False from PEEndSheet, with the reason, when the side could not be
+// printed.
+bool PEBeginSheet();
+bool PEEndSheet(QString* error);
+// The preview jobs (and sides) that follow, until PEEndPreview, are shown in one window titled
+// `title`, at the place of their last job and closed with it. With `paired`, its sides come in
+// twos, the front and the back of each sheet. False from PEEndPreview when nothing went in.
+bool PEBeginPreview(const QString& title, bool paired);
+bool PEEndPreview();
 // The job's page is a planner page on the left or the right side of the sheet: it must lie
 // wholly on the paper, and with cropMarks it gets crop marks at its corners.
 bool PESetPlannerPage(qint16 job, bool rightSide, bool cropMarks);
