@@ -79,6 +79,10 @@ row("  memory at end, every preview open", r("batch_rss_mib"), "MB", (500, "< 50
 row("all address pages to a PDF folder ({} PDFs, {} pages), whole process".format(
     int(r("batchpdf_files") or 0), int(r("batchpdf_pages") or 0)),
     r("batchpdf_s"), "s", (10, "< 10 s"), fmt="{:.1f}")
+w, refeed = r("wholepdf_s"), r("batchpdf_s")
+row("  the same as whole sheets ({} PDF, {} sheet sides), whole process".format(
+    int(r("wholepdf_files") or 0), int(r("wholepdf_pages") or 0)),
+    w, "s", (10, "< 10 s"), ref=refeed, ref_label="the refeed batch", fmt="{:.1f}")
 for n in (1000, 4000):
     ours, theirs = r("labels%d_s" % n), r("glabels%d_s" % n)
     count = int(r("labels%d_count" % n) or 0)

@@ -35,6 +35,8 @@ const char* const PrintUsage =
     "     --all-pages     every letter group or month (a batch of all pages)\n"
     "     --trim-lines    print the trim lines where the screen would ask\n"
     "     --crop-marks    crop marks at the planner page's corners (default: as stored)\n"
+    "     --whole-sheets  a batch as whole sheets, fronts and backs in one PDF\n"
+    "                     (default: as stored)\n"
     "     --records-per-page N   records on a batch page (default: as stored)\n"
     "     --output DIR    folder for the PDF files (default: the current folder)\n"
     "     --help          show these options\n";
@@ -215,6 +217,8 @@ bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, 
             options->trimLines = true;
         } else if (arg == QLatin1String("--crop-marks")) {
             options->cropMarks = true;
+        } else if (arg == QLatin1String("--whole-sheets")) {
+            options->wholeSheets = true;
         } else if (arg == QLatin1String("--records-per-page")) {
             if (!value({}, &unused)) {
                 return false;
@@ -306,6 +310,9 @@ int RunPrintCommand(const PrintCommandOptions& options) {
         }
         if (options.cropMarks) {
             form.chkCropMarks->setChecked(true);
+        }
+        if (options.wholeSheets) {
+            form.chkWholeSheets->setChecked(true);
         }
         if (options.recordsPerPage > 0) {
             const bool birthdays = options.reportType == Birthdays;

@@ -21,6 +21,7 @@ struct PrintCommandOptions {
     bool allPages = false;
     bool trimLines = false;
     bool cropMarks = false;
+    bool wholeSheets = false;
     int recordsPerPage = 0; // 0: the stored number of the planner size
     bool help = false;
     QString outputDir; // where the PDF files go

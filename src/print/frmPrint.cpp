@@ -210,6 +210,13 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
               QStringLiteral("chkCropMarks"));
     chkCropMarks->setToolTip(QStringLiteral("Short marks outside the corners of each planner "
                                             "page, to cut the page to size"));
+    chkWholeSheets =
+        Named(new QCheckBox(QStringLiteral("&Whole sheets: all pages of a side at once"), page),
+              QStringLiteral("chkWholeSheets"));
+    chkWholeSheets->setToolTip(
+        QStringLiteral("Print All Pages prints the fronts of the sheets, then their backs (both "
+                       "in one job where the printer prints both sides), instead of one pass "
+                       "through the printer for each place on the sheet"));
 
     auto* counts = new QGridLayout;
     counts->addWidget(lblNumberOfAddressRecords, 0, 0);
@@ -221,6 +228,7 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
     layout->addWidget(fraPlannerSize);
     layout->addLayout(counts);
     layout->addWidget(chkCropMarks);
+    layout->addWidget(chkWholeSheets);
     layout->addWidget(lblRecordsPerPageNote);
     layout->addStretch(1);
 }
@@ -314,6 +322,7 @@ void frmPrint::ConnectRules() {
     connect(chkPrintBothAddressFields, &QCheckBox::toggled, this,
             &frmPrint::chkPrintBothAddressFields_Click);
     connect(chkCropMarks, &QCheckBox::toggled, this, &frmPrint::chkCropMarks_Click);
+    connect(chkWholeSheets, &QCheckBox::toggled, this, &frmPrint::chkWholeSheets_Click);
     connect(chkMeasurement, &QCheckBox::toggled, this, &frmPrint::chkMeasurement_Click);
     connect(chkLabelMargins, &QCheckBox::toggled, this, &frmPrint::chkLabelMargins_Click);
     connect(txtNumberOfAddressRecords, &QLineEdit::textChanged, this,
@@ -417,6 +426,10 @@ bool frmPrint::LoadPrintSettings(Error* error) {
         return false;
     }
     chkCropMarks->setChecked(value == 1);
+    if (!read(QStringLiteral("Whole Sheets"), 0, 2, &value)) {
+        return false;
+    }
+    chkWholeSheets->setChecked(value == 1);
     if (!read(QStringLiteral("Measurement"), 0, 2, &value)) {
         return false;
     }
@@ -559,6 +572,10 @@ void frmPrint::chkPrintBothAddressFields_Click() {
 
 void frmPrint::chkCropMarks_Click() {
     SavePrintSetting(QStringLiteral("Crop Marks"), Digit(chkCropMarks->isChecked() ? 1 : 0));
+}
+
+void frmPrint::chkWholeSheets_Click() {
+    SavePrintSetting(QStringLiteral("Whole Sheets"), Digit(chkWholeSheets->isChecked() ? 1 : 0));
 }
 
 void frmPrint::optSideOfPage_Click(int index) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ class AppFrame;
 class PrinterSetup;
 class Progress;
 class Recordset;
+class BatchPageWriter;
+struct BatchPage;
 struct BatchPass;
 struct Error;
 } // namespace zuk
@@ -67,6 +70,9 @@ public:
     // Says so when a page holds fewer records than a box asks for; empty otherwise.
     QLabel* lblRecordsPerPageNote = nullptr;
     QCheckBox* chkCropMarks = nullptr;
+    // A batch printed as whole sheets: every page of a side of a sheet at once, instead of a
+    // pass through the printer for each place on the sheet.
+    QCheckBox* chkWholeSheets = nullptr;
 
     // "Page Settings" tab: the margin editor
     QGroupBox* fraSetMargins = nullptr;
@@ -131,6 +137,7 @@ public:
     void txtNumberOfAddressRecords_Change();
     void txtNumberOfBirthdayRecords_Change();
     void chkCropMarks_Click();
+    void chkWholeSheets_Click();
     void optPageSide_Click(int index);
     void chkMeasurement_Click();
     void chkLabelMargins_Click();
@@ -180,6 +187,14 @@ public:
                            const QString& key, const QString& month);
     // The batch table's pages through their jobs; false as for PrintAllPages.
     bool PrintBatchPages(bool toPrinter);
+    // The passes' pages as whole sheets: the fronts, then the backs once the user has turned
+    // the sheets over, or both at once where the output prints both sides (a preview, a PDF
+    // folder, a printer that can). passTemplates are the report files of the passes 1 to 4.
+    bool PrintWholeSheets(bool toPrinter, zuk::BatchPageWriter& writer,
+                          const std::vector<zuk::BatchPage>& pages,
+                          const std::vector<zuk::BatchPass>& passes,
+                          const std::array<QString, 4>& passTemplates,
+                          const std::function<QString(int)>& groupOf);
 
     // Procedures
     void FillPrintList();
@@ -201,6 +216,9 @@ public:
     QString ReportJobTitle() const;
     QString BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
                            int passes) const;
+    // A batch printed whole: "Addresses A/B to X/Y/Z, fronts" (or "backs", "both sides").
+    QString WholeSheetsTitle(const QString& firstGroup, const QString& lastGroup,
+                             const QString& sides) const;
     QString PlannerKeyPrefix() const;
     qint32 GetDefaultMargin(const QString& sideWord, const QString& edgeWord);
     void WriteDefaultMargins();
@@ -237,7 +255,7 @@ private:
     void StartProgress(const QString& label, qint64 total);
     void StopProgress();
     // A printed report's document: the jobs until EndDocument come out as one.
-    void BeginDocument(bool toPrinter, const QString& title);
+    void BeginDocument(bool toPrinter, const QString& title, bool bothSides = false);
     bool EndDocument(bool toPrinter);
     // Tells how far the work got when Cancel stopped it: the progress's count, or the one given.
     void ToldHowFarItGot(bool toPrinter);
@@ -274,4 +292,5 @@ private:
     frmLabels* labelScreen_ = nullptr;
     std::unique_ptr<zuk::Progress> progress_;
     QString reportedError_; // the last engine failure shown during an output
+    QString pageName_;      // the name the next job gives its page in a preview's warnings
 };

@@ -3,6 +3,7 @@
 // passes, with a refeed prompt between passes.
 #include "app/AppFrame.h"
 #include "engine/Layout.h"
+#include "engine/PrintEngine.h"
 #include "engine/Template.h"
 #include "print/PrintRules.h"
 #include "print/frmPrint.h"
@@ -19,6 +20,11 @@ namespace {
 
 const QString LeftInTheBatch = QStringLiteral("The other pages were not printed; Print All Pages "
                                               "prints the whole report again.");
+
+// How a preview's warning names a batch page: its group and its number in the batch.
+QString PageName(const QString& group, int page) {
+    return QStringLiteral("%1, page %2").arg(group).arg(page);
+}
 
 } // namespace
 
@@ -93,10 +99,22 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         }
     }
 
-    auto groupOf = [&](int page) {
+    std::function<QString(int)> groupOf = [&](int page) {
         const QString& key = rows.keys.at(pages[size_t(page - 1)].FirstRow);
         return birthdays ? MonthNames().value(key.toInt()) : key;
     };
+    if (chkWholeSheets->isChecked()) {
+        std::array<QString, 4> passTemplates;
+        for (int pass = 1; pass <= 4; ++pass) {
+            selectPassTemplate(pass);
+            passTemplates[size_t(pass - 1)] = ReportFile();
+        }
+        const bool printed =
+            PrintWholeSheets(toPrinter, writer, pages, passes, passTemplates, groupOf);
+        app_.NormalCursor();
+        ending();
+        return printed;
+    }
     qint64 sheets = 0;
     for (const BatchPass& pass : passes) {
         sheets += qint64(pass.Jobs.size());
@@ -161,6 +179,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
                 failed = true;
                 break;
             }
+            pageName_ = job > 0 ? PageName(groupOf(job), job) : QString();
             const bool ran = RunPrintJob(toPrinter, side, job == 0);
             if (ran && job > 0) {
                 printed.push_back(pages[size_t(job - 1)]);
@@ -175,6 +194,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
                 break;
             }
         }
+        pageName_.clear();
         const bool written = EndDocument(toPrinter);
         const qint64 done = sheetsBefore + progress_->Done();
         StopProgress();
@@ -194,5 +214,133 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         app_.NormalCursor();
     }
     ending();
+    return true;
+}
+
+bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
+                                const std::vector<BatchPage>& pages,
+                                const std::vector<BatchPass>& passes,
+                                const std::array<QString, 4>& passTemplates,
+                                const std::function<QString(int)>& groupOf) {
+    using namespace zuk::engine;
+    const std::vector<WholeSheet> sheets = PlanWholeSheets(passes);
+    // A preview, a PDF folder and a printer that prints both sides take both at once; on
+    // another printer the fronts go first, then the backs of the same sheets.
+    struct Run {
+        bool fronts;
+        bool backs;
+        QString sides;
+    };
+    std::vector<Run> runs;
+    if (!toPrinter || PEOutputTwoSided() != TwoSided::No) {
+        runs.push_back({true, true, QStringLiteral("both sides")});
+    } else {
+        runs.push_back({true, false, QStringLiteral("fronts")});
+        runs.push_back({false, true, QStringLiteral("backs")});
+    }
+    const qint64 total = qint64(sheets.size()) * 2;
+    const QString doing = toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ");
+    const QString pageTable = writer.PageTable();
+    qint64 before = 0;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const Run& run = runs[r];
+        std::vector<const std::vector<SheetPlace>*> faces; // in print order
+        int firstPage = int(pages.size());
+        int lastPage = 1;
+        for (const WholeSheet& sheet : sheets) {
+            for (const std::vector<SheetPlace>* face :
+                 {run.fronts ? &sheet.Front : nullptr, run.backs ? &sheet.Back : nullptr}) {
+                if (!face) {
+                    continue;
+                }
+                faces.push_back(face);
+                for (const SheetPlace& place : *face) {
+                    firstPage = std::min(firstPage, place.Page);
+                    lastPage = std::max(lastPage, place.Page);
+                }
+            }
+        }
+        if (r > 0) {
+            if (Cancelled()) {
+                ToldHowFarItGot(toPrinter, before, total, LeftInTheBatch);
+                return false;
+            }
+            app_.NormalCursor();
+            const Answer answer = app_.Prompts.Ask(
+                QStringLiteral("Refeed the %1 sheets that were just printed so that their backs "
+                               "will be printed.")
+                        .arg(sheets.size()) +
+                    app_.CrLf + QStringLiteral("Press OK to continue."),
+                QStringLiteral("Refeed Pages"), Buttons::OkCancel, Icon::Information);
+            if (answer != Answer::Ok) {
+                return false;
+            }
+            app_.BusyCursor();
+        }
+        const QString title = WholeSheetsTitle(groupOf(firstPage), groupOf(lastPage), run.sides);
+        StartProgress(doing + title, qint64(faces.size()));
+        if (toPrinter) {
+            BeginDocument(toPrinter, title, run.fronts && run.backs);
+        } else {
+            PEBeginPreview(title, true);
+        }
+        // A side's pages leave the batch table with its document, as in the passes.
+        std::vector<BatchPage> printed;
+        bool failed = false;
+        size_t facesRun = 0;
+        Error error;
+        for (const std::vector<SheetPlace>* face : faces) {
+            if (Cancelled()) {
+                break;
+            }
+            ++facesRun;
+            PEBeginSheet();
+            for (const SheetPlace& place : *face) {
+                const QString side = place.Left ? QStringLiteral("Left") : QStringLiteral("Right");
+                const BatchPage& page = pages[size_t(place.Page - 1)];
+                SetReportFile(passTemplates[size_t(place.Pass - 1)]);
+                if (!writer.FillPage(page, side, !toPrinter)) {
+                    failed = true;
+                    break;
+                }
+                pageName_ = PageName(groupOf(place.Page), place.Page);
+                const bool ran = RunPrintJob(toPrinter, side);
+                if (ran) {
+                    printed.push_back(page);
+                }
+                if (!EmptyWorkTable(app_.Db, pageTable, &error)) {
+                    app_.ShowError(error);
+                    failed = true;
+                    break;
+                }
+                if (!ran) {
+                    failed = true;
+                    break;
+                }
+            }
+            QString why; // a document that cannot take the side says why when it ends
+            if (!PEEndSheet(&why) || failed) {
+                failed = true;
+                break;
+            }
+        }
+        pageName_.clear();
+        if (!toPrinter) {
+            PEEndPreview();
+        }
+        const bool written = EndDocument(toPrinter);
+        const qint64 done = before + progress_->Done();
+        StopProgress();
+        if (!written || (toPrinter && !writer.RemovePrinted(printed))) {
+            failed = true;
+        }
+        if (failed || (Cancelled() && facesRun < faces.size())) {
+            if (!failed) {
+                ToldHowFarItGot(toPrinter, done, total, LeftInTheBatch);
+            }
+            return false;
+        }
+        before += qint64(faces.size());
+    }
     return true;
 }

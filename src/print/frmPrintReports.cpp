@@ -236,6 +236,9 @@ bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
     }
     ++OpenJobCount;
     OpenJobs.push_back(job);
+    if (!pageName_.isEmpty()) {
+        PESetPageName(job, pageName_);
+    }
     if (blank) {
         PESetBlankPage(job);
     } else if (SelectedReportType() != Labels) {
@@ -302,9 +305,9 @@ void frmPrint::StopProgress() {
     }
 }
 
-void frmPrint::BeginDocument(bool toPrinter, const QString& title) {
+void frmPrint::BeginDocument(bool toPrinter, const QString& title, bool bothSides) {
     if (toPrinter) {
-        PEBeginDocument(title);
+        PEBeginDocument(title, bothSides);
     }
 }
 
@@ -464,14 +467,29 @@ QString frmPrint::ReportJobTitle() const {
     return title;
 }
 
-QString frmPrint::BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
-                                 int passes) const {
-    QString title = KindName(SelectedReportType(), PrintTable());
+namespace {
+
+// "Addresses A/B to X/Y/Z", or with one group "Addresses C/D".
+QString WithGroups(QString title, const QString& firstGroup, const QString& lastGroup) {
     if (!firstGroup.isEmpty()) {
         title += QLatin1Char(' ') + firstGroup;
         if (lastGroup != firstGroup) {
             title += QStringLiteral(" to ") + lastGroup;
         }
     }
-    return title + QStringLiteral(", pass %1 of %2").arg(pass).arg(passes);
+    return title;
+}
+
+} // namespace
+
+QString frmPrint::BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
+                                 int passes) const {
+    return WithGroups(KindName(SelectedReportType(), PrintTable()), firstGroup, lastGroup) +
+           QStringLiteral(", pass %1 of %2").arg(pass).arg(passes);
+}
+
+QString frmPrint::WholeSheetsTitle(const QString& firstGroup, const QString& lastGroup,
+                                   const QString& sides) const {
+    return WithGroups(KindName(SelectedReportType(), PrintTable()), firstGroup, lastGroup) +
+           QStringLiteral(", ") + sides;
 }

@@ -87,4 +87,26 @@ std::vector<BatchPass> PlanBatchPasses(int pageCount, int cycleLength) {
     return passes;
 }
 
+bool PassPrintsOnFront(int pass) {
+    return pass == 1 || pass == 4;
+}
+
+std::vector<WholeSheet> PlanWholeSheets(const std::vector<BatchPass>& passes) {
+    std::vector<WholeSheet> sheets;
+    for (const BatchPass& pass : passes) {
+        if (sheets.size() < pass.Jobs.size()) {
+            sheets.resize(pass.Jobs.size());
+        }
+        for (size_t n = 0; n < pass.Jobs.size(); ++n) {
+            if (pass.Jobs[n] == 0) {
+                continue;
+            }
+            WholeSheet& sheet = sheets[n];
+            (PassPrintsOnFront(pass.Number) ? sheet.Front : sheet.Back)
+                .push_back({pass.Number, pass.Left, pass.Jobs[n]});
+        }
+    }
+    return sheets;
+}
+
 } // namespace zuk

@@ -35,4 +35,27 @@ std::vector<BatchPass> PlanBatchPasses(int pageCount, int cycleLength);
 // 2 for Large and Classic (planner indexes 0, 1), 4 for Compact and Mini.
 int BatchCycleLength(int plannerIndex);
 
+// Where a pass prints: passes 1 and 4 on the fronts of the sheets, 2 and 3 on their backs (the
+// stack turned over on its long edge in between); passes 1 and 3 at the left place of their side
+// of the sheet, 2 and 4 at the right one. So the pages of one planner leaf, cut out, are
+// front and back of each other, and the trim lines of Mini go onto the fronts.
+bool PassPrintsOnFront(int pass);
+
+// A page on a side of a whole sheet: the pass whose place it takes (its side of the sheet, left
+// or right place, its template and margins) and the page, from 1 in batch order.
+struct SheetPlace {
+    int Pass = 1;
+    bool Left = true;
+    int Page = 0;
+};
+// A sheet of a batch printed whole: the pages of its front and of its back.
+struct WholeSheet {
+    std::vector<SheetPlace> Front;
+    std::vector<SheetPlace> Back;
+};
+// The passes printed as whole sheets: the n-th sheet holds the n-th job of every pass, each at
+// the side and place its pass prints on, so every page lands where the passes put it, and the
+// sheets come out in planner order. A job without rows leaves its place empty.
+std::vector<WholeSheet> PlanWholeSheets(const std::vector<BatchPass>& passes);
+
 } // namespace zuk

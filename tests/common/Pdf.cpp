@@ -51,6 +51,24 @@ double PdfWordTop(const QString& file, const QString& word) {
     return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
+QList<PdfWord> PdfWords(const QString& file, int page) {
+    QStringList args = Pages(page, page);
+    args << QStringLiteral("-bbox") << file << QStringLiteral("-");
+    const QString html = Run(QStringLiteral("pdftotext"), args);
+    if (html.startsWith(QLatin1Char('<')) && !html.startsWith(QLatin1String("<!DOCTYPE")) &&
+        !html.startsWith(QLatin1String("<html"))) {
+        return {{html, -1, -1}};
+    }
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words.append({m.captured(3), m.captured(1).toDouble(), m.captured(2).toDouble()});
+    }
+    return words;
+}
+
 QString PdfInfo(const QString& file, const QString& field) {
     const QString info = Run(QStringLiteral("pdfinfo"), {file});
     for (const QString& line : info.split(QLatin1Char('\n'))) {

@@ -23,6 +23,16 @@ inline QString PdfText(const QString& file, int page) {
 // -1 when the word is not there.
 double PdfWordTop(const QString& file, const QString& word);
 
+// A word of a page and where it stands, in points from the page's top left.
+struct PdfWord {
+    QString text;
+    double x = 0;
+    double y = 0;
+};
+// Every word of a page (counted from 1), in the order pdftotext reads them; one word "<...>"
+// when the file cannot be read.
+QList<PdfWord> PdfWords(const QString& file, int page);
+
 // One line of pdfinfo's answer ("Pages", "Page size"), trimmed; empty when missing.
 QString PdfInfo(const QString& file, const QString& field);
 

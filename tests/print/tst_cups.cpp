@@ -29,6 +29,9 @@ namespace {
 
 const QString BookName = QStringLiteral("Queue Book");
 const QString Queue = QStringLiteral("Quorvane_Test");
+// A cups-pdf queue whose driver prints both sides unless told otherwise, as many office
+// printers do, and cannot print within a quarter inch of a Letter sheet's edges.
+const QString DuplexQueue = QStringLiteral("Quorvane_Duplex");
 const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd");
 const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
 // cups-pdf puts the documents of a user it does not know here.
@@ -156,16 +159,52 @@ public:
         const QString server = QStringLiteral("127.0.0.1:%1").arg(port_);
         qputenv("CUPS_SERVER", server.toUtf8());
         cupsSetServer(server.toUtf8().constData());
-        QProcess add;
-        add.start(lpadmin_, {QStringLiteral("-h"), server, QStringLiteral("-p"), Queue,
-                             QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
-                             QStringLiteral("-P"), CupsPdfPpd, QStringLiteral("-E")});
-        if (!add.waitForFinished(30000) || add.exitCode() != 0) {
-            *why = QStringLiteral("the queue could not be added: ") +
-                   QString::fromUtf8(add.readAllStandardError());
+        const QString duplexPpd = DuplexPpd();
+        if (duplexPpd.isEmpty()) {
+            *why = QStringLiteral("the driver of the queue that prints both sides could not be "
+                                  "written");
             return false;
         }
+        for (const auto& [queue, ppd] : {std::pair{Queue, CupsPdfPpd}, {DuplexQueue, duplexPpd}}) {
+            QProcess add;
+            add.start(lpadmin_, {QStringLiteral("-h"), server, QStringLiteral("-p"), queue,
+                                 QStringLiteral("-v"), QStringLiteral("cups-pdf:/"),
+                                 QStringLiteral("-P"), ppd, QStringLiteral("-E")});
+            if (!add.waitForFinished(30000) || add.exitCode() != 0) {
+                *why = QStringLiteral("the queue could not be added: ") +
+                       QString::fromUtf8(add.readAllStandardError());
+                return false;
+            }
+        }
         return true;
+    }
+
+    // cups-pdf's driver with a Duplex option, as the driver of a printer that prints both sides
+    // has it, and a Letter sheet printable only a quarter inch in from its edges.
+    QString DuplexPpd() const {
+        QFile source(CupsPdfPpd);
+        QFile ppd(dir_.filePath(QStringLiteral("conf/duplex.ppd")));
+        if (!source.open(QIODevice::ReadOnly) || !ppd.open(QIODevice::WriteOnly)) {
+            return QString();
+        }
+        QByteArray text = source.readAll();
+        const QByteArray duplex = "*OpenUI *Duplex/2-Sided Printing: PickOne\n"
+                                  "*OrderDependency: 10 AnySetup *Duplex\n"
+                                  "*DefaultDuplex: DuplexNoTumble\n"
+                                  "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+                                  "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble "
+                                  "false>>setpagedevice\"\n"
+                                  "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble "
+                                  "true>>setpagedevice\"\n"
+                                  "*CloseUI: *Duplex\n\n";
+        const int at = text.indexOf("*OpenUI *PageSize");
+        if (at < 0) {
+            return QString();
+        }
+        text.insert(at, duplex);
+        text.replace("*ImageableArea Letter/US Letter: \"0 0 612 792\"",
+                     "*ImageableArea Letter/US Letter: \"18 18 594 774\"");
+        return ppd.write(text) == text.size() ? ppd.fileName() : QString();
     }
 
     void Stop() {
@@ -196,8 +235,7 @@ public:
     // Every job the queue has taken, first taken first.
     QList<Job> Jobs() const {
         cups_job_t* jobs = nullptr;
-        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, Queue.toUtf8().constData(), 0,
-                                       CUPS_WHICHJOBS_ALL);
+        const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
         QList<Job> list;
         for (int i = 0; i < count; ++i) {
             list.append({jobs[i].id, QString::fromUtf8(jobs[i].title), jobs[i].state});
@@ -205,6 +243,21 @@ public:
         cupsFreeJobs(count, jobs);
         std::sort(list.begin(), list.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
         return list;
+    }
+    // A job's attribute as the queue took it ("sides"); empty when it has none.
+    QString JobAttribute(int job, const char* name) const {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "127.0.0.1", port_,
+                         "/jobs/%d", job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* attr = ippFindAttribute(response, name, IPP_TAG_ZERO);
+        const QString value = attr ? QString::fromUtf8(ippGetString(attr, 0, nullptr)) : QString();
+        ippDelete(response);
+        return value;
     }
     // Waits until every job has ended; false when one did not end well.
     bool AllDone(int seconds = 90) const {
@@ -254,11 +307,14 @@ private slots:
     void batchIsOneTitledJobPerPass();
     void reportIsOneJob();
     void queueThatRefusesJobsStopsTheBatch();
+    void wholeSheetsOnAPrinterOfOneSide();
+    void wholeSheetsOnAPrinterOfBothSidesAreOneJob();
+    void passesPrintOneSidedWhereTheQueueWouldPrintBoth();
 
 private:
-    frmPrint* OpenOnQueue() {
+    frmPrint* OpenOnQueue(const QString& queue = Queue) {
         book->Settings().SaveSetting(BookName, PrintSettingsSection, QStringLiteral("Printer"),
-                                     Queue);
+                                     queue);
         return Open(BookName);
     }
     qint64 Column(const QString& sql) {
@@ -393,6 +449,84 @@ void tst_Cups::queueThatRefusesJobsStopsTheBatch() {
              qPrintable(boxes[1].text));
     QCOMPARE(NewJobs().size(), 0);
     QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")), 14);
+}
+
+// Whole sheets on a printer that prints one side: the fronts go out as one job, the refeed
+// prompt asks for the stack to be turned once, and the backs go out as the second job; each
+// document one-sided, whatever the queue would do unasked.
+void tst_Cups::wholeSheetsOnAPrinterOfOneSide() {
+    SeedAddressBatch();
+    OpenOnQueue();
+    StartBatch();
+    form->chkWholeSheets->setChecked(true);
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    form->cmdPrint->click();
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[1].title, QStringLiteral("Refeed Pages"));
+    QCOMPARE(boxes[1].text, QStringLiteral("Refeed the 7 sheets that were just printed so that "
+                                           "their backs will be printed.\r\nPress OK to "
+                                           "continue."));
+    QVERIFY2(server_.AllDone(), qPrintable(server_.ErrorLog()));
+    const QList<CupsServer::Job> jobs = NewJobs();
+    QCOMPARE(jobs.size(), 2);
+    QCOMPARE(jobs[0].title, QStringLiteral("Addresses A/B to X/Y/Z, fronts"));
+    QCOMPARE(jobs[1].title, QStringLiteral("Addresses A/B to V/W, backs"));
+    for (const CupsServer::Job& job : jobs) {
+        QCOMPARE(PdfInfo(server_.Document(job.id), QStringLiteral("Pages")), QStringLiteral("7"));
+        const QString sides = server_.JobAttribute(job.id, "sides");
+        QVERIFY2(sides.isEmpty() || sides == QLatin1String("one-sided"), qPrintable(sides));
+    }
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")), 0);
+}
+
+// On a queue whose driver prints both sides the whole-sheet batch is one job asking for both
+// sides, turned on the long edge as a leaf of the planner turns; no refeed prompt. Its odd
+// pages are the fronts: the first the pages 1 and 4 of the Compact batch, the second their
+// backs, the pages 2 and 3.
+void tst_Cups::wholeSheetsOnAPrinterOfBothSidesAreOneJob() {
+    SeedAddressBatch();
+    OpenOnQueue(DuplexQueue);
+    Choose(Addresses, 2);
+    form->chkBatchReport->setChecked(true);
+    form->txtNumberOfAddressRecords->setText(QStringLiteral("2"));
+    form->chkWholeSheets->setChecked(true);
+    book->prompter.Reset();
+    book->prompter.QueueAnswer(Answer::Yes);
+    form->cmdPrint->click();
+    QCOMPARE(book->prompter.Boxes().size(), 1); // the confirmation alone
+    QVERIFY2(server_.AllDone(), qPrintable(server_.ErrorLog()));
+    const QList<CupsServer::Job> jobs = NewJobs();
+    QCOMPARE(jobs.size(), 1);
+    QCOMPARE(jobs[0].title, QStringLiteral("Addresses A/B to X/Y/Z, both sides"));
+    QCOMPARE(server_.JobAttribute(jobs[0].id, "sides"), QStringLiteral("two-sided-long-edge"));
+    const QString document = server_.Document(jobs[0].id);
+    QCOMPARE(PdfInfo(document, QStringLiteral("Pages")), QStringLiteral("8"));
+    auto has = [&](int page, const QString& word) {
+        return PdfText(document, page).contains(word);
+    };
+    QVERIFY(has(1, QStringLiteral("Abbot")) && has(1, QStringLiteral("E/F")));
+    QVERIFY(has(2, QStringLiteral("Baker")) && has(2, QStringLiteral("C/D")));
+    QVERIFY(has(7, QStringLiteral("X/Y/Z")));
+    QCOMPARE(Column(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch")), 0);
+}
+
+// The passes of a refeed batch print each page on a sheet of its own, also on a queue that
+// would print both sides unasked: the second page of a pass is not the back of the first.
+void tst_Cups::passesPrintOneSidedWhereTheQueueWouldPrintBoth() {
+    SeedAddressBatch();
+    OpenOnQueue(DuplexQueue);
+    StartBatch();
+    book->prompter.QueueAnswer(Answer::Yes);
+    book->prompter.QueueAnswer(Answer::Ok);
+    form->cmdPrint->click();
+    QVERIFY2(server_.AllDone(), qPrintable(server_.ErrorLog()));
+    const QList<CupsServer::Job> jobs = NewJobs();
+    QCOMPARE(jobs.size(), 2);
+    for (const CupsServer::Job& job : jobs) {
+        QCOMPARE(server_.JobAttribute(job.id, "sides"), QStringLiteral("one-sided"));
+    }
 }
 
 QTEST_MAIN(tst_Cups)

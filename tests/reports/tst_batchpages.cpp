@@ -29,6 +29,25 @@ QString Passes(const std::vector<BatchPass>& passes) {
     return parts.join(QStringLiteral(" | "));
 }
 
+// Whole sheets as "F 1L 4R / B 2R 3L | F 5L ...": per sheet its front and back, each page with
+// its place.
+QString Sheets(const std::vector<WholeSheet>& sheets) {
+    auto face = [](const std::vector<SheetPlace>& places) {
+        QStringList parts;
+        for (const SheetPlace& place : places) {
+            parts << QStringLiteral("%1%2").arg(place.Page).arg(place.Left ? 'L' : 'R');
+        }
+        return parts.join(QLatin1Char(' '));
+    };
+    QStringList parts;
+    for (const WholeSheet& sheet : sheets) {
+        parts << (QStringLiteral("F ") + face(sheet.Front) + QStringLiteral(" / B ") +
+                  face(sheet.Back))
+                     .trimmed();
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
 } // namespace
 
 class tst_BatchPages : public QObject {
@@ -41,6 +60,8 @@ private slots:
     void passes();
     void everyPageOnceAndEveryPassAsLongAsTheFirst();
     void cycleByPlannerSize();
+    void wholeSheets_data();
+    void wholeSheets();
 };
 
 void tst_BatchPages::cut_data() {
@@ -139,6 +160,25 @@ void tst_BatchPages::cycleByPlannerSize() {
     QCOMPARE(BatchCycleLength(1), 2);
     QCOMPARE(BatchCycleLength(2), 4);
     QCOMPARE(BatchCycleLength(3), 4);
+}
+
+// Each sheet holds the pages that the passes print on it, at their places, in the order of the
+// sheets; the jobs without rows leave their places empty.
+void tst_BatchPages::wholeSheets_data() {
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("cycle");
+    QTest::addColumn<QString>("sheets");
+    QTest::newRow("four places, 13 pages")
+        << 13 << 4 << "F 1L 4R / B 2R 3L | F 5L 8R / B 6R 7L | F 9L 12R / B 10R 11L | F 13L / B";
+    QTest::newRow("four places, 2 pages") << 2 << 4 << "F 1L / B 2R";
+    QTest::newRow("two places, 5 pages") << 5 << 2 << "F 1L / B 2R | F 3L / B 4R | F 5L / B";
+}
+
+void tst_BatchPages::wholeSheets() {
+    QFETCH(int, pages);
+    QFETCH(int, cycle);
+    QFETCH(QString, sheets);
+    QCOMPARE(Sheets(PlanWholeSheets(PlanBatchPasses(pages, cycle))), sheets);
 }
 
 QTEST_GUILESS_MAIN(tst_BatchPages)
