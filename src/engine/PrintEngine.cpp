@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -103,6 +104,7 @@ struct Engine {
     std::unique_ptr<PreviewGather> preview;
     Progress* progress = nullptr;
     qint64 progressDone = 0;
+    std::optional<QMargins> border; // of the printer and paper set now, once asked for
 };
 
 Engine& State() {
@@ -417,6 +419,18 @@ bool PrintAlone(const QString& title, const std::vector<Page>& pages,
     return print(NewDocument(title + QStringLiteral(", backs")), 1, 2);
 }
 
+// The border of the paper that the output cannot print on: the printer's, asked of its queue
+// once for the printer and paper set; none for a PDF folder.
+QMargins OutputBorder() {
+    Engine& e = State();
+    if (!e.border) {
+        e.border = e.output.pdfFolder.isEmpty()
+                       ? PrinterBorder(e.output.printerName, e.output.paper)
+                       : QMargins();
+    }
+    return *e.border;
+}
+
 // A preview window of its own for a job, placed and owned as the job says.
 PreviewWindow* OpenPreview(Job& job, const QString& title, std::vector<Page> pages,
                            std::vector<SheetSide> sides, bool paired) {
@@ -425,7 +439,7 @@ PreviewWindow* OpenPreview(Job& job, const QString& title, std::vector<Page> pag
     const QSizeF inches = QPageSize(e.output.paper).size(QPageSize::Inch);
     const QSize paper(qRound(inches.width() * 1440), qRound(inches.height() * 1440));
     auto* window = new PreviewWindow(
-        title, std::move(pages), std::move(sides), paper, paired, e.output.border,
+        title, std::move(pages), std::move(sides), paper, paired, OutputBorder(),
         [title](const std::vector<Page>& shown, const std::vector<SheetSide>& on, bool pairs) {
             QString why;
             if (!PrintAlone(title, shown, on, pairs, &why)) {
@@ -474,6 +488,7 @@ void PECloseEngine() {
     e.document.reset(); // an unfinished document is left out
     e.sheet.reset();
     e.preview.reset();
+    e.border.reset();
     e.progress = nullptr;
     e.open = false;
 }
@@ -481,6 +496,7 @@ void PECloseEngine() {
 void PESetOutputOptions(const OutputOptions& options) {
     State().output = options;
     State().outputSet = true;
+    State().border.reset();
 }
 
 OutputOptions PEOutputOptions() {

@@ -2,7 +2,6 @@
 
 #include "engine/Output.h"
 
-#include <QMargins>
 #include <QPageSize>
 #include <QPointF>
 #include <QString>
@@ -34,9 +33,6 @@ struct OutputOptions {
     QString pdfFolder;
     QString printerName;
     QPageSize::PageSizeId paper = QPageSize::Letter;
-    // The border of the paper that the printer cannot print on (twips), which a preview's guides
-    // show and warns of.
-    QMargins border;
     // Moves everything printed on a sheet by this much, in twips to the right and down, for a
     // printer that prints off its mark. Previews show the sheet unmoved.
     QPointF shift;
