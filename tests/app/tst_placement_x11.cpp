@@ -10,6 +10,12 @@
 #include <cstdio>
 #include <memory>
 
+namespace {
+
+const QRect Screen(0, 0, 1024, 600);
+
+} // namespace
+
 class tst_PlacementX11 : public QObject {
     Q_OBJECT
 private slots:
@@ -27,7 +33,7 @@ private:
 };
 
 void tst_PlacementX11::initTestCase() {
-    x = std::make_unique<XSession>(QSize(1024, 600));
+    x = std::make_unique<XSession>(Screen.size());
     QString error;
     QVERIFY2(x->Start(&error), qPrintable(error));
 }
@@ -40,6 +46,7 @@ void tst_PlacementX11::cleanup() {
     program.reset();
 }
 
+// Polled: a window just shown is placed and framed a moment later.
 QRect tst_PlacementX11::WholeOnScreen(const QString& title) {
     const quint64 window = x->WaitForWindow(QLatin1Char('^') + title + QLatin1Char('$'));
     if (!window) {
@@ -47,9 +54,7 @@ QRect tst_PlacementX11::WholeOnScreen(const QString& title) {
         return {};
     }
     QRect frame;
-    XSession::WaitFor([&] { return !(frame = x->FrameGeometry(window)).isEmpty(); });
-    const QRect screen(0, 0, 1024, 600);
-    if (!screen.contains(frame)) {
+    if (!XSession::WaitFor([&] { return Screen.contains(frame = x->FrameGeometry(window)); })) {
         qWarning("\"%s\" at %d,%d to %d,%d with its frame", qPrintable(title), frame.left(),
                  frame.top(), frame.right(), frame.bottom());
         return {};
@@ -87,22 +92,28 @@ void tst_PlacementX11::windowsOnScreen() {
         QVERIFY(x->Key(QString::fromLatin1(key)));
     }
     const QString preview = QStringLiteral("^Planner Page Printout$");
-    QList<quint64> halves;
-    QVERIFY2(XSession::WaitFor([&] { return (halves = x->Windows(preview)).size() == 2; }),
-             "the two halves of the page did not open");
-    // Placed once shown: give the window manager's frame and the move time to settle.
-    QTest::qWait(1000);
     QRect frames[2];
-    for (int i = 0; i < 2; ++i) {
-        frames[i] = x->FrameGeometry(halves[i]);
-        QVERIFY2(QRect(0, 0, 1024, 600).contains(frames[i]),
-                 qPrintable(QStringLiteral("a half at %1,%2 to %3,%4 with its frame")
-                                .arg(frames[i].left())
-                                .arg(frames[i].top())
-                                .arg(frames[i].right())
-                                .arg(frames[i].bottom())));
-    }
-    QVERIFY(frames[0].left() != frames[1].left());
+    const bool placed = XSession::WaitFor([&] {
+        const QList<quint64> halves = x->Windows(preview);
+        if (halves.size() != 2) {
+            return false;
+        }
+        for (int i = 0; i < 2; ++i) {
+            frames[i] = x->FrameGeometry(halves[i]);
+        }
+        return Screen.contains(frames[0]) && Screen.contains(frames[1]) &&
+               frames[0].left() != frames[1].left();
+    });
+    QVERIFY2(placed, qPrintable(QStringLiteral("the halves at %1,%2 to %3,%4 and %5,%6 to %7,%8 "
+                                               "with their frames")
+                                    .arg(frames[0].left())
+                                    .arg(frames[0].top())
+                                    .arg(frames[0].right())
+                                    .arg(frames[0].bottom())
+                                    .arg(frames[1].left())
+                                    .arg(frames[1].top())
+                                    .arg(frames[1].right())
+                                    .arg(frames[1].bottom())));
     // Side by side at scale 1; where they cannot be, they overlap.
     if (scale == QLatin1String("1")) {
         QVERIFY(!frames[0].intersects(frames[1]));
