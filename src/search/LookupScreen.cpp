@@ -4,6 +4,7 @@
 #include "main/frmMain.h"
 #include "search/ResultGrid.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,7 +32,7 @@ LookupScreen::LookupScreen(frmMain& main, const Columns& columns, const QStringL
       app_(main.App()), columns_(columns), searchFields_(searchFields) {
     QStringList captions;
     for (const Column& column : columns_) {
-        captions << QString::fromLatin1(column.caption);
+        captions << QCoreApplication::translate("zuk::LookupScreen", column.caption);
     }
     model_ = new ResultModel(captions, this);
 
@@ -56,13 +57,13 @@ LookupScreen::LookupScreen(frmMain& main, const Columns& columns, const QStringL
     data_ = new DataControl(app_, model_, this);
     data_->SetGrid(grid_);
 
-    retrieve_ = new QPushButton(QStringLiteral("&Retrieve"), this);
+    retrieve_ = new QPushButton(tr("&Retrieve"), this);
     retrieve_->setObjectName(QStringLiteral("cmdRetrieve"));
     retrieve_->setDefault(true);
     retrieve_->setAutoDefault(true);
-    help_ = new QPushButton(QStringLiteral("&Help"), this);
+    help_ = new QPushButton(tr("&Help"), this);
     help_->setAutoDefault(false);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
     cancel_->setObjectName(QStringLiteral("cmdCancel"));
     cancel_->setAutoDefault(false);
 
@@ -139,7 +140,7 @@ void LookupScreen::SetResultSource(const QString& order) {
     QVariantList params;
     QString why;
     if (!IsOrderClause(order)) {
-        why = QStringLiteral("'%1' is not an order of this list.").arg(order);
+        why = tr("'%1' is not an order of this list.").arg(order);
     } else if (RecordSource(order, &sql, &params, &why)) {
         data_->RecordSource = sql;
         data_->Parameters = params;
@@ -219,7 +220,7 @@ void LookupScreen::HeadClick(int column) {
 void LookupScreen::cmdRetrieve_Click() {
     app_.BusyCursor();
     if (model_->rowCount() == 0) {
-        app_.ShowError(Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record.")));
+        app_.ShowError(Error(ErrorNumber::NoCurrentRecord, tr("No current record.")));
         return;
     }
     const QModelIndex current = grid_->currentIndex();

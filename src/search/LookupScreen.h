@@ -22,7 +22,7 @@ class LookupScreen : public QDialog {
 public:
     static constexpr int ColumnCount = 7;
     struct Column {
-        const char* caption;
+        const char* caption; // marked with QT_TRANSLATE_NOOP("zuk::LookupScreen", ...)
         const char* field;
         int widthTwips;
     };

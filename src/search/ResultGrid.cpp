@@ -102,11 +102,11 @@ QToolButton* Arrow(const char* name, Qt::ArrowType arrow, bool toEnd, const QStr
 DataControl::DataControl(AppFrame& app, ResultModel* model, QWidget* parent)
     : QFrame(parent), app_(app), model_(model) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    cmdFirst = Arrow("cmdFirst", Qt::LeftArrow, true, QStringLiteral("First row"), this);
-    cmdPrevious = Arrow("cmdPrevious", Qt::LeftArrow, false, QStringLiteral("Previous row"), this);
-    cmdNext = Arrow("cmdNext", Qt::RightArrow, false, QStringLiteral("Next row"), this);
-    cmdLast = Arrow("cmdLast", Qt::RightArrow, true, QStringLiteral("Last row"), this);
-    lblCaption = new QLabel(QStringLiteral("Data1"), this);
+    cmdFirst = Arrow("cmdFirst", Qt::LeftArrow, true, tr("First row"), this);
+    cmdPrevious = Arrow("cmdPrevious", Qt::LeftArrow, false, tr("Previous row"), this);
+    cmdNext = Arrow("cmdNext", Qt::RightArrow, false, tr("Next row"), this);
+    cmdLast = Arrow("cmdLast", Qt::RightArrow, true, tr("Last row"), this);
+    lblCaption = new QLabel(tr("Data1"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setAlignment(Qt::AlignCenter);
     lblCaption->setMinimumWidth(70);
@@ -155,8 +155,8 @@ bool DataControl::ReadRows(std::vector<QVariantList>* rows, Error* error) {
     }
     if (!sqlite3_stmt_readonly(stmt)) {
         sqlite3_finalize(stmt);
-        *error = Error(ErrorNumber::InvalidOperation,
-                       QStringLiteral("A record set can only be opened on a query."));
+        *error =
+            Error(ErrorNumber::InvalidOperation, tr("A record set can only be opened on a query."));
         return false;
     }
     const int count = sqlite3_column_count(stmt);

@@ -4,6 +4,7 @@
 #include "data/TextRules.h"
 #include "main/frmMain.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 
 namespace zuk {
@@ -47,11 +48,14 @@ bool BringOntoMain(frmMain& main, bool person, qint32 id) {
     return false;
 }
 
+QString DependentMarker() {
+    return QCoreApplication::translate("SearchRules", "(Dependent)");
+}
+
 QString DependentMessage(const QString& dependentFirst, const QString& dependentLast,
                          const frmMain& main) {
-    return dependentFirst + QLatin1Char(' ') + dependentLast +
-           QStringLiteral(" is a dependent of ") + main.txtFirstName->text() + QLatin1Char(' ') +
-           main.txtLastName->text() + QLatin1Char('.');
+    return QCoreApplication::translate("SearchRules", "%1 %2 is a dependent of %3 %4.")
+        .arg(dependentFirst, dependentLast, main.txtFirstName->text(), main.txtLastName->text());
 }
 
 } // namespace zuk

@@ -17,7 +17,7 @@ QString MatchSql(const QString& field, const QString& pattern, QVariantList* par
 QString OrderSql(const QString& clause);
 
 // The marker in Company that tells a dependent's row of the person results.
-inline const QString DependentMarker = QStringLiteral("(Dependent)");
+QString DependentMarker();
 
 // Puts an ID into the main screen's hidden box of its kind while RetrieveRecord is set, so the
 // main screen shows that record. False when the main screen could not show it (it has said

@@ -5,6 +5,7 @@
 #include "search/LookupScreen.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,21 +22,22 @@ SearchScreen::SearchScreen(frmMain& main, const Names& names, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), main_(main),
       app_(main.App()) {
     setObjectName(QString::fromLatin1(names.form));
-    setWindowTitle(QString::fromLatin1(names.title));
+    setWindowTitle(QCoreApplication::translate("zuk::SearchScreen", names.title));
 
-    label_ = new QLabel(QString::fromLatin1(names.labelText), this);
+    label_ = new QLabel(QCoreApplication::translate("zuk::SearchScreen", names.labelText), this);
     label_->setObjectName(QString::fromLatin1(names.label));
     text_ = new QLineEdit(this);
     text_->setObjectName(QString::fromLatin1(names.box));
     text_->installEventFilter(this);
     label_->setBuddy(text_);
 
-    frame_ = new QGroupBox(QStringLiteral("Search Options"), this);
+    frame_ = new QGroupBox(tr("Search Options"), this);
     frame_->setObjectName(QString::fromLatin1(names.frame));
     optionGroup_ = new QButtonGroup(this);
     auto* optionLayout = new QVBoxLayout(frame_);
     for (int i = 0; i < 3; ++i) {
-        auto* option = new QRadioButton(QString::fromLatin1(names.captions[size_t(i)]), frame_);
+        auto* option = new QRadioButton(
+            QCoreApplication::translate("zuk::SearchScreen", names.captions[size_t(i)]), frame_);
         option->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names.options)).arg(i));
         optionGroup_->addButton(option, i);
         optionLayout->addWidget(option);
@@ -43,13 +45,13 @@ SearchScreen::SearchScreen(frmMain& main, const Names& names, QWidget* parent)
     }
     options_[0]->setChecked(true);
 
-    search_ = new QPushButton(QStringLiteral("&Search"), this);
+    search_ = new QPushButton(tr("&Search"), this);
     search_->setObjectName(QStringLiteral("cmdSearch"));
     search_->setDefault(true);
-    help_ = new QPushButton(QStringLiteral("&Help"), this);
+    help_ = new QPushButton(tr("&Help"), this);
     help_->setObjectName(QString::fromLatin1(names.help));
     help_->setAutoDefault(false);
-    close_ = new QPushButton(QStringLiteral("&Close"), this);
+    close_ = new QPushButton(tr("&Close"), this);
     close_->setObjectName(QStringLiteral("cmdClose"));
     close_->setAutoDefault(false);
 
@@ -103,15 +105,15 @@ bool SearchScreen::RefuseEmptyText() {
     if (!text_->text().isEmpty()) {
         return false;
     }
-    app_.Prompts.Ask(QStringLiteral("Please enter a value to search on."),
-                     QStringLiteral("No value was specified"), Buttons::Ok, Icon::Exclamation);
+    app_.Prompts.Ask(tr("Please enter a value to search on."), tr("No value was specified"),
+                     Buttons::Ok, Icon::Exclamation);
     text_->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 void SearchScreen::NothingFound() {
-    app_.Prompts.Ask(QStringLiteral("No matching record was found."),
-                     QStringLiteral("Search Results"), Buttons::Ok, Icon::Exclamation);
+    app_.Prompts.Ask(tr("No matching record was found."), tr("Search Results"), Buttons::Ok,
+                     Icon::Exclamation);
     text_->setFocus(Qt::OtherFocusReason);
     text_->selectAll();
 }

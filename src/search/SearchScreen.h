@@ -21,7 +21,8 @@ class LookupScreen;
 class SearchScreen : public QDialog {
     Q_OBJECT
 public:
-    // The object names and captions of a screen.
+    // The object names and captions of a screen; the title, label text and captions marked
+    // with QT_TRANSLATE_NOOP("zuk::SearchScreen", ...).
     struct Names {
         const char* form;
         const char* title;

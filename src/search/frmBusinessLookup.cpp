@@ -11,13 +11,13 @@
 using namespace zuk;
 
 const LookupScreen::Columns frmBusinessLookup::BusinessColumns{
-    {{"ID", "BusinessID", 400},
-     {"Business Name", "BusinessName", 1850},
-     {"Contact Person", "ContactPerson", 1300},
-     {"Account Number", "AccountNumber", 1350},
-     {"City", "City", 1000},
-     {"Region", "State", 650},
-     {"Postal Code", "ZipCode", 950}}};
+    {{QT_TRANSLATE_NOOP("zuk::LookupScreen", "ID"), "BusinessID", 400},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Business Name"), "BusinessName", 1850},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Contact Person"), "ContactPerson", 1300},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Account Number"), "AccountNumber", 1350},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "City"), "City", 1000},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Region"), "State", 650},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Postal Code"), "ZipCode", 950}}};
 
 const QStringList frmBusinessLookup::SearchFields{QStringLiteral("BusinessName"),
                                                   QStringLiteral("ContactPerson"),
@@ -26,7 +26,7 @@ const QStringList frmBusinessLookup::SearchFields{QStringLiteral("BusinessName")
 frmBusinessLookup::frmBusinessLookup(frmMain& main, QWidget* parent)
     : LookupScreen(main, BusinessColumns, SearchFields, parent) {
     setObjectName(QStringLiteral("frmBusinessLookup"));
-    setWindowTitle(QStringLiteral("Business Search Results"));
+    setWindowTitle(tr("Business Search Results"));
     grdBusiness = grid_;
     grdBusiness->setObjectName(QStringLiteral("grdBusiness"));
     datBusiness = data_;
@@ -41,7 +41,7 @@ bool frmBusinessLookup::RecordSource(const QString& order, QString* sql, QVarian
                                      QString* why) const {
     // The field name goes into the text only when it is one of the three searched fields.
     if (!SearchFields.contains(SearchField)) {
-        *why = QStringLiteral("'%1' is not a field the business search looks at.").arg(SearchField);
+        *why = tr("'%1' is not a field the business search looks at.").arg(SearchField);
         return false;
     }
     params->clear();
@@ -56,10 +56,9 @@ void frmBusinessLookup::Retrieve(int row) {
     bool isNumber = false;
     const qint32 id = model_->Value(row, 0).toInt(&isNumber);
     if (!isNumber || id < 1 || id > frmMain::MaxRecordId) {
-        app_.ShowError(
-            Error(ErrorNumber::TypeMismatch,
-                  QStringLiteral("'%1' is not a record ID.").arg(model_->Value(row, 0).toString()),
-                  QStringLiteral("Type mismatch")));
+        app_.ShowError(Error(ErrorNumber::TypeMismatch,
+                             tr("'%1' is not a record ID.").arg(model_->Value(row, 0).toString()),
+                             tr("Type mismatch")));
         return;
     }
     BringOntoMain(main_, false, id);

@@ -14,10 +14,16 @@ using namespace zuk;
 namespace {
 
 const SearchScreen::Names BusinessNames{
-    "frmBusinessSearch", "Business Search Screen",
-    "lblBSearch",        "Search &Text",
-    "txtBSearch",        "fraBSearch",
-    "optBSearch",        {"&Business Name", "Contact &Person", "&Account Number"},
+    "frmBusinessSearch",
+    QT_TRANSLATE_NOOP("zuk::SearchScreen", "Business Search Screen"),
+    "lblBSearch",
+    QT_TRANSLATE_NOOP("zuk::SearchScreen", "Search &Text"),
+    "txtBSearch",
+    "fraBSearch",
+    "optBSearch",
+    {QT_TRANSLATE_NOOP("zuk::SearchScreen", "&Business Name"),
+     QT_TRANSLATE_NOOP("zuk::SearchScreen", "Contact &Person"),
+     QT_TRANSLATE_NOOP("zuk::SearchScreen", "&Account Number")},
     "cmdBSearchHelp"};
 
 } // namespace

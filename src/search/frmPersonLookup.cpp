@@ -11,13 +11,14 @@
 
 using namespace zuk;
 
-const LookupScreen::Columns frmPersonLookup::PersonColumns{{{"ID", "ID", 400},
-                                                            {"First Name", "FirstName", 1300},
-                                                            {"Last Name", "LastName", 1300},
-                                                            {"Company", "Company", 1500},
-                                                            {"City", "City", 1400},
-                                                            {"Region", "State", 650},
-                                                            {"Postal Code", "ZipCode", 950}}};
+const LookupScreen::Columns frmPersonLookup::PersonColumns{
+    {{QT_TRANSLATE_NOOP("zuk::LookupScreen", "ID"), "ID", 400},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "First Name"), "FirstName", 1300},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Last Name"), "LastName", 1300},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Company"), "Company", 1500},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "City"), "City", 1400},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Region"), "State", 650},
+     {QT_TRANSLATE_NOOP("zuk::LookupScreen", "Postal Code"), "ZipCode", 950}}};
 
 frmPersonLookup::frmPersonLookup(frmMain& main, QWidget* parent)
     : LookupScreen(
@@ -25,7 +26,7 @@ frmPersonLookup::frmPersonLookup(frmMain& main, QWidget* parent)
           {QStringLiteral("FirstName"), QStringLiteral("LastName"), QStringLiteral("Company")},
           parent) {
     setObjectName(QStringLiteral("frmPersonLookup"));
-    setWindowTitle(QStringLiteral("Personal Search Results"));
+    setWindowTitle(tr("Personal Search Results"));
     grdPerson = grid_;
     grdPerson->setObjectName(QStringLiteral("grdPerson"));
     datPerson = data_;
@@ -50,20 +51,18 @@ void frmPersonLookup::Retrieve(int row) {
     bool isNumber = false;
     const qint32 id = model_->Value(row, 0).toInt(&isNumber);
     if (!isNumber || id < 1 || id > frmMain::MaxRecordId) {
-        app_.ShowError(
-            Error(ErrorNumber::TypeMismatch,
-                  QStringLiteral("'%1' is not a record ID.").arg(model_->Value(row, 0).toString()),
-                  QStringLiteral("Type mismatch")));
+        app_.ShowError(Error(ErrorNumber::TypeMismatch,
+                             tr("'%1' is not a record ID.").arg(model_->Value(row, 0).toString()),
+                             tr("Type mismatch")));
         return;
     }
     const bool shown = BringOntoMain(main_, true, id);
     hide();
     AppFrame::DoEvents();
     // Only when the main screen shows the dependent's person does the message name it.
-    if (shown && model_->Value(row, 3).toString() == DependentMarker) {
+    if (shown && model_->Value(row, 3).toString() == DependentMarker()) {
         app_.Prompts.Ask(DependentMessage(model_->Value(row, 1).toString(),
                                           model_->Value(row, 2).toString(), main_),
-                         QStringLiteral("Dependent information was found"), Buttons::Ok,
-                         Icon::Information);
+                         tr("Dependent information was found"), Buttons::Ok, Icon::Information);
     }
 }

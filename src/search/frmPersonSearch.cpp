@@ -16,10 +16,16 @@ using namespace zuk;
 namespace {
 
 const SearchScreen::Names PersonNames{
-    "frmPersonSearch", "Person Search Screen",
-    "lblPSearch",      "Search &Text:",
-    "txtPSearch",      "fraPSearch",
-    "optPSearch",      {"&First Name", "&Last Name", "C&ompany Name"},
+    "frmPersonSearch",
+    QT_TRANSLATE_NOOP("zuk::SearchScreen", "Person Search Screen"),
+    "lblPSearch",
+    QT_TRANSLATE_NOOP("zuk::SearchScreen", "Search &Text:"),
+    "txtPSearch",
+    "fraPSearch",
+    "optPSearch",
+    {QT_TRANSLATE_NOOP("zuk::SearchScreen", "&First Name"),
+     QT_TRANSLATE_NOOP("zuk::SearchScreen", "&Last Name"),
+     QT_TRANSLATE_NOOP("zuk::SearchScreen", "C&ompany Name")},
     "cmdPSearchHelp"};
 
 int CountOf(Recordset& rs) {
@@ -116,8 +122,7 @@ void frmPersonSearch::Search() {
         if (shown) {
             app_.Prompts.Ask(DependentMessage(dependents.Text(QStringLiteral("FirstName")),
                                               dependents.Text(QStringLiteral("LastName")), main_),
-                             QStringLiteral("Dependent information was found"), Buttons::Ok,
-                             Icon::Information);
+                             tr("Dependent information was found"), Buttons::Ok, Icon::Information);
         }
     } else if (FillSearchResults(persons, dependents)) {
         persons.Close();
@@ -213,7 +218,7 @@ bool frmPersonSearch::FillSearchResults(Recordset& persons, Recordset& dependent
             row = {personId,
                    dependents.Value(QStringLiteral("FirstName")),
                    dependents.Value(QStringLiteral("LastName")),
-                   DependentMarker,
+                   DependentMarker(),
                    p.city,
                    p.state,
                    p.zipCode};
