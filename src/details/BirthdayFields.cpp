@@ -6,6 +6,7 @@
 #include "details/GuardedBoxes.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,7 +49,9 @@ QLabel* FieldLabel(const char* name, const QString& caption, QWidget* buddy, QWi
 
 void BirthdayFields::PlaceBirthdayRow(QGridLayout* grid, int row) {
     QWidget* parent = cboBirthMonth->parentWidget();
-    lblBirthday = FieldLabel("lblBirthday", QStringLiteral("&Birthday:"), cboBirthMonth, parent);
+    lblBirthday =
+        FieldLabel("lblBirthday", QCoreApplication::translate("BirthdayFields", "&Birthday:"),
+                   cboBirthMonth, parent);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(cboBirthMonth);
     dateRow->addWidget(txtBirthDate);
@@ -60,8 +63,10 @@ void BirthdayFields::PlaceBirthdayRow(QGridLayout* grid, int row) {
 
 void BirthdayFields::PlaceSsnRow(QGridLayout* grid, int row) {
     QWidget* parent = txtSSN->parentWidget();
-    lblSSN = FieldLabel("lblSSN", QStringLiteral("SS&N:"), txtSSN, parent);
-    lblAge = FieldLabel("lblAge", QStringLiteral("Age:"), nullptr, parent);
+    lblSSN = FieldLabel("lblSSN", QCoreApplication::translate("BirthdayFields", "SS&N:"), txtSSN,
+                        parent);
+    lblAge = FieldLabel("lblAge", QCoreApplication::translate("BirthdayFields", "Age:"), nullptr,
+                        parent);
     grid->addWidget(lblSSN, row, 0);
     grid->addWidget(txtSSN, row, 1);
     grid->addWidget(lblAge, row, 2);
@@ -100,8 +105,10 @@ void BirthdayFields::ShowMonth(const QVariant& stored, AppFrame& app) {
     if (entry < 0 || entry == EmptyMonthIndex) {
         app.ShowError(
             Error(ErrorNumber::InvalidPropertyValue,
-                  QStringLiteral("The stored birth month '%1' is not a month.").arg(month),
-                  QStringLiteral("Invalid property value")));
+                  QCoreApplication::translate("BirthdayFields",
+                                              "The stored birth month '%1' is not a month.")
+                      .arg(month),
+                  QCoreApplication::translate("BirthdayFields", "Invalid property value")));
         return;
     }
     cboBirthMonth->setCurrentIndex(entry);

@@ -43,20 +43,20 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
       personIdText_(std::move(personIdText)) {
     setObjectName(QStringLiteral("frmDependent"));
-    setWindowTitle(QStringLiteral("Dependents"));
+    setWindowTitle(tr("Dependents"));
     setWindowIcon(app_.MainIcon);
     boxes_ = new GuardedBoxes(
         this, [this] { return LoadingRecord; }, [this] { MarkChanged(); });
 
     // The list, left
-    fraDependent = new QGroupBox(QStringLiteral("List &of Dependents"), this);
+    fraDependent = new QGroupBox(tr("List &of Dependents"), this);
     fraDependent->setObjectName(QStringLiteral("fraDependent"));
     lstDependent = new QListWidget(fraDependent);
     lstDependent->setObjectName(QStringLiteral("lstDependent"));
     lstDependent->setSelectionMode(QAbstractItemView::SingleSelection);
     lstDependent->setMinimumWidth(lstDependent->fontMetrics().averageCharWidth() * 24);
-    cmdAdd = Button("cmdAdd", QStringLiteral("&Add"), fraDependent);
-    cmdDelete = Button("cmdDelete", QStringLiteral("&Delete"), fraDependent);
+    cmdAdd = Button("cmdAdd", tr("&Add"), fraDependent);
+    cmdDelete = Button("cmdDelete", tr("&Delete"), fraDependent);
     auto* listButtons = new QHBoxLayout;
     listButtons->addWidget(cmdAdd);
     listButtons->addWidget(cmdDelete);
@@ -65,7 +65,7 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     listLayout->addLayout(listButtons);
 
     // Name, upper right
-    fraName = new QGroupBox(QStringLiteral("Name"), this);
+    fraName = new QGroupBox(tr("Name"), this);
     fraName->setObjectName(QStringLiteral("fraName"));
     auto* nameGrid = new QGridLayout(fraName);
     auto nameBox = [&](const char* name, const char* labelName, const QString& caption, int row,
@@ -81,17 +81,15 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
         });
         return box;
     };
-    txtFirstName =
-        nameBox("txtFirstName", "lblFirstName", QStringLiteral("&First:"), 0, &lblFirstName);
-    txtMiddleName =
-        nameBox("txtMiddleName", "lblMiddleName", QStringLiteral("&Middle:"), 1, &lblMiddleName);
-    txtLastName = nameBox("txtLastName", "lblLastName", QStringLiteral("&Last:"), 2, &lblLastName);
-    chkSpouse = new QCheckBox(QStringLiteral("S&pouse"), fraName);
+    txtFirstName = nameBox("txtFirstName", "lblFirstName", tr("&First:"), 0, &lblFirstName);
+    txtMiddleName = nameBox("txtMiddleName", "lblMiddleName", tr("&Middle:"), 1, &lblMiddleName);
+    txtLastName = nameBox("txtLastName", "lblLastName", tr("&Last:"), 2, &lblLastName);
+    chkSpouse = new QCheckBox(tr("S&pouse"), fraName);
     chkSpouse->setObjectName(QStringLiteral("chkSpouse"));
     nameGrid->addWidget(chkSpouse, 3, 1);
 
     // Other information, lower right
-    fraOtherInfo = new QGroupBox(QStringLiteral("Other Information"), this);
+    fraOtherInfo = new QGroupBox(tr("Other Information"), this);
     fraOtherInfo->setObjectName(QStringLiteral("fraOtherInfo"));
     auto* otherGrid = new QGridLayout(fraOtherInfo);
     birthday_.Create(fraOtherInfo);
@@ -108,7 +106,7 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     txtMemo->setTabChangesFocus(true);
     txtMemo->setMinimumHeight(txtMemo->fontMetrics().lineSpacing() * 4);
     FollowWrapMode(txtMemo);
-    lblMemo = new QLabel(QStringLiteral("M&iscellaneous Information:"), fraOtherInfo);
+    lblMemo = new QLabel(tr("M&iscellaneous Information:"), fraOtherInfo);
     lblMemo->setObjectName(QStringLiteral("lblMemo"));
     lblMemo->setBuddy(txtMemo);
     otherGrid->addWidget(lblMemo, 2, 0, 1, 4);
@@ -116,9 +114,9 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     otherGrid->setColumnStretch(1, 1);
     otherGrid->setRowStretch(3, 1);
 
-    cmdSave = Button("cmdSave", QStringLiteral("&Save"), this);
-    cmdDependentHelp = Button("cmdDependentHelp", QStringLiteral("&Help"), this);
-    cmdClose = Button("cmdClose", QStringLiteral("&Close"), this);
+    cmdSave = Button("cmdSave", tr("&Save"), this);
+    cmdDependentHelp = Button("cmdDependentHelp", tr("&Help"), this);
+    cmdClose = Button("cmdClose", tr("&Close"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdSave);
@@ -165,7 +163,7 @@ frmDependent::frmDependent(AppFrame& app, QString personIdText, const QString& f
     cmdSave->setEnabled(false);
     LoadingRecord = false;
 
-    setWindowTitle(QStringLiteral("Dependents of ") + firstName + QLatin1Char(' ') + lastName);
+    setWindowTitle(tr("Dependents of %1 %2").arg(firstName, lastName));
     app_.DependentList = lstDependent;
 }
 
@@ -297,10 +295,10 @@ void frmDependent::ShowSelectedDependent() {
                            {id}, QStringLiteral("Snapshot"), DependentKind)) {
         if (rs.IsEOF()) {
             app_.ShowError(Error(ErrorNumber::NoCurrentRecord,
-                                 QStringLiteral("The dependent with ID %1 is no longer in the "
-                                                "address book.")
+                                 tr("The dependent with ID %1 is no longer in the "
+                                    "address book.")
                                      .arg(id),
-                                 QStringLiteral("No current record")));
+                                 tr("No current record")));
         } else {
             txtFirstName->setText(rs.Text(QStringLiteral("FirstName")));
             txtMiddleName->setText(rs.Text(QStringLiteral("MiddleName")));
@@ -323,9 +321,9 @@ void frmDependent::PromptToSaveDependent() {
     if (!DependentChanged) {
         return;
     }
-    const Answer answer = app_.Prompts.Ask(QStringLiteral("Do you want to save your changes?"),
-                                           QStringLiteral("Information has changed"),
-                                           Buttons::YesNoCancel, Icon::Question);
+    const Answer answer =
+        app_.Prompts.Ask(tr("Do you want to save your changes?"), tr("Information has changed"),
+                         Buttons::YesNoCancel, Icon::Question);
     app_.BusyCursor();
     if (answer == Answer::Yes) {
         if (!SaveDependent()) {
@@ -357,10 +355,10 @@ bool frmDependent::SaveDependent() {
     Error error;
     if (rs.IsEOF()) {
         error = Error(ErrorNumber::NoCurrentRecord,
-                      QStringLiteral("The dependent with ID %1 is no longer in the address "
-                                     "book.")
+                      tr("The dependent with ID %1 is no longer in the address "
+                         "book.")
                           .arg(id),
-                      QStringLiteral("No current record"));
+                      tr("No current record"));
     }
     // One update for every field: a failure leaves the row, and the list, as they were.
     const bool stored =
@@ -405,8 +403,8 @@ void frmDependent::cmdAdd_Click() {
     Recordset all;
     if (!isNumber) {
         app_.ShowError(Error(ErrorNumber::TypeMismatch,
-                             QStringLiteral("'%1' is not a person ID.").arg(personIdText_),
-                             QStringLiteral("Type mismatch")));
+                             tr("'%1' is not a person ID.").arg(personIdText_),
+                             tr("Type mismatch")));
     } else if (app_.OpenRecordSet(all,
                                   QStringLiteral("Select DependentID from Dependent ORDER BY "
                                                  "DependentID"),
@@ -445,9 +443,8 @@ void frmDependent::cmdAdd_Click() {
 }
 
 void frmDependent::cmdDelete_Click() {
-    const Answer answer =
-        app_.Prompts.Ask(QStringLiteral("Are you sure you want to delete this dependent?"),
-                         QStringLiteral("Confirm Deletion"), Buttons::YesNo, Icon::Question);
+    const Answer answer = app_.Prompts.Ask(tr("Are you sure you want to delete this dependent?"),
+                                           tr("Confirm Deletion"), Buttons::YesNo, Icon::Question);
     app_.BusyCursor();
     qint32 id = 0;
     if (answer == Answer::Yes && ShownId(&id)) {

@@ -19,7 +19,6 @@ using namespace zuk;
 
 namespace {
 
-const QString Caption = QStringLiteral("Other Information Screen");
 constexpr int MemoHelpTopic = 3;
 
 QLineEdit* Box(const char* name, QWidget* parent, int chars = 30) {
@@ -42,7 +41,7 @@ frmMemoScreen::frmMemoScreen(AppFrame& app, QString table, QString idField, QStr
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
       table_(std::move(table)), idField_(std::move(idField)), idText_(std::move(idText)) {
-    setWindowTitle(Caption);
+    setWindowTitle(tr("Other Information Screen"));
     setWindowIcon(app_.MainIcon);
     boxes_ = new GuardedBoxes(
         this, [this] { return LoadingRecord; }, [this] { MarkChanged(); });
@@ -62,14 +61,12 @@ void frmMemoScreen::CreateSharedBoxes(QWidget* frame, QGridLayout* grid, int row
     txtEmail = Box("txtEmail", frame);
     txtInternet = Box("txtInternet", frame);
     txtPlannerNotes = Box("txtPlannerNotes", frame);
-    grid->addWidget(FieldLabel("lblEmail", QStringLiteral("&Email:"), txtEmail, frame), row, 0);
+    grid->addWidget(FieldLabel("lblEmail", tr("&Email:"), txtEmail, frame), row, 0);
     grid->addWidget(txtEmail, row, 1, 1, -1);
-    grid->addWidget(FieldLabel("lblInternet", QStringLiteral("&Internet:"), txtInternet, frame),
-                    row + 1, 0);
+    grid->addWidget(FieldLabel("lblInternet", tr("&Internet:"), txtInternet, frame), row + 1, 0);
     grid->addWidget(txtInternet, row + 1, 1, 1, -1);
-    grid->addWidget(
-        FieldLabel("lblPlannerNotes", QStringLiteral("&Planner Notes:"), txtPlannerNotes, frame),
-        row + 2, 0);
+    grid->addWidget(FieldLabel("lblPlannerNotes", tr("&Planner Notes:"), txtPlannerNotes, frame),
+                    row + 2, 0);
     grid->addWidget(txtPlannerNotes, row + 2, 1, 1, -1);
     boxes_->Attach(txtEmail, [](const QString& last, const QString& typed) {
         return LimitRules(last, typed, 50);
@@ -94,7 +91,7 @@ QPlainTextEdit* frmMemoScreen::NewMemoBox(const char* name, QWidget* parent) {
 }
 
 void frmMemoScreen::Finish(QWidget* upper, QWidget* lower, QPushButton* help) {
-    cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    cmdClose = new QPushButton(tr("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     help->setAutoDefault(false);
     cmdClose->setAutoDefault(false);
@@ -115,9 +112,8 @@ bool frmMemoScreen::OpenRow(Recordset& rs, bool forUpdate) {
     bool isNumber = false;
     const qint64 id = idText_.trimmed().toLongLong(&isNumber);
     if (!isNumber) {
-        app_.ShowError(Error(ErrorNumber::TypeMismatch,
-                             QStringLiteral("'%1' is not a record ID.").arg(idText_),
-                             QStringLiteral("Type mismatch")));
+        app_.ShowError(Error(ErrorNumber::TypeMismatch, tr("'%1' is not a record ID.").arg(idText_),
+                             tr("Type mismatch")));
         return false;
     }
     if (!app_.OpenRecordSet(
@@ -127,10 +123,10 @@ bool frmMemoScreen::OpenRow(Recordset& rs, bool forUpdate) {
     }
     if (rs.IsEOF()) {
         app_.ShowError(Error(ErrorNumber::NoCurrentRecord,
-                             QStringLiteral("The record with ID %1 is no longer in the address "
-                                            "book; another program may have deleted it.")
+                             tr("The record with ID %1 is no longer in the address "
+                                "book; another program may have deleted it.")
                                  .arg(id),
-                             QStringLiteral("No current record")));
+                             tr("No current record")));
         return false;
     }
     return true;
@@ -166,9 +162,9 @@ bool frmMemoScreen::Save() {
 
 void frmMemoScreen::cmdClose_Click() {
     if (InfoChanged) {
-        const Answer answer = app_.Prompts.Ask(QStringLiteral("Do you want to save your changes?"),
-                                               QStringLiteral("Information has changed"),
-                                               Buttons::YesNoCancel, Icon::Question);
+        const Answer answer =
+            app_.Prompts.Ask(tr("Do you want to save your changes?"), tr("Information has changed"),
+                             Buttons::YesNoCancel, Icon::Question);
         app_.BusyCursor();
         if (answer == Answer::Cancel) {
             app_.NormalCursor();
@@ -199,7 +195,7 @@ void frmMemoScreen::cmdHelp_Click() {
 frmPMemo::frmPMemo(AppFrame& app, const QString& personIdText, QWidget* parent)
     : frmMemoScreen(app, QStringLiteral("Person"), QStringLiteral("ID"), personIdText, parent) {
     setObjectName(QStringLiteral("frmPMemo"));
-    fraPMemo1 = new QGroupBox(QStringLiteral("Additional Information"), this);
+    fraPMemo1 = new QGroupBox(tr("Additional Information"), this);
     fraPMemo1->setObjectName(QStringLiteral("fraPMemo1"));
     auto* grid = new QGridLayout(fraPMemo1);
 
@@ -209,7 +205,7 @@ frmPMemo::frmPMemo(AppFrame& app, const QString& personIdText, QWidget* parent)
     lblBirthday = birthday_.lblBirthday;
 
     txtCompany = Box("txtCompany", fraPMemo1);
-    lblCompany = FieldLabel("lblCompany", QStringLiteral("C&ompany:"), txtCompany, fraPMemo1);
+    lblCompany = FieldLabel("lblCompany", tr("C&ompany:"), txtCompany, fraPMemo1);
     grid->addWidget(lblCompany, 1, 0);
     grid->addWidget(txtCompany, 1, 1, 1, 3);
 
@@ -219,12 +215,12 @@ frmPMemo::frmPMemo(AppFrame& app, const QString& personIdText, QWidget* parent)
     grid->setColumnStretch(1, 1);
     CreateSharedBoxes(fraPMemo1, grid, 3);
 
-    fraPMemo2 = new QGroupBox(QStringLiteral("&Miscellaneous Information"), this);
+    fraPMemo2 = new QGroupBox(tr("&Miscellaneous Information"), this);
     fraPMemo2->setObjectName(QStringLiteral("fraPMemo2"));
     txtPMemo = NewMemoBox("txtPMemo", fraPMemo2);
     (new QVBoxLayout(fraPMemo2))->addWidget(txtPMemo);
 
-    cmdPMemoHelp = new QPushButton(QStringLiteral("&Help"), this);
+    cmdPMemoHelp = new QPushButton(tr("&Help"), this);
     cmdPMemoHelp->setObjectName(QStringLiteral("cmdPMemoHelp"));
     Finish(fraPMemo1, fraPMemo2, cmdPMemoHelp);
 
@@ -269,18 +265,18 @@ frmBMemo::frmBMemo(AppFrame& app, const QString& businessIdText, QWidget* parent
     : frmMemoScreen(app, QStringLiteral("Business"), QStringLiteral("BusinessID"), businessIdText,
                     parent) {
     setObjectName(QStringLiteral("frmBMemo"));
-    fraAdditionalInfo = new QGroupBox(QStringLiteral("Additional Information"), this);
+    fraAdditionalInfo = new QGroupBox(tr("Additional Information"), this);
     fraAdditionalInfo->setObjectName(QStringLiteral("fraAdditionalInfo"));
     auto* grid = new QGridLayout(fraAdditionalInfo);
     CreateSharedBoxes(fraAdditionalInfo, grid, 0);
     grid->setColumnStretch(1, 1);
 
-    fraBMemo = new QGroupBox(QStringLiteral("&Miscellaneous Information"), this);
+    fraBMemo = new QGroupBox(tr("&Miscellaneous Information"), this);
     fraBMemo->setObjectName(QStringLiteral("fraBMemo"));
     txtBMemo = NewMemoBox("txtBMemo", fraBMemo);
     (new QVBoxLayout(fraBMemo))->addWidget(txtBMemo);
 
-    cmdBMemoHelp = new QPushButton(QStringLiteral("&Help"), this);
+    cmdBMemoHelp = new QPushButton(tr("&Help"), this);
     cmdBMemoHelp->setObjectName(QStringLiteral("cmdBMemoHelp"));
     Finish(fraAdditionalInfo, fraBMemo, cmdBMemoHelp);
 }
