@@ -134,48 +134,46 @@ void frmMain::BuildMenus() {
         return action;
     };
 
-    mnuDatabase = addMenu("mnuDatabase", QStringLiteral("&Database"));
-    mnuPersonal = addItem(mnuDatabase, "mnuPersonal", QStringLiteral("&Personal"));
-    mnuBusiness = addItem(mnuDatabase, "mnuBusiness", QStringLiteral("&Business"));
+    mnuDatabase = addMenu("mnuDatabase", tr("&Database"));
+    mnuPersonal = addItem(mnuDatabase, "mnuPersonal", tr("&Personal"));
+    mnuBusiness = addItem(mnuDatabase, "mnuBusiness", tr("&Business"));
     mnuDatabase->addSeparator();
-    mnuPrint = addItem(mnuDatabase, "mnuPrint", QStringLiteral("P&rint"));
-    mnuSave = addItem(mnuDatabase, "mnuSave", QStringLiteral("&Save"));
+    mnuPrint = addItem(mnuDatabase, "mnuPrint", tr("P&rint"));
+    mnuSave = addItem(mnuDatabase, "mnuSave", tr("&Save"));
     mnuDatabase->addSeparator();
-    mnuImport = addItem(mnuDatabase, "mnuImport", QStringLiteral("&Import..."));
-    mnuExport = addItem(mnuDatabase, "mnuExport", QStringLiteral("Expor&t..."));
+    mnuImport = addItem(mnuDatabase, "mnuImport", tr("&Import..."));
+    mnuExport = addItem(mnuDatabase, "mnuExport", tr("Expor&t..."));
     mnuDatabase->addSeparator();
-    mnuSynchronize = addItem(mnuDatabase, "mnuSynchronize", QStringLiteral("S&ynchronize..."));
-    mnuSyncSettings = addItem(mnuDatabase, "mnuSyncSettings", QStringLiteral("Sy&nc Settings..."));
+    mnuSynchronize = addItem(mnuDatabase, "mnuSynchronize", tr("S&ynchronize..."));
+    mnuSyncSettings = addItem(mnuDatabase, "mnuSyncSettings", tr("Sy&nc Settings..."));
     mnuDatabase->addSeparator();
-    mnuExit = addItem(mnuDatabase, "mnuExit", QStringLiteral("E&xit"));
+    mnuExit = addItem(mnuDatabase, "mnuExit", tr("E&xit"));
 
-    mnuEdit = addMenu("mnuEdit", QStringLiteral("&Edit"));
-    mnuAdd = addItem(mnuEdit, "mnuAdd", QStringLiteral("&Add"));
-    mnuDelete = addItem(mnuEdit, "mnuDelete", QStringLiteral("&Delete"));
+    mnuEdit = addMenu("mnuEdit", tr("&Edit"));
+    mnuAdd = addItem(mnuEdit, "mnuAdd", tr("&Add"));
+    mnuDelete = addItem(mnuEdit, "mnuDelete", tr("&Delete"));
     mnuEdit->addSeparator();
-    mnuChangeName = addItem(mnuEdit, "mnuChangeName", QStringLiteral("&Change Application Name"));
-    mnuCreateNewApp =
-        addItem(mnuEdit, "mnuCreateNewApp", QStringLiteral("C&reate New ZUK Application"));
-    mnuAmericanFormat =
-        addItem(mnuEdit, "mnuAmericanFormat", QStringLiteral("&Implement American Formatting"));
+    mnuChangeName = addItem(mnuEdit, "mnuChangeName", tr("&Change Application Name"));
+    mnuCreateNewApp = addItem(mnuEdit, "mnuCreateNewApp", tr("C&reate New ZUK Application"));
+    mnuAmericanFormat = addItem(mnuEdit, "mnuAmericanFormat", tr("&Implement American Formatting"));
     mnuAmericanFormat->setCheckable(true);
 
-    mnuNavigate = addMenu("mnuNavigate", QStringLiteral("Na&vigate"));
-    mnuFind = addItem(mnuNavigate, "mnuFind", QStringLiteral("&Search"));
+    mnuNavigate = addMenu("mnuNavigate", tr("Na&vigate"));
+    mnuFind = addItem(mnuNavigate, "mnuFind", tr("&Search"));
     mnuNavigate->addSeparator();
-    mnuFirst = addItem(mnuNavigate, "mnuFirst", QStringLiteral("Move &First"));
-    mnuPrevious = addItem(mnuNavigate, "mnuPrevious", QStringLiteral("Move &Previous"));
-    mnuNext = addItem(mnuNavigate, "mnuNext", QStringLiteral("Move &Next"));
-    mnuLast = addItem(mnuNavigate, "mnuLast", QStringLiteral("Move &Last"));
+    mnuFirst = addItem(mnuNavigate, "mnuFirst", tr("Move &First"));
+    mnuPrevious = addItem(mnuNavigate, "mnuPrevious", tr("Move &Previous"));
+    mnuNext = addItem(mnuNavigate, "mnuNext", tr("Move &Next"));
+    mnuLast = addItem(mnuNavigate, "mnuLast", tr("Move &Last"));
     mnuFirst->setEnabled(false);
     mnuPrevious->setEnabled(false);
 
-    mnuHelp = addMenu("mnuHelp", QStringLiteral("&Help"));
-    mnuHelpIndex = addItem(mnuHelp, "mnuHelpIndex", QStringLiteral("&Search for Help on..."));
+    mnuHelp = addMenu("mnuHelp", tr("&Help"));
+    mnuHelpIndex = addItem(mnuHelp, "mnuHelpIndex", tr("&Search for Help on..."));
     mnuHelpIndex->setShortcut(QKeySequence(Qt::Key_F1));
-    mnuMainScreen = addItem(mnuHelp, "mnuMainScreen", QStringLiteral("&Help with Main Screen"));
+    mnuMainScreen = addItem(mnuHelp, "mnuMainScreen", tr("&Help with Main Screen"));
     mnuHelp->addSeparator();
-    mnuAbout = addItem(mnuHelp, "mnuAbout", QStringLiteral("&About"));
+    mnuAbout = addItem(mnuHelp, "mnuAbout", tr("&About"));
 
     // The desktop's usual shortcuts, beside the access keys; each runs its menu item's command.
     mnuSave->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -201,17 +199,17 @@ void frmMain::BuildToolbar() {
         return button;
     };
 
-    AddButton = addButton("AddButton", 1, QStringLiteral("Add"));
-    DeleteButton = addButton("DeleteButton", 2, QStringLiteral("Delete"));
-    SaveButton = addButton("SaveButton", 3, QStringLiteral("Save"));
+    AddButton = addButton("AddButton", 1, tr("Add"));
+    DeleteButton = addButton("DeleteButton", 2, tr("Delete"));
+    SaveButton = addButton("SaveButton", 3, tr("Save"));
     KelvoToolbar->addSeparator();
     KelvoToolbar->addSeparator();
-    PrintButton = addButton("PrintButton", 5, QStringLiteral("Print"));
-    FindButton = addButton("FindButton", 6, QStringLiteral("Search"));
+    PrintButton = addButton("PrintButton", 5, tr("Print"));
+    FindButton = addButton("FindButton", 6, tr("Search"));
     KelvoToolbar->addSeparator();
     KelvoToolbar->addSeparator();
-    HelpButton = addButton("HelpButton", 7, QStringLiteral("Help"));
-    ExitButton = addButton("ExitButton", 8, QStringLiteral("Exit"));
+    HelpButton = addButton("HelpButton", 7, tr("Help"));
+    ExitButton = addButton("ExitButton", 8, tr("Exit"));
 }
 
 void frmMain::BuildRecordArea() {
@@ -223,10 +221,10 @@ void frmMain::BuildRecordArea() {
     KelvoTab = new QTabBar;
     KelvoTab->setObjectName(QStringLiteral("KelvoTab"));
     KelvoTab->setIconSize(QSize(20, 20));
-    KelvoTab->addTab(KelvoImageList[8], QStringLiteral("&Personal Records"));
-    KelvoTab->setTabToolTip(0, QStringLiteral("Personal Records"));
-    KelvoTab->addTab(KelvoImageList[9], QStringLiteral("&Business Records"));
-    KelvoTab->setTabToolTip(1, QStringLiteral("Business Records"));
+    KelvoTab->addTab(KelvoImageList[8], tr("&Personal Records"));
+    KelvoTab->setTabToolTip(0, tr("Personal Records"));
+    KelvoTab->addTab(KelvoImageList[9], tr("&Business Records"));
+    KelvoTab->setTabToolTip(1, tr("Business Records"));
     KelvoTab->setCurrentIndex(0);
 
     auto* page = new TabPage(KelvoTab, central);
@@ -253,7 +251,7 @@ void frmMain::BuildRecordArea() {
     cmdNavigation[0]->setEnabled(false);
     cmdNavigation[1]->setEnabled(false);
 
-    pnlMainTitle = new QLabel(QStringLiteral("Personal Records"), page);
+    pnlMainTitle = new QLabel(tr("Personal Records"), page);
     pnlMainTitle->setObjectName(QStringLiteral("pnlMainTitle"));
     pnlMainTitle->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     pnlMainTitle->setAlignment(Qt::AlignCenter);
@@ -266,7 +264,7 @@ void frmMain::BuildRecordArea() {
     navRow->addWidget(pnlMainTitle, 1);
 
     // Personal information
-    fraPersonalInfo = new QGroupBox(QStringLiteral("Personal Information"), page);
+    fraPersonalInfo = new QGroupBox(tr("Personal Information"), page);
     fraPersonalInfo->setObjectName(QStringLiteral("fraPersonalInfo"));
     auto* personGrid = new QGridLayout(fraPersonalInfo);
     auto addNameRow = [&](int row, const char* name, const QString& caption) {
@@ -277,12 +275,12 @@ void frmMain::BuildRecordArea() {
         personGrid->addWidget(box, row, 1);
         return box;
     };
-    txtFirstName = addNameRow(0, "txtFirstName", QStringLiteral("&First Name:"));
-    txtMiddleName = addNameRow(1, "txtMiddleName", QStringLiteral("&Middle Name:"));
-    txtLastName = addNameRow(2, "txtLastName", QStringLiteral("&Last Name:"));
-    cmdDependents = new QPushButton(QStringLiteral("Dependen&ts..."), fraPersonalInfo);
+    txtFirstName = addNameRow(0, "txtFirstName", tr("&First Name:"));
+    txtMiddleName = addNameRow(1, "txtMiddleName", tr("&Middle Name:"));
+    txtLastName = addNameRow(2, "txtLastName", tr("&Last Name:"));
+    cmdDependents = new QPushButton(tr("Dependen&ts..."), fraPersonalInfo);
     cmdDependents->setObjectName(QStringLiteral("cmdDependents"));
-    cmdAdditionalPInfo = new QPushButton(QStringLiteral("&Other Info..."), fraPersonalInfo);
+    cmdAdditionalPInfo = new QPushButton(tr("&Other Info..."), fraPersonalInfo);
     cmdAdditionalPInfo->setObjectName(QStringLiteral("cmdAdditionalPInfo"));
     auto* personButtons = new QHBoxLayout;
     personButtons->addStretch(1);
@@ -295,7 +293,7 @@ void frmMain::BuildRecordArea() {
     txtID->hide();
 
     // Business information, in the same place; shown instead of the personal frame
-    fraBusinessInfo = new QGroupBox(QStringLiteral("Bu&siness Information"), page);
+    fraBusinessInfo = new QGroupBox(tr("Bu&siness Information"), page);
     fraBusinessInfo->setObjectName(QStringLiteral("fraBusinessInfo"));
     auto* businessGrid = new QGridLayout(fraBusinessInfo);
     txtBusinessName = new QLineEdit(fraBusinessInfo);
@@ -309,9 +307,9 @@ void frmMain::BuildRecordArea() {
         businessGrid->addWidget(box, row, 1);
         return box;
     };
-    txtContactPerson = addBusinessRow(1, "txtContactPerson", QStringLiteral("&Contact:"));
-    txtAccountNumber = addBusinessRow(2, "txtAccountNumber", QStringLiteral("Accoun&t #:"));
-    cmdAdditionalBInfo = new QPushButton(QStringLiteral("&Other Info..."), fraBusinessInfo);
+    txtContactPerson = addBusinessRow(1, "txtContactPerson", tr("&Contact:"));
+    txtAccountNumber = addBusinessRow(2, "txtAccountNumber", tr("Accoun&t #:"));
+    cmdAdditionalBInfo = new QPushButton(tr("&Other Info..."), fraBusinessInfo);
     cmdAdditionalBInfo->setObjectName(QStringLiteral("cmdAdditionalBInfo"));
     auto* businessButtons = new QHBoxLayout;
     businessButtons->addStretch(1);
@@ -331,7 +329,7 @@ void frmMain::BuildRecordArea() {
     fraBusinessInfo->hide();
 
     // Mailing address
-    fraAddress = new QGroupBox(QStringLiteral("Mailing Address"), page);
+    fraAddress = new QGroupBox(tr("Mailing Address"), page);
     fraAddress->setObjectName(QStringLiteral("fraAddress"));
     auto* addressGrid = new QGridLayout(fraAddress);
     auto addBox = [](QWidget* frame, const char* name) {
@@ -341,28 +339,25 @@ void frmMain::BuildRecordArea() {
     };
     txtAddressOne = addBox(fraAddress, "txtAddressOne");
     txtAddressOne->setMinimumWidth(BoxWidth(txtAddressOne, 50));
-    addressGrid->addWidget(FieldLabel(QStringLiteral("&Address 1:"), txtAddressOne, fraAddress), 0,
-                           0);
+    addressGrid->addWidget(FieldLabel(tr("&Address 1:"), txtAddressOne, fraAddress), 0, 0);
     addressGrid->addWidget(txtAddressOne, 0, 1, 1, 2);
     txtAddressTwo = addBox(fraAddress, "txtAddressTwo");
-    addressGrid->addWidget(FieldLabel(QStringLiteral("Add&ress 2:"), txtAddressTwo, fraAddress), 1,
-                           0);
+    addressGrid->addWidget(FieldLabel(tr("Add&ress 2:"), txtAddressTwo, fraAddress), 1, 0);
     addressGrid->addWidget(txtAddressTwo, 1, 1, 1, 2);
     txtCity = addBox(fraAddress, "txtCity");
     txtState = addBox(fraAddress, "txtState");
     txtState->setAlignment(Qt::AlignCenter);
-    addressGrid->addWidget(FieldLabel(QStringLiteral("C&ity/Region:"), txtCity, fraAddress), 2, 0);
+    addressGrid->addWidget(FieldLabel(tr("C&ity/Region:"), txtCity, fraAddress), 2, 0);
     addressGrid->addWidget(txtCity, 2, 1);
     addressGrid->addWidget(txtState, 2, 2);
     txtZipCode = addBox(fraAddress, "txtZipCode");
     txtCountry = addBox(fraAddress, "txtCountry");
-    addressGrid->addWidget(FieldLabel(QStringLiteral("&Zip/Country:"), txtZipCode, fraAddress), 3,
-                           0);
+    addressGrid->addWidget(FieldLabel(tr("&Zip/Country:"), txtZipCode, fraAddress), 3, 0);
     addressGrid->addWidget(txtZipCode, 3, 1);
     addressGrid->addWidget(txtCountry, 3, 2);
     addressGrid->setColumnStretch(1, 3);
     addressGrid->setColumnStretch(2, 2);
-    chkAddressList = new QCheckBox(QStringLiteral("Incl&ude in Address Report"), fraAddress);
+    chkAddressList = new QCheckBox(tr("Incl&ude in Address Report"), fraAddress);
     chkAddressList->setObjectName(QStringLiteral("chkAddressList"));
     QFont smallFont = chkAddressList->font();
     smallFont.setPointSizeF(smallFont.pointSizeF() * 0.85);
@@ -370,7 +365,7 @@ void frmMain::BuildRecordArea() {
     addressGrid->addWidget(chkAddressList, 4, 1, 1, 2);
 
     // Phone numbers: 1 to 3 on the left, 4 to 6 on the right
-    fraPhoneNumbers = new QGroupBox(QStringLiteral("Phone Numbers"), page);
+    fraPhoneNumbers = new QGroupBox(tr("Phone Numbers"), page);
     fraPhoneNumbers->setObjectName(QStringLiteral("fraPhoneNumbers"));
     auto* phoneGrid = new QGridLayout(fraPhoneNumbers);
     phoneGrid->setHorizontalSpacing(6);
@@ -386,9 +381,8 @@ void frmMain::BuildRecordArea() {
         type->setEditable(false);
         type->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         type->setMinimumContentsLength(9);
-        phoneGrid->addWidget(
-            FieldLabel(QStringLiteral("Phone &%1:").arg(i + 1), number, fraPhoneNumbers), row,
-            column);
+        phoneGrid->addWidget(FieldLabel(tr("Phone &%1:").arg(i + 1), number, fraPhoneNumbers), row,
+                             column);
         phoneGrid->addWidget(number, row, column + 1);
         phoneGrid->addWidget(type, row, column + 2);
         txtPhoneNumber[i] = number;

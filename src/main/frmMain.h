@@ -191,7 +191,6 @@ private:
         bool person;
         QString table;
         QString idField;
-        QString noun; // for messages
         std::array<std::pair<QLineEdit*, const char*>, 3> own;
         QLineEdit* idBox;
         std::vector<qint32>* ids;

@@ -56,8 +56,7 @@ void frmMain::KelvoTab_Click(int index) {
             return;
         }
         const KindFields kind = Kind(toPerson);
-        pnlMainTitle->setText(toPerson ? QStringLiteral("Personal Records")
-                                       : QStringLiteral("Business Records"));
+        pnlMainTitle->setText(toPerson ? tr("Personal Records") : tr("Business Records"));
         app_.CurrentTable = kind.table;
         ShowKindFrames(toPerson);
         if (*kind.index >= 0 && size_t(*kind.index) < kind.ids->size()) {
@@ -71,9 +70,9 @@ void frmMain::KelvoTab_Click(int index) {
 bool frmMain::LeaveKind(const KindFields& kind, int tabToKeep) {
     bool stay = false;
     if (*kind.changed) {
-        const Answer answer = app_.Prompts.Ask(QStringLiteral("Do you want to save your changes?"),
-                                               QStringLiteral("Information has changed"),
-                                               Buttons::YesNoCancel, Icon::Question);
+        const Answer answer =
+            app_.Prompts.Ask(tr("Do you want to save your changes?"), tr("Information has changed"),
+                             Buttons::YesNoCancel, Icon::Question);
         // A save that did not reach the file keeps the user here, as Cancel does.
         stay = answer == Answer::Cancel || (answer == Answer::Yes && !SaveRecord());
         if (!stay) {

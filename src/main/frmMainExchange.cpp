@@ -6,25 +6,28 @@
 #include "main/frmMain.h"
 #include <QProgressDialog>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace zuk;
 
 namespace {
 
-const QString ImportTitle = QStringLiteral("Import Address Book");
-const QString ExportTitle = QStringLiteral("Export Address Book");
-const QString Filter = QStringLiteral(
-    "Address books (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv)");
+QString Filter() {
+    return QCoreApplication::translate(
+        "frmMain",
+        "Address books (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv)");
+}
 
 } // namespace
 
 void frmMain::mnuImport_Click() {
+    const QString ImportTitle = tr("Import Address Book");
     if (!BeginOpeningScreen()) {
         return;
     }
     app_.NormalCursor();
-    const QString file = files_->OpenFileName(this, ImportTitle, Filter);
+    const QString file = files_->OpenFileName(this, ImportTitle, Filter());
     if (file.isEmpty()) {
         return;
     }
@@ -50,12 +53,13 @@ void frmMain::mnuImport_Click() {
 }
 
 void frmMain::mnuExport_Click() {
+    const QString ExportTitle = tr("Export Address Book");
     if (!BeginOpeningScreen()) {
         return;
     }
     app_.NormalCursor();
     QString file = files_->SaveFileName(
-        this, ExportTitle, app_.ProgramFile(QStringLiteral("Address Book.vcf")), Filter);
+        this, ExportTitle, app_.ProgramFile(QStringLiteral("Address Book.vcf")), Filter());
     if (file.isEmpty()) {
         return;
     }

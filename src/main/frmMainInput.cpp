@@ -144,9 +144,8 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
 
 void frmMain::RefreshToolTips() {
     const bool person = app_.CurrentTable == QLatin1String("Person");
-    AddButton->setToolTip(person ? QStringLiteral("Add Person") : QStringLiteral("Add Business"));
-    DeleteButton->setToolTip(person ? QStringLiteral("Delete Person")
-                                    : QStringLiteral("Delete Business"));
+    AddButton->setToolTip(person ? tr("Add Person") : tr("Add Business"));
+    DeleteButton->setToolTip(person ? tr("Delete Person") : tr("Delete Business"));
 }
 
 void frmMain::mnuAmericanFormat_Click(bool checked) {
@@ -155,9 +154,10 @@ void frmMain::mnuAmericanFormat_Click(bool checked) {
     if (!app_.Settings.SaveSetting(app_.AppName, QStringLiteral("Defaults"),
                                    QStringLiteral("AmericanFormat"), value)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                             QStringLiteral("The settings file '%1' could not be written; "
-                                            "American formatting is %2 until the program ends.")
-                                 .arg(app_.Settings.Path(),
-                                      checked ? QStringLiteral("on") : QStringLiteral("off"))));
+                             (checked ? tr("The settings file '%1' could not be written; "
+                                           "American formatting is on until the program ends.")
+                                      : tr("The settings file '%1' could not be written; "
+                                           "American formatting is off until the program ends."))
+                                 .arg(app_.Settings.Path())));
     }
 }

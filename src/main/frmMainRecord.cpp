@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -17,13 +18,16 @@ const QString Snapshot = QStringLiteral("Snapshot");
 const QString Dynaset = QStringLiteral("Dynaset");
 constexpr int EmptyPhoneType = 6;
 
-Error RecordGone(const QString& noun, qint32 id) {
+Error RecordGone(bool person, qint32 id) {
     return Error(ErrorNumber::NoCurrentRecord,
-                 QStringLiteral("The %1 record with ID %2 is no longer in the address book; "
-                                "another program may have deleted it.")
-                     .arg(noun)
+                 (person ? QCoreApplication::translate(
+                               "frmMain", "The personal record with ID %1 is no longer in the "
+                                          "address book; another program may have deleted it.")
+                         : QCoreApplication::translate(
+                               "frmMain", "The business record with ID %1 is no longer in the "
+                                          "address book; another program may have deleted it."))
                      .arg(id),
-                 QStringLiteral("No current record"));
+                 QCoreApplication::translate("frmMain", "No current record"));
 }
 
 } // namespace
@@ -33,7 +37,6 @@ frmMain::KindFields frmMain::Kind(bool person) {
         return {true,
                 Person,
                 QStringLiteral("ID"),
-                QStringLiteral("personal"),
                 {{{txtFirstName, "FirstName"},
                   {txtMiddleName, "MiddleName"},
                   {txtLastName, "LastName"}}},
@@ -46,7 +49,6 @@ frmMain::KindFields frmMain::Kind(bool person) {
     return {false,
             QStringLiteral("Business"),
             QStringLiteral("BusinessID"),
-            QStringLiteral("business"),
             {{{txtBusinessName, "BusinessName"},
               {txtContactPerson, "ContactPerson"},
               {txtAccountNumber, "AccountNumber"}}},
@@ -72,13 +74,13 @@ void frmMain::IdBoxChanged(bool person) {
     const qint32 id = kind.idBox->text().trimmed().toInt(&isNumber);
     if (!isNumber) {
         app_.ShowError(Error(ErrorNumber::TypeMismatch,
-                             QStringLiteral("'%1' is not a record ID.").arg(kind.idBox->text()),
-                             QStringLiteral("Type mismatch")));
+                             tr("'%1' is not a record ID.").arg(kind.idBox->text()),
+                             tr("Type mismatch")));
         return;
     }
     const qint32 position = app_.IndexOfId(kind.table, id);
     if (position < 0 || position > *kind.max || position >= qint32(kind.ids->size())) {
-        app_.ShowError(RecordGone(kind.noun, id));
+        app_.ShowError(RecordGone(kind.person, id));
         // The box names the record on screen again.
         if (*kind.index >= 0 && size_t(*kind.index) < kind.ids->size()) {
             kind.idBox->setText(QString::number((*kind.ids)[size_t(*kind.index)]));
@@ -105,7 +107,7 @@ void frmMain::ShowRecord(const KindFields& kind, qint32 id) {
         return;
     }
     if (rs.IsEOF()) {
-        app_.ShowError(RecordGone(kind.noun, id));
+        app_.ShowError(RecordGone(kind.person, id));
         return;
     }
 
@@ -222,9 +224,9 @@ bool frmMain::PromptToSaveAndGo() {
 }
 
 void frmMain::AskToSave(const KindFields& kind) {
-    const Answer answer = app_.Prompts.Ask(QStringLiteral("Do you want to save your changes?"),
-                                           QStringLiteral("Information has changed"),
-                                           Buttons::YesNoCancel, Icon::Question);
+    const Answer answer =
+        app_.Prompts.Ask(tr("Do you want to save your changes?"), tr("Information has changed"),
+                         Buttons::YesNoCancel, Icon::Question);
     app_.BusyCursor();
     if (answer == Answer::Yes) {
         if (!SaveRecord()) {
@@ -250,8 +252,8 @@ void frmMain::AskToSave(const KindFields& kind) {
 bool frmMain::SaveRecord() {
     const KindFields kind = CurrentKind();
     if (*kind.index < 0 || size_t(*kind.index) >= kind.ids->size()) {
-        app_.ShowError(Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No record is shown."),
-                             QStringLiteral("No current record")));
+        app_.ShowError(Error(ErrorNumber::NoCurrentRecord, tr("No record is shown."),
+                             tr("No current record")));
         return false;
     }
     const qint32 id = (*kind.ids)[size_t(*kind.index)];
@@ -262,7 +264,7 @@ bool frmMain::SaveRecord() {
         return false;
     }
     if (rs.IsEOF()) {
-        app_.ShowError(RecordGone(kind.noun, id));
+        app_.ShowError(RecordGone(kind.person, id));
         return false;
     }
 
@@ -328,10 +330,13 @@ void frmMain::AddRecord() {
     const qint32 newId = NextFreeId();
     if (newId > MaxRecordId) {
         app_.NormalCursor();
-        app_.Prompts.Ask(QStringLiteral("The address book is full: it holds at most %1 %2 "
-                                        "records. Delete a record to make room for a new one.")
-                             .arg(MaxRecordId)
-                             .arg(kind.noun),
+        app_.Prompts.Ask((kind.person ? tr("The address book is full: it holds at most %1 "
+                                           "personal records. Delete a record to make room for "
+                                           "a new one.")
+                                      : tr("The address book is full: it holds at most %1 "
+                                           "business records. Delete a record to make room for "
+                                           "a new one."))
+                             .arg(MaxRecordId),
                          app_.AppName, Buttons::Ok, Icon::Exclamation);
         return;
     }
@@ -381,15 +386,13 @@ bool frmMain::DeleteDependents(qint32 personId) {
 void frmMain::DeleteRecord() {
     const KindFields kind = CurrentKind();
     const Answer answer =
-        kind.person
-            ? app_.Prompts.Ask(QStringLiteral("Are you sure you want to delete "
-                                              "this Person (and all dependents, "
-                                              "if applicable)?"),
-                               QStringLiteral("Deletion Confirmation"), Buttons::YesNo, Icon::None)
-            : app_.Prompts.Ask(QStringLiteral("Are you sure you want to delete "
-                                              "this Business?"),
-                               QStringLiteral("Deletion Confirmation"), Buttons::YesNo,
-                               Icon::Question);
+        kind.person ? app_.Prompts.Ask(tr("Are you sure you want to delete "
+                                          "this Person (and all dependents, "
+                                          "if applicable)?"),
+                                       tr("Deletion Confirmation"), Buttons::YesNo, Icon::None)
+                    : app_.Prompts.Ask(tr("Are you sure you want to delete "
+                                          "this Business?"),
+                                       tr("Deletion Confirmation"), Buttons::YesNo, Icon::Question);
     app_.BusyCursor();
     if (answer != Answer::Yes) {
         app_.NormalCursor();

@@ -42,10 +42,10 @@ bool frmMain::Load() {
     const bool firstStart = app_.AppName.isEmpty();
     if (firstStart) {
         app_.ShowHelpTopic(7);
-        QString name = app_.Prompts
-                           .Input(QStringLiteral("Enter a name for your ZUK Application:"),
-                                  QStringLiteral("Your Application Name"))
-                           .value_or(QString());
+        QString name =
+            app_.Prompts
+                .Input(tr("Enter a name for your ZUK Application:"), tr("Your Application Name"))
+                .value_or(QString());
         if (name.isEmpty()) {
             name = DefaultAppName;
         }
@@ -62,10 +62,10 @@ bool frmMain::Load() {
         app_.AmericanFormat = *value;
     } else {
         app_.ShowError(Error(ErrorNumber::TypeMismatch,
-                             QStringLiteral("The setting AmericanFormat holds '%1', which is "
-                                            "neither True nor False.")
+                             tr("The setting AmericanFormat holds '%1', which is "
+                                "neither True nor False.")
                                  .arg(american),
-                             QStringLiteral("Type mismatch")));
+                             tr("Type mismatch")));
     }
     mnuAmericanFormat->setChecked(app_.AmericanFormat);
     app_.CrLf = QStringLiteral("\r\n");
@@ -82,15 +82,15 @@ bool frmMain::Load() {
     if (firstStart && !app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection,
                                                  app_.ProgramDir, app_.AppName)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                             QStringLiteral("The settings file '%1' could not be written; the "
-                                            "name will be asked for again next time.")
+                             tr("The settings file '%1' could not be written; the "
+                                "name will be asked for again next time.")
                                  .arg(app_.Settings.Path())));
     }
 
     FillPhoneTypeLists();
 
     app_.CurrentTable = QStringLiteral("Person");
-    pnlMainTitle->setText(QStringLiteral("Personal Records"));
+    pnlMainTitle->setText(tr("Personal Records"));
 
     // The first person, shown before the window opens
     PersonIndex = 0;
@@ -142,17 +142,17 @@ void frmMain::mnuExit_Click() {
 }
 
 void frmMain::mnuChangeName_Click() {
-    const QString name = app_.Prompts
-                             .Input(QStringLiteral("Enter the New Name for your ZUK Application:"),
-                                    QStringLiteral("New Application Name"))
-                             .value_or(QString());
+    const QString name =
+        app_.Prompts
+            .Input(tr("Enter the New Name for your ZUK Application:"), tr("New Application Name"))
+            .value_or(QString());
     if (name.isEmpty()) {
         return;
     }
     if (!app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir, name)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                             QStringLiteral("The settings file '%1' could not be written; the "
-                                            "name was not changed.")
+                             tr("The settings file '%1' could not be written; the "
+                                "name was not changed.")
                                  .arg(app_.Settings.Path())));
         return;
     }
