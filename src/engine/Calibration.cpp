@@ -5,8 +5,9 @@ namespace zuk::engine {
 namespace {
 
 constexpr qreal TwipsPerMm = 1440 / 25.4;
-constexpr int CrossArm = 432;     // 0.3 inch each way from the centre
-constexpr int RulerOffset = 2160; // the rulers lie an inch and a half in from the edges
+constexpr int CrossArm = 432; // 0.3 inch each way from the centre
+// The rulers lie two inches in from the edges, clear of the crosses.
+constexpr int RulerOffset = 2880;
 constexpr int Pen = 6;
 
 DrawItem Line(qreal x1, qreal y1, qreal x2, qreal y2, qreal pen = Pen) {
@@ -80,18 +81,6 @@ Page CalibrationPage(const QSize& size, const QString& paperName) {
     for (const QPoint& c : crosses) {
         page.items.push_back(Line(c.x() - CrossArm, c.y(), c.x() + CrossArm, c.y()));
         page.items.push_back(Line(c.x(), c.y() - CrossArm, c.x(), c.y() + CrossArm));
-    }
-    // What each corner cross should measure, beside it on the side away from the edges.
-    const QString inset = QStringLiteral("25.4 mm (1 in) from each edge");
-    for (size_t i = 0; i < 4; ++i) {
-        const QPoint c = crosses[i];
-        const bool right = i % 2 == 1;
-        const bool bottom = i >= 2;
-        const QRectF rect(right ? c.x() - CrossArm - 2600 : c.x() + CrossArm + 100,
-                          bottom ? c.y() - CrossArm - 100 - 200 : c.y() + CrossArm + 100, 2600,
-                          200);
-        page.items.push_back(
-            Text(rect, inset, 7, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
     const int w = size.width();
     const int h = size.height();

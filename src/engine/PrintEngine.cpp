@@ -306,13 +306,15 @@ bool PaintSideInto(Document& doc, const SheetSide& side, const std::vector<Page>
     }
     QPainter& painter = doc.file->Painter();
     painter.save();
+    // The printer's error lies in the page as the printer takes it, so a back turned round
+    // moves the same way as a front.
+    painter.translate(doc.output.shift);
     if (doc.sides == TwoSided::ShortEdge && doc.sheets % 2 == 1) {
         const QSizeF inches = QPageSize(doc.output.paper).size(QPageSize::Inch);
         painter.translate(inches.width() * PdfFile::Resolution,
                           inches.height() * PdfFile::Resolution);
         painter.rotate(180);
     }
-    painter.translate(doc.output.shift);
     PaintSide(painter, PdfFile::Resolution, side, pages);
     painter.restore();
     ++doc.sheets;
