@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <cmath>
 #include <limits>
 
 namespace zuk {
@@ -283,6 +284,28 @@ Availability BatchAvailability(bool batchChecked, int reportType) {
         a.side = SideRule::Unchanged;
     }
     return a;
+}
+
+QString CorrectionKey(bool down, const QString& printer) {
+    return (down ? QStringLiteral("Shift Down For ") : QStringLiteral("Shift Right For ")) +
+           (printer.isEmpty() ? QStringLiteral("Default Printer") : printer);
+}
+
+bool ReadCorrection(const QString& text, bool inches, double* mm) {
+    if (!ReadsAsNumber(text)) {
+        return false;
+    }
+    const double value = QLocale::c().toDouble(text) * (inches ? 25.4 : 1);
+    if (std::abs(value) > MaxCorrectionMm + 1e-9) {
+        return false;
+    }
+    *mm = value;
+    return true;
+}
+
+QString CorrectionText(double mm, bool inches) {
+    const double value = inches ? std::round(mm / 25.4 * 1000) / 1000 : std::round(mm * 100) / 100;
+    return DecimalText(value);
 }
 
 } // namespace zuk

@@ -88,6 +88,18 @@ const std::vector<FactoryMargin>& FactoryMargins();
 // The factory value of a key; 0 for a key that is not a margin key.
 qint32 FactoryMarginOf(const QString& key);
 
+// A printer's correction: how far everything printed for it moves so that it lands on its mark,
+// in millimetres to the right and down (left and up below 0), at most an inch either way.
+inline constexpr double MaxCorrectionMm = 25.4;
+// "Shift Right For <printer>" or "Shift Down For <printer>"; an empty printer, the system's
+// default, is "Default Printer".
+QString CorrectionKey(bool down, const QString& printer);
+// A correction as typed, in inches or millimetres: its millimetres. False for a text that is no
+// number, or more than an inch.
+bool ReadCorrection(const QString& text, bool inches, double* mm);
+// A correction as a box shows it: millimetres to two decimals, inches to three.
+QString CorrectionText(double mm, bool inches);
+
 // What a report type or the "Print All Pages" box does to the other controls.
 enum class SideRule {
     Unchanged,

@@ -301,6 +301,7 @@ void frmPrint::BuildPageSettingsTab(QWidget* page) {
     margins->addLayout(checks);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(fraSetMargins);
+    layout->addWidget(BuildCorrectionFrame(page));
     layout->addStretch(1);
 }
 
@@ -337,6 +338,12 @@ void frmPrint::ConnectRules() {
     }
 
     connect(cmdDefaults, &QPushButton::clicked, this, &frmPrint::cmdDefaults_Click);
+    connect(txtShiftRight, &QLineEdit::textChanged, this, &frmPrint::txtShiftRight_Change);
+    connect(txtShiftDown, &QLineEdit::textChanged, this, &frmPrint::txtShiftDown_Change);
+    connect(txtShiftRight, &QLineEdit::editingFinished, this, &frmPrint::ShowPrinterCorrection);
+    connect(txtShiftDown, &QLineEdit::editingFinished, this, &frmPrint::ShowPrinterCorrection);
+    connect(cboShiftUnit, &QComboBox::currentIndexChanged, this, &frmPrint::cboShiftUnit_Click);
+    connect(cmdCalibrationPage, &QPushButton::clicked, this, &frmPrint::cmdCalibrationPage_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmPrint::cmdPrint_Click);
     connect(cmdPreview, &QPushButton::clicked, this, &frmPrint::cmdPreview_Click);
     connect(cmdPrintHelp, &QPushButton::clicked, this, &frmPrint::cmdPrintHelp_Click);
@@ -383,6 +390,7 @@ void frmPrint::Load() {
     if (!LoadPrintSettings(&error)) {
         app_.ShowError(error);
     }
+    ShowPrinterCorrection();
     app_.NormalCursor();
 }
 
@@ -466,6 +474,10 @@ bool frmPrint::LoadPrintSettings(Error* error) {
     if (!Select(optPageSide, value)) {
         ShowMarginSide(value);
     }
+    if (!read(QStringLiteral("Shift Unit"), 0, 2, &value)) {
+        return false;
+    }
+    cboShiftUnit->setCurrentIndex(value);
     return true;
 }
 

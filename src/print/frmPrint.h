@@ -15,6 +15,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPointF;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -91,6 +92,15 @@ public:
     QCheckBox* chkLabelMargins = nullptr;
     QCheckBox* chkMeasurement = nullptr;
     QLabel* lblMarginNote = nullptr;
+    // The printer correction: everything printed for the chosen printer moves by it.
+    QGroupBox* fraPrinterCorrection = nullptr;
+    QLabel* lblCorrectionPrinter = nullptr;
+    QLabel* lblShiftRight = nullptr;
+    QLineEdit* txtShiftRight = nullptr;
+    QLabel* lblShiftDown = nullptr;
+    QLineEdit* txtShiftDown = nullptr;
+    QComboBox* cboShiftUnit = nullptr; // millimetres, inches
+    QPushButton* cmdCalibrationPage = nullptr;
 
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdPreview = nullptr;
@@ -142,6 +152,13 @@ public:
     void chkMeasurement_Click();
     void chkLabelMargins_Click();
     void cmdDefaults_Click();
+    void txtShiftRight_Change();
+    void txtShiftDown_Change();
+    void cboShiftUnit_Click();
+    // Prints the calibration page of the chosen paper, with the printer's correction.
+    void cmdCalibrationPage_Click();
+    // The chosen printer's correction in the boxes, in the chosen unit.
+    void ShowPrinterCorrection();
     void cmdPrint_Click();
     void cmdPreview_Click();
     void cmdPrintHelp_Click();
@@ -241,6 +258,10 @@ private:
     void BuildReportTypeTab(QWidget* page);
     void BuildPlannerSizeTab(QWidget* page);
     void BuildPageSettingsTab(QWidget* page);
+    QGroupBox* BuildCorrectionFrame(QWidget* page);
+    void ShiftBoxChange(QLineEdit* box, bool down);
+    // The chosen printer's correction, in millimetres to the right and down.
+    QPointF PrinterCorrection() const;
     void ConnectRules();
     void ApplySideRule(zuk::SideRule rule);
     // The side's job margins, as RunPrintJob gives them to a job (it stores "Page Side").
@@ -293,4 +314,6 @@ private:
     std::unique_ptr<zuk::Progress> progress_;
     QString reportedError_; // the last engine failure shown during an output
     QString pageName_;      // the name the next job gives its page in a preview's warnings
+    std::array<QString, 2> lastShiftText_; // the correction boxes' last accepted texts
+    bool showingCorrection_ = false;
 };

@@ -90,7 +90,10 @@ void frmPrint::OpenReportEngine() {
 }
 
 void frmPrint::ApplyOutputSettings() {
-    PESetOutputOptions(OutputFromSettings(app_));
+    OutputOptions options = OutputFromSettings(app_);
+    // Everything printed for the printer moves by its correction, from millimetres to twips.
+    options.shift = PrinterCorrection() * (1440 / 25.4);
+    PESetOutputOptions(options);
 }
 
 void frmPrint::cmdPrinterSetup_Click() {
@@ -103,6 +106,7 @@ void frmPrint::cmdPrinterSetup_Click() {
     SavePrintSetting(QStringLiteral("Printer"), choice.printer);
     SavePrintSetting(QStringLiteral("Paper"), choice.paper);
     ApplyOutputSettings();
+    ShowPrinterCorrection(); // the correction of the printer chosen now
 }
 
 void frmPrint::ClosePrintJobs() {
