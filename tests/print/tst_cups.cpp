@@ -3,6 +3,7 @@
 #include "common/Pdf.h"
 #include "common/PrintScreenFixture.h"
 #include "common/Seed.h"
+#include "engine/PreviewWindow.h"
 #include "engine/PrintEngine.h"
 #include "print/PrintRules.h"
 
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -30,7 +32,8 @@ namespace {
 const QString BookName = QStringLiteral("Queue Book");
 const QString Queue = QStringLiteral("Quorvane_Test");
 // A cups-pdf queue whose driver prints both sides unless told otherwise, as many office
-// printers do, and cannot print within a quarter inch of a Letter sheet's edges.
+// printers do, and cannot print within a quarter inch of a Letter sheet's sides nor within half
+// an inch of its top and bottom.
 const QString DuplexQueue = QStringLiteral("Quorvane_Duplex");
 const QString CupsPdfPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd");
 const QString CupsPdfBackend = QStringLiteral("/usr/lib/cups/backend/cups-pdf");
@@ -180,7 +183,8 @@ public:
     }
 
     // cups-pdf's driver with a Duplex option, as the driver of a printer that prints both sides
-    // has it, and a Letter sheet printable only a quarter inch in from its edges.
+    // has it, and a Letter sheet printable only a quarter inch in from its sides and half an inch
+    // from its top and bottom.
     QString DuplexPpd() const {
         QFile source(CupsPdfPpd);
         QFile ppd(dir_.filePath(QStringLiteral("conf/duplex.ppd")));
@@ -203,7 +207,7 @@ public:
         }
         text.insert(at, duplex);
         text.replace("*ImageableArea Letter/US Letter: \"0 0 612 792\"",
-                     "*ImageableArea Letter/US Letter: \"18 18 594 774\"");
+                     "*ImageableArea Letter/US Letter: \"18 36 594 756\"");
         return ppd.write(text) == text.size() ? ppd.fileName() : QString();
     }
 
@@ -310,6 +314,7 @@ private slots:
     void wholeSheetsOnAPrinterOfOneSide();
     void wholeSheetsOnAPrinterOfBothSidesAreOneJob();
     void passesPrintOneSidedWhereTheQueueWouldPrintBoth();
+    void previewWarnsOfAPageThatReachesTheBorder();
 
 private:
     frmPrint* OpenOnQueue(const QString& queue = Queue) {
@@ -527,6 +532,42 @@ void tst_Cups::passesPrintOneSidedWhereTheQueueWouldPrintBoth() {
     for (const CupsServer::Job& job : jobs) {
         QCOMPARE(server_.JobAttribute(job.id, "sides"), QStringLiteral("one-sided"));
     }
+}
+
+// The sheet view of a report for a printer that cannot print within half an inch of the paper's
+// top: a Classic page at its preset margins starts within that border and is named, with what it
+// would lose there, and the border is drawn over the sheet; moved down clear of it, it is not.
+void tst_Cups::previewWarnsOfAPageThatReachesTheBorder() {
+    SeedAddressBatch();
+    OpenOnQueue(DuplexQueue);
+    Choose(Addresses, 1, 0);
+    auto preview = [&]() -> engine::PreviewWindow* {
+        book->prompter.Reset();
+        form->cmdPreview->click();
+        return form->OpenJobs.empty() ? nullptr : engine::PEPreviewWindow(form->OpenJobs.back());
+    };
+    engine::PreviewWindow* reaching = preview();
+    QVERIFY(reaching);
+    const QStringList expected{QStringLiteral(
+        "Page 1 would lose 0.15 in (3.9 mm) at the top edge to the border the printer cannot "
+        "print on.")};
+    QCOMPARE(reaching->Warnings(), expected);
+    QCOMPARE(reaching->WarningLabel->text(), expected.front());
+    QVERIFY(!reaching->WarningLabel->isHidden());
+    reaching->ShowGuides(true);
+    const QImage sheet = reaching->ShownSide(144);
+    // The border's band along the top edge, over the sheet's white; the middle untouched.
+    QVERIFY(sheet.pixel(sheet.width() / 2, 30) != qRgb(255, 255, 255));
+    QVERIFY(sheet.pixel(sheet.width() - 20, sheet.height() / 2) != qRgb(255, 255, 255));
+    QCOMPARE(sheet.pixel(sheet.width() - 60, sheet.height() / 2), qRgb(255, 255, 255));
+
+    form->optPageSide[0]->setChecked(true);
+    form->txtTopMargin->setText(QStringLiteral("800"));
+    engine::PreviewWindow* clear = preview();
+    QVERIFY(clear && clear != reaching);
+    QVERIFY(clear->Warnings().isEmpty());
+    QVERIFY(clear->WarningLabel->isHidden());
+    form->cmdClose->click();
 }
 
 QTEST_MAIN(tst_Cups)
