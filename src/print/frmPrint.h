@@ -233,6 +233,10 @@ public:
     QString ReportJobTitle() const;
     QString BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
                            int passes) const;
+    // Prints the page table as the batch's page (a blank sheet without a page), counts a page
+    // printed, then empties the table; false when the job or the emptying failed.
+    bool RunBatchPageJob(bool toPrinter, const QString& side, const zuk::BatchPage* page,
+                         const QString& pageTable, std::vector<zuk::BatchPage>* printed);
     // A batch printed whole: "Addresses A/B to X/Y/Z, fronts" (or "backs", "both sides").
     QString WholeSheetsTitle(const QString& firstGroup, const QString& lastGroup,
                              const QString& sides) const;

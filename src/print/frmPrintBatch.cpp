@@ -180,16 +180,8 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
                 break;
             }
             pageName_ = job > 0 ? PageName(groupOf(job), job) : QString();
-            const bool ran = RunPrintJob(toPrinter, side, job == 0);
-            if (ran && job > 0) {
-                printed.push_back(pages[size_t(job - 1)]);
-            }
-            if (!EmptyWorkTable(app_.Db, pageTable, &error)) {
-                app_.ShowError(error);
-                failed = true;
-                break;
-            }
-            if (!ran) {
+            if (!RunBatchPageJob(toPrinter, side, job > 0 ? &pages[size_t(job - 1)] : nullptr,
+                                 pageTable, &printed)) {
                 failed = true;
                 break;
             }
@@ -288,7 +280,6 @@ bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
         std::vector<BatchPage> printed;
         bool failed = false;
         size_t facesRun = 0;
-        Error error;
         for (const std::vector<SheetPlace>* face : faces) {
             if (Cancelled()) {
                 break;
@@ -304,16 +295,7 @@ bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
                     break;
                 }
                 pageName_ = PageName(groupOf(place.Page), place.Page);
-                const bool ran = RunPrintJob(toPrinter, side);
-                if (ran) {
-                    printed.push_back(page);
-                }
-                if (!EmptyWorkTable(app_.Db, pageTable, &error)) {
-                    app_.ShowError(error);
-                    failed = true;
-                    break;
-                }
-                if (!ran) {
+                if (!RunBatchPageJob(toPrinter, side, &page, pageTable, &printed)) {
                     failed = true;
                     break;
                 }
@@ -343,4 +325,18 @@ bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
         before += qint64(faces.size());
     }
     return true;
+}
+
+bool frmPrint::RunBatchPageJob(bool toPrinter, const QString& side, const BatchPage* page,
+                               const QString& pageTable, std::vector<BatchPage>* printed) {
+    const bool ran = RunPrintJob(toPrinter, side, page == nullptr);
+    if (ran && page) {
+        printed->push_back(*page);
+    }
+    Error error;
+    if (!EmptyWorkTable(app_.Db, pageTable, &error)) {
+        app_.ShowError(error);
+        return false;
+    }
+    return ran;
 }
