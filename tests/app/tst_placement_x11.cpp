@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -25,7 +24,8 @@ private slots:
     void windowsOnScreen();
 
 private:
-    // The window of that title, waited for, whole on the screen with its frame.
+    // The window of that title, waited for, whole on the screen with its frame and with the
+    // keyboard; empty otherwise.
     QRect WholeOnScreen(const QString& title);
 
     std::unique_ptr<XSession> x;
@@ -59,6 +59,10 @@ QRect tst_PlacementX11::WholeOnScreen(const QString& title) {
                  frame.top(), frame.right(), frame.bottom());
         return {};
     }
+    if (!x->WaitForActive(window)) {
+        qWarning("\"%s\" did not get the keyboard", qPrintable(title));
+        return {};
+    }
     return frame;
 }
 
@@ -88,8 +92,10 @@ void tst_PlacementX11::windowsOnScreen() {
     // Printing options: a Large planner page, previewed.
     QVERIFY(x->Key(QStringLiteral("ctrl+p")));
     QVERIFY(!WholeOnScreen(QStringLiteral("Printing Options")).isEmpty());
+    // At a person's pace: a choice of report type is taken in before the next key.
     for (const char* key : {"alt+z", "alt+1", "alt+r", "alt+g", "alt+v"}) {
         QVERIFY(x->Key(QString::fromLatin1(key)));
+        QTest::qWait(300);
     }
     const QString preview = QStringLiteral("^Planner Page Printout$");
     QRect frames[2];
@@ -122,12 +128,8 @@ void tst_PlacementX11::windowsOnScreen() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList missing = XSession::Missing();
-    if (!missing.isEmpty()) {
-        std::printf("SKIP: this test needs an X server of its own with a window manager; not "
-                    "installed: %s (tools/install-deps.sh installs them)\n",
-                    qPrintable(missing.join(QStringLiteral(", "))));
-        return 77;
+    if (const int skip = XSession::SkipWhereMissing()) {
+        return skip;
     }
     tst_PlacementX11 test;
     return QTest::qExec(&test, argc, argv);

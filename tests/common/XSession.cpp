@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
+#include <cstdio>
 
 namespace {
 
@@ -50,6 +51,17 @@ QStringList XSession::Missing() {
         missing.append(QStringLiteral("the Qt X11 platform plugin (%1)").arg(xcb));
     }
     return missing;
+}
+
+int XSession::SkipWhereMissing() {
+    const QStringList missing = Missing();
+    if (missing.isEmpty()) {
+        return 0;
+    }
+    std::printf("SKIP: this test needs an X server of its own with a window manager; not "
+                "installed: %s (tools/install-deps.sh installs them)\n",
+                qPrintable(missing.join(QStringLiteral(", "))));
+    return SkipCode;
 }
 
 XSession::XSession(QSize screen) : screen_(screen) {}
@@ -225,6 +237,16 @@ bool XSession::WaitForNoWindow(const QString& pattern, int timeoutMs) const {
                           QStringLiteral("--name"), pattern},
                          &out) &&
                    out.trimmed().isEmpty();
+        },
+        timeoutMs);
+}
+
+bool XSession::WaitForActive(quint64 window, int timeoutMs) const {
+    return WaitFor(
+        [&] {
+            QByteArray out;
+            return Tool({QStringLiteral("getactivewindow")}, &out) &&
+                   out.trimmed().toULongLong() == window;
         },
         timeoutMs);
 }

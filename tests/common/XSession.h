@@ -19,6 +19,10 @@ public:
     // The tools and the Qt X11 platform a session needs that this machine lacks, by name;
     // empty when everything is there.
     static QStringList Missing();
+    // Where one is missing, says which on standard output and returns SkipCode (the test's
+    // SKIP_RETURN_CODE); 0 when all are there.
+    static constexpr int SkipCode = 77;
+    static int SkipWhereMissing();
 
     explicit XSession(QSize screen = QSize(1024, 600));
     ~XSession();
@@ -43,6 +47,8 @@ public:
     quint64 WaitForWindow(const QString& pattern, int timeoutMs = 15000) const;
     // True once no visible window's title matches.
     bool WaitForNoWindow(const QString& pattern, int timeoutMs = 15000) const;
+    // True once the window has the keyboard.
+    bool WaitForActive(quint64 window, int timeoutMs = 15000) const;
     // Every visible window whose title matches the pattern, in no set order.
     QList<quint64> Windows(const QString& pattern) const;
     QString WindowName(quint64 window) const;

@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -295,12 +294,8 @@ void tst_DependentsX11::cancelKeepsSelectionHighlightAndFocus() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList missing = XSession::Missing();
-    if (!missing.isEmpty()) {
-        std::printf("SKIP: this test needs an X server of its own with a window manager; not "
-                    "installed: %s (tools/install-deps.sh installs them)\n",
-                    qPrintable(missing.join(QStringLiteral(", "))));
-        return 77;
+    if (const int skip = XSession::SkipWhereMissing()) {
+        return skip;
     }
     tst_DependentsX11 test;
     return QTest::qExec(&test, argc, argv);
