@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
@@ -37,8 +38,9 @@ QButtonGroup* MakeOptions(std::array<QRadioButton*, N>& options, const char* nam
     auto* group = new QButtonGroup(parent);
     group->setObjectName(QString::fromLatin1(name) + QStringLiteral("Group"));
     for (size_t i = 0; i < N; ++i) {
-        options[i] = Named(new QRadioButton(QString::fromUtf8(captions[i]), parent),
-                           QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(i));
+        options[i] =
+            Named(new QRadioButton(QCoreApplication::translate("frmPrint", captions[i]), parent),
+                  QStringLiteral("%1_%2").arg(QString::fromLatin1(name)).arg(i));
         group->addButton(options[i], int(i));
     }
     return group;
@@ -65,12 +67,14 @@ frmPrint::frmPrint(AppFrame& app, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), app_(app),
       printerSetup_(&DialogPrinterSetup::Instance()) {
     setObjectName(QStringLiteral("frmPrint"));
-    setWindowTitle(QStringLiteral("Printing Options"));
+    setWindowTitle(tr("Printing Options"));
 
     pnlRecords = Named(new QFrame(this), QStringLiteral("pnlRecords"));
     pnlRecords->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     optRecordsGroup = MakeOptions(optRecords, "optRecords",
-                                  {"Pers&onal Records", "B&usiness Records"}, pnlRecords);
+                                  {QT_TRANSLATE_NOOP("frmPrint", "Pers&onal Records"),
+                                   QT_TRANSLATE_NOOP("frmPrint", "B&usiness Records")},
+                                  pnlRecords);
     auto* records = new QHBoxLayout(pnlRecords);
     records->setContentsMargins(12, 6, 12, 6);
     records->addWidget(optRecords[0]);
@@ -86,20 +90,18 @@ frmPrint::frmPrint(AppFrame& app, QWidget* parent)
     BuildReportTypeTab(reportPage);
     BuildPlannerSizeTab(plannerPage);
     BuildPageSettingsTab(settingsPage);
-    tabReports->addTab(reportPage, QStringLiteral("&Report Type"));
-    tabReports->addTab(plannerPage, QStringLiteral("Day Planner Si&ze"));
-    tabReports->addTab(settingsPage, QStringLiteral("Page &Settings"));
+    tabReports->addTab(reportPage, tr("&Report Type"));
+    tabReports->addTab(plannerPage, tr("Day Planner Si&ze"));
+    tabReports->addTab(settingsPage, tr("Page &Settings"));
     tabReports->setCurrentIndex(1);
 
-    cmdPrint = Named(new QPushButton(QStringLiteral("&Print"), this), QStringLiteral("cmdPrint"));
+    cmdPrint = Named(new QPushButton(tr("&Print"), this), QStringLiteral("cmdPrint"));
     cmdPrint->setDefault(true);
-    cmdPreview =
-        Named(new QPushButton(QStringLiteral("Pre&view"), this), QStringLiteral("cmdPreview"));
-    cmdPrintHelp =
-        Named(new QPushButton(QStringLiteral("&Help"), this), QStringLiteral("cmdPrintHelp"));
-    cmdClose = Named(new QPushButton(QStringLiteral("&Close"), this), QStringLiteral("cmdClose"));
-    cmdPrinterSetup = Named(new QPushButton(QStringLiteral("Printer Se&tup..."), this),
-                            QStringLiteral("cmdPrinterSetup"));
+    cmdPreview = Named(new QPushButton(tr("Pre&view"), this), QStringLiteral("cmdPreview"));
+    cmdPrintHelp = Named(new QPushButton(tr("&Help"), this), QStringLiteral("cmdPrintHelp"));
+    cmdClose = Named(new QPushButton(tr("&Close"), this), QStringLiteral("cmdClose"));
+    cmdPrinterSetup =
+        Named(new QPushButton(tr("Printer Se&tup..."), this), QStringLiteral("cmdPrinterSetup"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {cmdPrint, cmdPreview, cmdPrintHelp, cmdClose, cmdPrinterSetup}) {
@@ -126,12 +128,15 @@ frmPrint::~frmPrint() {
 }
 
 void frmPrint::BuildReportTypeTab(QWidget* page) {
-    fraReportType =
-        Named(new QGroupBox(QStringLiteral("Report Type"), page), QStringLiteral("fraReportType"));
-    optReportTypeGroup = MakeOptions(optReportType, "optReportType",
-                                     {"&Addresses", "Birthda&ys", "Planner Pa&ges", "&Lined Pages",
-                                      "Misc Informatio&n", "La&bels", "Cal&endar"},
-                                     fraReportType);
+    fraReportType = Named(new QGroupBox(tr("Report Type"), page), QStringLiteral("fraReportType"));
+    optReportTypeGroup = MakeOptions(
+        optReportType, "optReportType",
+        {QT_TRANSLATE_NOOP("frmPrint", "&Addresses"), QT_TRANSLATE_NOOP("frmPrint", "Birthda&ys"),
+         QT_TRANSLATE_NOOP("frmPrint", "Planner Pa&ges"),
+         QT_TRANSLATE_NOOP("frmPrint", "&Lined Pages"),
+         QT_TRANSLATE_NOOP("frmPrint", "Misc Informatio&n"),
+         QT_TRANSLATE_NOOP("frmPrint", "La&bels"), QT_TRANSLATE_NOOP("frmPrint", "Cal&endar")},
+        fraReportType);
     auto* types = new QVBoxLayout(fraReportType);
     for (QRadioButton* option : optReportType) {
         types->addWidget(option);
@@ -140,25 +145,25 @@ void frmPrint::BuildReportTypeTab(QWidget* page) {
     optReportType[Addresses]->setChecked(true);
     optReportType[Calendar]->setEnabled(false);
 
-    fraFilter =
-        Named(new QGroupBox(QStringLiteral("Report Filter"), page), QStringLiteral("fraFilter"));
+    fraFilter = Named(new QGroupBox(tr("Report Filter"), page), QStringLiteral("fraFilter"));
     cboPrint = Named(new QComboBox(fraFilter), QStringLiteral("cboPrint"));
     cboPrint->setEditable(false);
     cboPrint->setMinimumContentsLength(10);
-    chkBatchReport = Named(new QCheckBox(QStringLiteral("Print All Pages"), fraFilter),
-                           QStringLiteral("chkBatchReport"));
-    chkPrintBothAddressFields =
-        Named(new QCheckBox(QStringLiteral("Use Both Addr Fields"), fraFilter),
-              QStringLiteral("chkPrintBothAddressFields"));
+    chkBatchReport =
+        Named(new QCheckBox(tr("Print All Pages"), fraFilter), QStringLiteral("chkBatchReport"));
+    chkPrintBothAddressFields = Named(new QCheckBox(tr("Use Both Addr Fields"), fraFilter),
+                                      QStringLiteral("chkPrintBothAddressFields"));
     auto* filter = new QVBoxLayout(fraFilter);
     filter->addWidget(cboPrint);
     filter->addWidget(chkBatchReport);
     filter->addWidget(chkPrintBothAddressFields);
 
-    fraDefaultMargins = Named(new QGroupBox(QStringLiteral("Side of page to print on"), page),
+    fraDefaultMargins = Named(new QGroupBox(tr("Side of page to print on"), page),
                               QStringLiteral("fraDefaultMargins"));
-    optSideOfPageGroup = MakeOptions(optSideOfPage, "optSideOfPage", {"Le&ft side", "R&ight side"},
-                                     fraDefaultMargins);
+    optSideOfPageGroup = MakeOptions(
+        optSideOfPage, "optSideOfPage",
+        {QT_TRANSLATE_NOOP("frmPrint", "Le&ft side"), QT_TRANSLATE_NOOP("frmPrint", "R&ight side")},
+        fraDefaultMargins);
     auto* side = new QHBoxLayout(fraDefaultMargins);
     side->addWidget(optSideOfPage[0]);
     side->addWidget(optSideOfPage[1]);
@@ -174,25 +179,25 @@ void frmPrint::BuildReportTypeTab(QWidget* page) {
 }
 
 void frmPrint::BuildPlannerSizeTab(QWidget* page) {
-    fraPlannerSize = Named(new QGroupBox(QStringLiteral("Day Planner Size"), page),
-                           QStringLiteral("fraPlannerSize"));
-    optPlannerTypeGroup =
-        MakeOptions(optPlannerType, "optPlannerType",
-                    {"&1:  Large", "&2:  Classic", "&3:  Compact", "&4:  Mini"}, fraPlannerSize);
+    fraPlannerSize =
+        Named(new QGroupBox(tr("Day Planner Size"), page), QStringLiteral("fraPlannerSize"));
+    optPlannerTypeGroup = MakeOptions(
+        optPlannerType, "optPlannerType",
+        {QT_TRANSLATE_NOOP("frmPrint", "&1:  Large"), QT_TRANSLATE_NOOP("frmPrint", "&2:  Classic"),
+         QT_TRANSLATE_NOOP("frmPrint", "&3:  Compact"), QT_TRANSLATE_NOOP("frmPrint", "&4:  Mini")},
+        fraPlannerSize);
     auto* sizes = new QVBoxLayout(fraPlannerSize);
     for (QRadioButton* option : optPlannerType) {
         sizes->addWidget(option);
     }
     optPlannerType[2]->setChecked(true);
 
-    lblNumberOfAddressRecords =
-        Named(new QLabel(QStringLiteral("Number of Address Records per page:"), page),
-              QStringLiteral("lblNumberOfAddressRecords"));
+    lblNumberOfAddressRecords = Named(new QLabel(tr("Number of Address Records per page:"), page),
+                                      QStringLiteral("lblNumberOfAddressRecords"));
     txtNumberOfAddressRecords =
         Named(new QLineEdit(page), QStringLiteral("txtNumberOfAddressRecords"));
-    lblNumberOfBirthdayRecords =
-        Named(new QLabel(QStringLiteral("Number of Birthday Records per page:"), page),
-              QStringLiteral("lblNumberOfBirthdayRecords"));
+    lblNumberOfBirthdayRecords = Named(new QLabel(tr("Number of Birthday Records per page:"), page),
+                                       QStringLiteral("lblNumberOfBirthdayRecords"));
     txtNumberOfBirthdayRecords =
         Named(new QLineEdit(page), QStringLiteral("txtNumberOfBirthdayRecords"));
     lblNumberOfAddressRecords->setBuddy(txtNumberOfAddressRecords);
@@ -205,18 +210,16 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
     lblRecordsPerPageNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for both notes from the start: the screen keeps its size when one appears.
     lblRecordsPerPageNote->setMinimumHeight(2 * lblRecordsPerPageNote->fontMetrics().lineSpacing());
-    chkCropMarks =
-        Named(new QCheckBox(QStringLiteral("Crop &marks at the planner page's corners"), page),
-              QStringLiteral("chkCropMarks"));
-    chkCropMarks->setToolTip(QStringLiteral("Short marks outside the corners of each planner "
-                                            "page, to cut the page to size"));
-    chkWholeSheets =
-        Named(new QCheckBox(QStringLiteral("&Whole sheets: all pages of a side at once"), page),
-              QStringLiteral("chkWholeSheets"));
+    chkCropMarks = Named(new QCheckBox(tr("Crop &marks at the planner page's corners"), page),
+                         QStringLiteral("chkCropMarks"));
+    chkCropMarks->setToolTip(
+        tr("Short marks outside the corners of each planner page, to cut the page to size"));
+    chkWholeSheets = Named(new QCheckBox(tr("&Whole sheets: all pages of a side at once"), page),
+                           QStringLiteral("chkWholeSheets"));
     chkWholeSheets->setToolTip(
-        QStringLiteral("Print All Pages prints the fronts of the sheets, then their backs (both "
-                       "in one job where the printer prints both sides), instead of one pass "
-                       "through the printer for each place on the sheet"));
+        tr("Print All Pages prints the fronts of the sheets, then their backs (both "
+           "in one job where the printer prints both sides), instead of one pass "
+           "through the printer for each place on the sheet"));
 
     auto* counts = new QGridLayout;
     counts->addWidget(lblNumberOfAddressRecords, 0, 0);
@@ -234,10 +237,11 @@ void frmPrint::BuildPlannerSizeTab(QWidget* page) {
 }
 
 void frmPrint::BuildPageSettingsTab(QWidget* page) {
-    fraSetMargins =
-        Named(new QGroupBox(QStringLiteral("Margins"), page), QStringLiteral("fraSetMargins"));
+    fraSetMargins = Named(new QGroupBox(tr("Margins"), page), QStringLiteral("fraSetMargins"));
     optPageSideGroup = MakeOptions(optPageSide, "optPageSide",
-                                   {"Lef&t side of page", "Right si&de of page"}, fraSetMargins);
+                                   {QT_TRANSLATE_NOOP("frmPrint", "Lef&t side of page"),
+                                    QT_TRANSLATE_NOOP("frmPrint", "Right si&de of page")},
+                                   fraSetMargins);
     optPageSide[0]->setChecked(true);
     linSeparator = Named(new QFrame(fraSetMargins), QStringLiteral("linSeparator"));
     linSeparator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
@@ -246,17 +250,17 @@ void frmPrint::BuildPageSettingsTab(QWidget* page) {
     pnlMargins->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     auto box = [&](QLabel*& label, QLineEdit*& edit, const char* caption, const char* name) {
         const QString suffix = QString::fromLatin1(name);
-        label = Named(new QLabel(QString::fromLatin1(caption), pnlMargins),
+        label = Named(new QLabel(QCoreApplication::translate("frmPrint", caption), pnlMargins),
                       QStringLiteral("lbl") + suffix);
         edit = Named(new QLineEdit(pnlMargins), QStringLiteral("txt") + suffix);
         edit->setMaximumWidth(80);
         label->setBuddy(edit);
     };
-    box(lblLeftMargin, txtLeftMargin, "Left:", "LeftMargin");
-    box(lblTopMargin, txtTopMargin, "Top:", "TopMargin");
-    box(lblRightMargin, txtRightMargin, "Right:", "RightMargin");
-    box(lblBottomMargin, txtBottomMargin, "Bottom:", "BottomMargin");
-    cmdDefaults = Named(new QPushButton(QStringLiteral("Use Default Settings"), pnlMargins),
+    box(lblLeftMargin, txtLeftMargin, QT_TRANSLATE_NOOP("frmPrint", "Left:"), "LeftMargin");
+    box(lblTopMargin, txtTopMargin, QT_TRANSLATE_NOOP("frmPrint", "Top:"), "TopMargin");
+    box(lblRightMargin, txtRightMargin, QT_TRANSLATE_NOOP("frmPrint", "Right:"), "RightMargin");
+    box(lblBottomMargin, txtBottomMargin, QT_TRANSLATE_NOOP("frmPrint", "Bottom:"), "BottomMargin");
+    cmdDefaults = Named(new QPushButton(tr("Use Default Settings"), pnlMargins),
                         QStringLiteral("cmdDefaults"));
     cmdDefaults->setAutoDefault(false);
     // Each label beside its box; the room to spare goes between the two pairs of a row.
@@ -273,12 +277,12 @@ void frmPrint::BuildPageSettingsTab(QWidget* page) {
     grid->setColumnStretch(2, 1);
     grid->addWidget(cmdDefaults, 2, 0, 1, 5, Qt::AlignHCenter);
 
-    chkLabelMargins = Named(new QCheckBox(QStringLiteral("Labels"), fraSetMargins),
-                            QStringLiteral("chkLabelMargins"));
-    chkMeasurement = Named(new QCheckBox(QStringLiteral("Display in Inches"), fraSetMargins),
+    chkLabelMargins =
+        Named(new QCheckBox(tr("Labels"), fraSetMargins), QStringLiteral("chkLabelMargins"));
+    chkMeasurement = Named(new QCheckBox(tr("Display in Inches"), fraSetMargins),
                            QStringLiteral("chkMeasurement"));
-    lblMarginNote = Named(new QLabel(QStringLiteral("(One inch = 1440)"), fraSetMargins),
-                          QStringLiteral("lblMarginNote"));
+    lblMarginNote =
+        Named(new QLabel(tr("(One inch = 1440)"), fraSetMargins), QStringLiteral("lblMarginNote"));
     QFont small = lblMarginNote->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     lblMarginNote->setFont(small);
@@ -400,19 +404,17 @@ bool frmPrint::LoadPrintSettings(Error* error) {
         case ChoiceResult::Ok:
             return true;
         case ChoiceResult::NotANumber:
-            *error = Error(PrintError::TypeMismatch,
-                           QStringLiteral("The print setting \"%1\" holds \"%2\", which is not a "
-                                          "number.")
-                               .arg(key, text));
+            *error = Error(
+                PrintError::TypeMismatch,
+                tr("The print setting \"%1\" holds \"%2\", which is not a number.").arg(key, text));
             return false;
         case ChoiceResult::OutOfRange:
             break;
         }
-        *error = Error(PrintError::OutOfRange,
-                       QStringLiteral("The print setting \"%1\" holds %2, which is not one of its "
-                                      "choices (0 to %3).")
-                           .arg(key, text)
-                           .arg(count - 1));
+        *error = Error(
+            PrintError::OutOfRange,
+            tr("The print setting \"%1\" holds %2, which is not one of its choices (0 to %3).")
+                .arg(key, text, QString::number(count - 1)));
         return false;
     };
     auto read = [&](const QString& key, int defaultValue, int count, int* value) {
@@ -504,10 +506,10 @@ void frmPrint::SavePrintSetting(const QString& key, const QString& value) {
         return;
     }
     if (!app_.Settings.SaveSetting(app_.AppName, PrintSettingsSection, key, value)) {
-        app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
-                             QStringLiteral("The print setting \"%1\" could not be saved in the "
-                                            "settings file '%2'.")
-                                 .arg(key, app_.Settings.Path())));
+        app_.ShowError(
+            Error(ErrorNumber::SettingsNotSaved,
+                  tr("The print setting \"%1\" could not be saved in the settings file '%2'.")
+                      .arg(key, app_.Settings.Path())));
     }
 }
 

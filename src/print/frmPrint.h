@@ -285,6 +285,8 @@ private:
     // Tells how far the work got when Cancel stopped it: the progress's count, or the one given.
     void ToldHowFarItGot(bool toPrinter);
     void ToldHowFarItGot(bool toPrinter, qint64 done, qint64 total, const QString& rest);
+    // The box that says the report did not print, and why.
+    void SayReportDidNotPrint(const QString& why);
     bool Cancelled() const;
     void RecordsPerPageChange(QLineEdit* box, const QString& kind);
 

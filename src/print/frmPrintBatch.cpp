@@ -11,6 +11,7 @@
 #include "reports/WorkTableWriter.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -18,12 +19,15 @@ using namespace zuk;
 
 namespace {
 
-const QString LeftInTheBatch = QStringLiteral("The other pages were not printed; Print All Pages "
-                                              "prints the whole report again.");
+QString LeftInTheBatch() {
+    return QCoreApplication::translate(
+        "frmPrint",
+        "The other pages were not printed; Print All Pages prints the whole report again.");
+}
 
 // How a preview's warning names a batch page: its group and its number in the batch.
 QString PageName(const QString& group, int page) {
-    return QStringLiteral("%1, page %2").arg(group).arg(page);
+    return QCoreApplication::translate("frmPrint", "%1, page %2").arg(group, QString::number(page));
 }
 
 } // namespace
@@ -120,7 +124,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         sheets += qint64(pass.Jobs.size());
     }
     const int passCount = cycle == 2 ? 2 : 4;
-    const QString doing = toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ");
+    const QString doing = toPrinter ? tr("Printing %1") : tr("Previewing %1");
 
     // Each pass shows its own progress, gone while the refeed prompt asks.
     qint64 sheetsBefore = 0;
@@ -128,23 +132,21 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         const QString side = pass.Left ? QStringLiteral("Left") : QStringLiteral("Right");
         if (pass.Number > 1 && Cancelled()) {
             ending();
-            ToldHowFarItGot(toPrinter, sheetsBefore, sheets, LeftInTheBatch);
+            ToldHowFarItGot(toPrinter, sheetsBefore, sheets, LeftInTheBatch());
             return false;
         }
         if (pass.Number > 1 && toPrinter) {
-            static const char* const endings[] = {
-                " pages that were just printed so that the next set will be printed on the "
-                "back side of the page.",
-                " pages that were just printed so that the next set will be printed on the left "
-                "side of the page.",
-                " pages that were just printed so that the next set will be printed on the right "
-                "side of the page."};
+            static const char* const prompts[] = {
+                QT_TR_NOOP("Refeed the %1 pages that were just printed so that the next set will "
+                           "be printed on the back side of the page.\r\nPress OK to continue."),
+                QT_TR_NOOP("Refeed the %1 pages that were just printed so that the next set will "
+                           "be printed on the left side of the page.\r\nPress OK to continue."),
+                QT_TR_NOOP("Refeed the %1 pages that were just printed so that the next set will "
+                           "be printed on the right side of the page.\r\nPress OK to continue.")};
             app_.NormalCursor();
-            const Answer answer = app_.Prompts.Ask(
-                QStringLiteral("Refeed the ") + QString::number(firstCount) +
-                    QString::fromLatin1(endings[pass.Number - 2]) + app_.CrLf +
-                    QStringLiteral("Press OK to continue."),
-                QStringLiteral("Refeed Pages"), Buttons::OkCancel, Icon::Information);
+            const Answer answer =
+                app_.Prompts.Ask(tr(prompts[pass.Number - 2]).arg(firstCount), tr("Refeed Pages"),
+                                 Buttons::OkCancel, Icon::Information);
             if (answer != Answer::Ok) {
                 ending();
                 return false;
@@ -160,7 +162,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         }
         const QString title = BatchPassTitle(groups.value(0), groups.value(groups.size() - 1),
                                              pass.Number, passCount);
-        StartProgress(doing + title, qint64(pass.Jobs.size()));
+        StartProgress(doing.arg(title), qint64(pass.Jobs.size()));
         BeginDocument(toPrinter, title);
         // The pass's pages go into one document; their rows leave the batch table once it is
         // written (a preview's as each page is filled: it is shown for certain). A page that
@@ -196,7 +198,7 @@ bool frmPrint::PrintBatchPages(bool toPrinter) {
         if (failed || (Cancelled() && jobsRun < pass.Jobs.size())) {
             ending();
             if (!failed) {
-                ToldHowFarItGot(toPrinter, done, sheets, LeftInTheBatch);
+                ToldHowFarItGot(toPrinter, done, sheets, LeftInTheBatch());
             }
             return false;
         }
@@ -225,13 +227,13 @@ bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
     };
     std::vector<Run> runs;
     if (!toPrinter || PEOutputTwoSided() != TwoSided::No) {
-        runs.push_back({true, true, QStringLiteral("both sides")});
+        runs.push_back({true, true, tr("both sides")});
     } else {
-        runs.push_back({true, false, QStringLiteral("fronts")});
-        runs.push_back({false, true, QStringLiteral("backs")});
+        runs.push_back({true, false, tr("fronts")});
+        runs.push_back({false, true, tr("backs")});
     }
     const qint64 total = qint64(sheets.size()) * 2;
-    const QString doing = toPrinter ? QStringLiteral("Printing ") : QStringLiteral("Previewing ");
+    const QString doing = toPrinter ? tr("Printing %1") : tr("Previewing %1");
     const QString pageTable = writer.PageTable();
     qint64 before = 0;
     for (size_t r = 0; r < runs.size(); ++r) {
@@ -254,23 +256,22 @@ bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
         }
         if (r > 0) {
             if (Cancelled()) {
-                ToldHowFarItGot(toPrinter, before, total, LeftInTheBatch);
+                ToldHowFarItGot(toPrinter, before, total, LeftInTheBatch());
                 return false;
             }
             app_.NormalCursor();
             const Answer answer = app_.Prompts.Ask(
-                QStringLiteral("Refeed the %1 sheets that were just printed so that their backs "
-                               "will be printed.")
-                        .arg(sheets.size()) +
-                    app_.CrLf + QStringLiteral("Press OK to continue."),
-                QStringLiteral("Refeed Pages"), Buttons::OkCancel, Icon::Information);
+                tr("Refeed the %1 sheets that were just printed so that their backs will be "
+                   "printed.\r\nPress OK to continue.")
+                    .arg(sheets.size()),
+                tr("Refeed Pages"), Buttons::OkCancel, Icon::Information);
             if (answer != Answer::Ok) {
                 return false;
             }
             app_.BusyCursor();
         }
         const QString title = WholeSheetsTitle(groupOf(firstPage), groupOf(lastPage), run.sides);
-        StartProgress(doing + title, qint64(faces.size()));
+        StartProgress(doing.arg(title), qint64(faces.size()));
         if (toPrinter) {
             BeginDocument(toPrinter, title, run.fronts && run.backs);
         } else {
@@ -318,7 +319,7 @@ bool frmPrint::PrintWholeSheets(bool toPrinter, BatchPageWriter& writer,
         }
         if (failed || (Cancelled() && facesRun < faces.size())) {
             if (!failed) {
-                ToldHowFarItGot(toPrinter, done, total, LeftInTheBatch);
+                ToldHowFarItGot(toPrinter, done, total, LeftInTheBatch());
             }
             return false;
         }

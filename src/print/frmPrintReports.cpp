@@ -13,6 +13,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -132,10 +133,9 @@ void frmPrint::SelectReportTemplate(bool batch, bool withSideLetter, bool leftPa
     } else {
         side = SingleSideLetter(type, size, optSideOfPage[0]->isChecked(), [this] {
             const Answer answer = app_.Prompts.Ask(
-                QStringLiteral("Do you want trim lines to be printed on this report?  (It is "
-                               "recommended that you print the trim lines when printing on "
-                               "the front of the page)."),
-                QStringLiteral("Print trim lines?"), Buttons::YesNo, Icon::Question);
+                tr("Do you want trim lines to be printed on this report?  (It is recommended that "
+                   "you print the trim lines when printing on the front of the page)."),
+                tr("Print trim lines?"), Buttons::YesNo, Icon::Question);
             app_.BusyCursor();
             return answer == Answer::Yes;
         });
@@ -154,9 +154,8 @@ QString frmPrint::GetEngineErrorText(qint16 job) {
     qint16 length = 0;
     QString text;
     if (!PEGetErrorText(job, &handle, &length) || !PEGetHandleString(handle, &text, length)) {
-        app_.ShowError(
-            Error(ErrorNumber::Generic,
-                  QStringLiteral("The report engine gave no reason for job %1.").arg(job)));
+        app_.ShowError(Error(ErrorNumber::Generic,
+                             tr("The report engine gave no reason for job %1.").arg(job)));
     }
     return text;
 }
@@ -212,10 +211,7 @@ bool frmPrint::ReportFits(const QString& side) {
                      side == QLatin1String("Right"), &why)) {
         return true;
     }
-    app_.NormalCursor();
-    app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
-                         QStringLiteral("Error: ") + why,
-                     QStringLiteral("Report did not print"), Buttons::Ok, Icon::Exclamation);
+    SayReportDidNotPrint(why);
     return false;
 }
 
@@ -255,10 +251,10 @@ bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
         PESetMargins(job, qint16(margins[0]), qint16(margins[1]), qint16(margins[2]),
                      qint16(margins[3]));
     } else {
-        app_.ShowError(Error(PrintError::Overflow,
-                             QStringLiteral("A margin is too large for the report; it runs "
-                                            "without the margins."),
-                             QStringLiteral("Overflow")));
+        app_.ShowError(
+            Error(PrintError::Overflow,
+                  tr("A margin is too large for the report; it runs without the margins."),
+                  tr("Overflow")));
         app_.BusyCursor();
     }
     PESetNthTableLocation(job, 0, location);
@@ -284,12 +280,9 @@ bool frmPrint::RunPrintJob(bool toPrinter, const QString& side, bool blank) {
     if (result == 1) {
         return true;
     }
-    app_.NormalCursor();
     const QString text = GetEngineErrorText(job);
     reportedError_ = text;
-    app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
-                         QStringLiteral("Error: ") + text,
-                     QStringLiteral("Report did not print"), Buttons::Ok, Icon::Exclamation);
+    SayReportDidNotPrint(text);
     return false;
 }
 
@@ -333,11 +326,7 @@ bool frmPrint::EndDocument(bool toPrinter) {
         QString error;
         ok = PEEndDocument(&error);
         if (!ok && error != reportedError_) {
-            app_.NormalCursor();
-            app_.Prompts.Ask(QStringLiteral("The report did not print.") + app_.CrLf + app_.CrLf +
-                                 QStringLiteral("Error: ") + error,
-                             QStringLiteral("Report did not print"), Buttons::Ok,
-                             Icon::Exclamation);
+            SayReportDidNotPrint(error);
             app_.BusyCursor();
         }
     }
@@ -356,42 +345,60 @@ void frmPrint::ToldHowFarItGot(bool toPrinter) {
 
 void frmPrint::ToldHowFarItGot(bool toPrinter, qint64 done, qint64 total, const QString& rest) {
     const QLocale locale;
-    const QString pages = total > 0 ? QStringLiteral("%1 of the %2 pages")
-                                          .arg(locale.toString(done), locale.toString(total))
-                          : done == 1 ? QStringLiteral("1 page")
-                                      : QStringLiteral("%1 pages").arg(locale.toString(done));
-    QString text = (toPrinter ? QStringLiteral("Printing was stopped after %1.")
-                              : QStringLiteral("The preview was stopped after %1."))
-                       .arg(pages) +
-                   QStringLiteral(" The pages printed are whole.");
+    QString text;
+    if (total > 0) {
+        text = (toPrinter ? tr("Printing was stopped after %1 of the %2 pages. The pages printed "
+                               "are whole.")
+                          : tr("The preview was stopped after %1 of the %2 pages. The pages "
+                               "printed are whole."))
+                   .arg(locale.toString(done), locale.toString(total));
+    } else if (done == 1) {
+        text = toPrinter ? tr("Printing was stopped after 1 page. The pages printed are whole.")
+                         : tr("The preview was stopped after 1 page. The pages printed are whole.");
+    } else {
+        text =
+            (toPrinter ? tr("Printing was stopped after %1 pages. The pages printed are whole.")
+                       : tr("The preview was stopped after %1 pages. The pages printed are whole."))
+                .arg(locale.toString(done));
+    }
     if (!rest.isEmpty()) {
-        text += QLatin1Char(' ') + rest;
+        text = tr("%1 %2", "a message, then a sentence that follows it").arg(text, rest);
     }
     app_.NormalCursor();
-    app_.Prompts.Ask(text, QStringLiteral("Printing stopped"), Buttons::Ok, Icon::Information);
+    app_.Prompts.Ask(text, tr("Printing stopped"), Buttons::Ok, Icon::Information);
+}
+
+void frmPrint::SayReportDidNotPrint(const QString& why) {
+    app_.NormalCursor();
+    app_.Prompts.Ask(tr("The report did not print.\r\n\r\nError: %1").arg(why),
+                     tr("Report did not print"), Buttons::Ok, Icon::Exclamation);
 }
 
 // ---- records per page and titles ----
 
 namespace {
 
-const char* const SizeNames[] = {"Large", "Classic", "Compact", "Mini"};
+const char* const SizeNames[] = {
+    QT_TRANSLATE_NOOP("frmPrint", "Large"), QT_TRANSLATE_NOOP("frmPrint", "Classic"),
+    QT_TRANSLATE_NOOP("frmPrint", "Compact"), QT_TRANSLATE_NOOP("frmPrint", "Mini")};
 
 QString KindName(int type, const QString& printTable) {
     const bool business = printTable == QLatin1String("Business");
     switch (type) {
     case Addresses:
-        return business ? QStringLiteral("Business Addresses") : QStringLiteral("Addresses");
+        return business ? QCoreApplication::translate("frmPrint", "Business Addresses")
+                        : QCoreApplication::translate("frmPrint", "Addresses");
     case Birthdays:
-        return QStringLiteral("Birthdays");
+        return QCoreApplication::translate("frmPrint", "Birthdays");
     case PlannerPages:
-        return QStringLiteral("Planner Pages");
+        return QCoreApplication::translate("frmPrint", "Planner Pages");
     case LinedPages:
-        return QStringLiteral("Lined Pages");
+        return QCoreApplication::translate("frmPrint", "Lined Pages");
     case MiscInformation:
-        return QStringLiteral("Misc Information");
+        return QCoreApplication::translate("frmPrint", "Misc Information");
     case Labels:
-        return business ? QStringLiteral("Business Labels") : QStringLiteral("Labels");
+        return business ? QCoreApplication::translate("frmPrint", "Business Labels")
+                        : QCoreApplication::translate("frmPrint", "Labels");
     default:
         return QString();
     }
@@ -435,6 +442,7 @@ void frmPrint::ShowRecordsPerPageNote() {
     }
     const int size = SelectedPlanner();
     QStringList notes;
+    // what: the note with %1 for the planner size and %2 for the rows the page holds
     auto note = [&](const QString& kind, const QLineEdit* box, const QString& what) {
         qint32 asked = 0;
         if (size < 0 || ToWhole32(box->text(), 1, &asked) != WholeResult::Ok) {
@@ -442,58 +450,62 @@ void frmPrint::ShowRecordsPerPageNote() {
         }
         const int holds = PageHolds(kind);
         if (holds > 0 && asked > holds) {
-            notes << QStringLiteral("A %1 page holds %2 %3: %2 are printed to a page.")
-                         .arg(QString::fromLatin1(SizeNames[size]))
-                         .arg(holds)
-                         .arg(what);
+            notes << what.arg(tr(SizeNames[size]), QString::number(holds));
         }
     };
     note(QStringLiteral("Address"), txtNumberOfAddressRecords,
          chkPrintBothAddressFields->isChecked()
-             ? QStringLiteral("addresses with both address lines")
-             : QStringLiteral("addresses"));
+             ? tr("A %1 page holds %2 addresses with both address lines: %2 are printed to a "
+                  "page.")
+             : tr("A %1 page holds %2 addresses: %2 are printed to a page."));
     if (PrintTable() == QLatin1String("Person")) {
-        note(QStringLiteral("Birthday"), txtNumberOfBirthdayRecords, QStringLiteral("birthdays"));
+        note(QStringLiteral("Birthday"), txtNumberOfBirthdayRecords,
+             tr("A %1 page holds %2 birthdays: %2 are printed to a page."));
     }
     lblRecordsPerPageNote->setText(notes.join(QLatin1Char('\n')));
-}
-
-QString frmPrint::ReportJobTitle() const {
-    const int type = SelectedReportType();
-    QString title = KindName(type, PrintTable());
-    const bool batch = chkBatchReport->isChecked() && chkBatchReport->isEnabled();
-    if (type == Labels && batch) {
-        title += QLatin1Char(' ') + LetterGroups().first() + QStringLiteral(" to ") +
-                 LetterGroups().last();
-    } else if (type == Addresses || type == Birthdays || type == Labels) {
-        title += QLatin1Char(' ') + cboPrint->currentText();
-    }
-    return title;
 }
 
 namespace {
 
 // "Addresses A/B to X/Y/Z", or with one group "Addresses C/D".
-QString WithGroups(QString title, const QString& firstGroup, const QString& lastGroup) {
-    if (!firstGroup.isEmpty()) {
-        title += QLatin1Char(' ') + firstGroup;
-        if (lastGroup != firstGroup) {
-            title += QStringLiteral(" to ") + lastGroup;
-        }
+QString WithGroups(const QString& title, const QString& firstGroup, const QString& lastGroup) {
+    if (firstGroup.isEmpty()) {
+        return title;
     }
-    return title;
+    if (lastGroup == firstGroup) {
+        return QCoreApplication::translate("frmPrint", "%1 %2", "a report and its group")
+            .arg(title, firstGroup);
+    }
+    return QCoreApplication::translate("frmPrint", "%1 %2 to %3",
+                                       "a report, its first group and its last")
+        .arg(title, firstGroup, lastGroup);
 }
 
 } // namespace
 
+QString frmPrint::ReportJobTitle() const {
+    const int type = SelectedReportType();
+    const QString title = KindName(type, PrintTable());
+    const bool batch = chkBatchReport->isChecked() && chkBatchReport->isEnabled();
+    if (type == Labels && batch) {
+        return WithGroups(title, LetterGroups().first(), LetterGroups().last());
+    }
+    if (type == Addresses || type == Birthdays || type == Labels) {
+        return tr("%1 %2", "a report and its group").arg(title, cboPrint->currentText());
+    }
+    return title;
+}
+
 QString frmPrint::BatchPassTitle(const QString& firstGroup, const QString& lastGroup, int pass,
                                  int passes) const {
-    return WithGroups(KindName(SelectedReportType(), PrintTable()), firstGroup, lastGroup) +
-           QStringLiteral(", pass %1 of %2").arg(pass).arg(passes);
+    return tr("%1, pass %2 of %3", "a report with its groups, the pass, the passes")
+        .arg(WithGroups(KindName(SelectedReportType(), PrintTable()), firstGroup, lastGroup),
+             QString::number(pass), QString::number(passes));
 }
 
 QString frmPrint::WholeSheetsTitle(const QString& firstGroup, const QString& lastGroup,
                                    const QString& sides) const {
-    return WithGroups(KindName(SelectedReportType(), PrintTable()), firstGroup, lastGroup) +
-           QStringLiteral(", ") + sides;
+    return tr("%1, %2", "a report with its groups, the sides of the sheets")
+        .arg(WithGroups(KindName(SelectedReportType(), PrintTable()), firstGroup, lastGroup),
+             sides);
 }
