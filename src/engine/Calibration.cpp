@@ -1,5 +1,7 @@
 #include "engine/Calibration.h"
 
+#include <QCoreApplication>
+
 namespace zuk::engine {
 
 namespace {
@@ -88,23 +90,31 @@ Page CalibrationPage(const QSize& size, const QString& paperName) {
     Ruler(page, false, RulerOffset, 720, h - 720);
 
     const QStringList lines{
-        QStringLiteral("Each corner cross is printed 25.4 mm (1 in) from the two nearest edges "
-                       "of the paper; the middle cross lies at its centre."),
-        QStringLiteral("Measure from the paper's left edge and from its top edge to the centre "
-                       "of the top left cross."),
-        QStringLiteral("Enter how far the print must move to land on its mark under Printer "
-                       "correction on the Page Settings tab:"),
-        QStringLiteral("a cross 23.4 mm from the left edge and 24.4 mm from the top needs 2 mm to "
-                       "the right and 1 mm down."),
-        QStringLiteral("The rulers count millimetres and inches from the paper's edges; 100 mm on "
-                       "them must measure 100 mm, or the printer scales the page."),
+        QCoreApplication::translate(
+            "Calibration", "Each corner cross is printed 25.4 mm (1 in) from the two nearest edges "
+                           "of the paper; the middle cross lies at its centre."),
+        QCoreApplication::translate(
+            "Calibration", "Measure from the paper's left edge and from its top edge to the centre "
+                           "of the top left cross."),
+        QCoreApplication::translate(
+            "Calibration", "Enter how far the print must move to land on its mark under Printer "
+                           "correction on the Page Settings tab:"),
+        QCoreApplication::translate(
+            "Calibration",
+            "a cross 23.4 mm from the left edge and 24.4 mm from the top needs 2 mm to "
+            "the right and 1 mm down."),
+        QCoreApplication::translate(
+            "Calibration",
+            "The rulers count millimetres and inches from the paper's edges; 100 mm on "
+            "them must measure 100 mm, or the printer scales the page."),
     };
     const qreal left = RulerOffset + 900;
     const qreal width = w - left - 900;
     qreal y = h / 2.0 + CrossArm + 400;
-    page.items.push_back(Text(QRectF(left, y, width, 320),
-                              QStringLiteral("Calibration page: %1 paper").arg(paperName), 12,
-                              Qt::AlignLeft | Qt::AlignVCenter, true));
+    page.items.push_back(Text(
+        QRectF(left, y, width, 320),
+        QCoreApplication::translate("Calibration", "Calibration page: %1 paper").arg(paperName), 12,
+        Qt::AlignLeft | Qt::AlignVCenter, true));
     y += 480;
     for (const QString& line : lines) {
         page.items.push_back(Text(QRectF(left, y, width, 560), line, 8,

@@ -2,6 +2,7 @@
 
 #include "data/WriteFailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -226,7 +227,7 @@ QString PdfFile::FailureText() const {
 
 bool PdfFile::Finish(QString* path, QString* error, const QString& name) {
     if (!painter_) {
-        *error = QStringLiteral("The report was not started.");
+        *error = QCoreApplication::translate("Output", "The report was not started.");
         return false;
     }
     const bool ended = painter_->end();
@@ -326,9 +327,12 @@ const CupsCalls& Cups() {
     return calls;
 }
 
-const QString NoCups = QStringLiteral("Printing needs CUPS, the system's printing service, which "
-                                      "is not installed (Debian: libcups2). Have reports printed "
-                                      "into a folder as PDF files instead.");
+QString NoCups() {
+    return QCoreApplication::translate("Output",
+                                       "Printing needs CUPS, the system's printing service, which "
+                                       "is not installed (Debian: libcups2). Have reports printed "
+                                       "into a folder as PDF files instead.");
+}
 
 // The printer's queue name and instance ("name/instance"); an empty name is the default.
 cups_dest_t* FindDestination(const QString& printer) {
@@ -342,10 +346,12 @@ cups_dest_t* FindDestination(const QString& printer) {
 
 QString NoPrinterText(const QString& printer) {
     return printer.isEmpty()
-               ? QStringLiteral("No printer is set up on this computer. Set one up in the "
-                                "system's printer settings, or have reports printed into a "
-                                "folder as PDF files.")
-               : QStringLiteral("The printer '%1' is not available.").arg(printer);
+               ? QCoreApplication::translate("Output",
+                                             "No printer is set up on this computer. Set one up "
+                                             "in the system's printer settings, or have reports "
+                                             "printed into a folder as PDF files.")
+               : QCoreApplication::translate("Output", "The printer '%1' is not available.")
+                     .arg(printer);
 }
 
 // The options a destination offers, for the checks below; none when it has none to give.
@@ -404,7 +410,7 @@ QMargins PrinterBorder(const QString& printer, QPageSize::PageSizeId paper) {
 
 bool PrinterAvailable(const QString& printer, QString* error) {
     if (!Cups().loaded) {
-        *error = NoCups;
+        *error = NoCups();
         return false;
     }
     cups_dest_t* dest = FindDestination(printer);
@@ -419,7 +425,7 @@ bool PrinterAvailable(const QString& printer, QString* error) {
 bool SubmitToPrinter(const PrinterJob& job, const QString& file, int* jobId, QString* error) {
     const CupsCalls& cups = Cups();
     if (!cups.loaded) {
-        *error = NoCups;
+        *error = NoCups();
         return false;
     }
     cups_dest_t* dest = FindDestination(job.printer);
@@ -453,8 +459,9 @@ bool SubmitToPrinter(const PrinterJob& job, const QString& file, int* jobId, QSt
     cups.freeOptions(count, options);
     cups.freeDests(1, dest);
     if (id <= 0) {
-        *error = QStringLiteral("The printer '%1' did not take the report: %2")
-                     .arg(queue, QString::fromUtf8(cups.lastErrorString()));
+        *error =
+            QCoreApplication::translate("Output", "The printer '%1' did not take the report: %2")
+                .arg(queue, QString::fromUtf8(cups.lastErrorString()));
         return false;
     }
     *jobId = id;

@@ -1,9 +1,23 @@
 #include "engine/Painter.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 
 namespace zuk::engine {
+
+namespace {
+
+// The parts, each a whole phrase, joined by "and": "a and b and c".
+QString JoinedWithAnd(const QStringList& parts) {
+    QString joined = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        joined = QCoreApplication::translate("Painter", "%1 and %2").arg(joined, parts[i]);
+    }
+    return joined;
+}
+
+} // namespace
 
 QRectF Sheet::ContentArea() const {
     return QRectF(margins.left(), margins.top(),
@@ -22,21 +36,21 @@ bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperNam
         auto inches = [](int twips) { return QString::number(twips / 1440.0, 'f', 2); };
         QStringList over;
         if (pastRight > 0) {
-            over << QStringLiteral("%1 inches past the right margin").arg(inches(pastRight));
+            over << QCoreApplication::translate("Painter", "%1 inches past the right margin")
+                        .arg(inches(pastRight));
         }
         if (pastBottom > 0) {
-            over << QStringLiteral("%1 inches past the bottom margin").arg(inches(pastBottom));
+            over << QCoreApplication::translate("Painter", "%1 inches past the bottom margin")
+                        .arg(inches(pastBottom));
         }
-        *why = QStringLiteral("The report's page (%1 by %2 inches) does not fit on %3 paper "
-                              "at the margins left %4, right %5, top %6 and bottom %7 twips: it "
-                              "would run %8. Nothing was printed. Make the margins smaller or "
-                              "print on larger paper.")
-                   .arg(inches(content.width()), inches(content.height()), paperName)
-                   .arg(m.left())
-                   .arg(m.right())
-                   .arg(m.top())
-                   .arg(m.bottom())
-                   .arg(over.join(QStringLiteral(" and ")));
+        *why = QCoreApplication::translate(
+                   "Painter",
+                   "The report's page (%1 by %2 inches) does not fit on %3 paper at the margins "
+                   "left %4, right %5, top %6 and bottom %7 twips: it would run %8. Nothing was "
+                   "printed. Make the margins smaller or print on larger paper.")
+                   .arg(inches(content.width()), inches(content.height()), paperName,
+                        QString::number(m.left()), QString::number(m.right()),
+                        QString::number(m.top()), QString::number(m.bottom()), JoinedWithAnd(over));
     }
     return false;
 }
@@ -68,38 +82,59 @@ bool PlannerPageFits(const Template& t, const Sheet& sheet, bool rightSide,
     }
     if (why) {
         auto inches = [](int twips) { return QString::number(twips / 1440.0, 'f', 2); };
-        const QString size =
-            QStringLiteral("%1 by %2 inches").arg(inches(page.width()), inches(page.height()));
+        const QString size = QCoreApplication::translate("Painter", "%1 by %2 inches")
+                                 .arg(inches(page.width()), inches(page.height()));
         if (page.width() > sheet.size.width() || page.height() > sheet.size.height()) {
             *why =
-                QStringLiteral("The planner page (%1) is larger than %2 paper (%3 by %4 "
-                               "inches). Nothing was printed. Choose larger paper in Printer "
-                               "Setup, or a smaller planner size.")
+                QCoreApplication::translate(
+                    "Painter",
+                    "The planner page (%1) is larger than %2 paper (%3 by %4 inches). Nothing was "
+                    "printed. Choose larger paper in Printer Setup, or a smaller planner size.")
                     .arg(size, paperName, inches(sheet.size.width()), inches(sheet.size.height()));
             return false;
         }
         QStringList over;
         if (pastLeft > 0) {
-            over << QStringLiteral("%1 inches past its left edge").arg(inches(pastLeft));
+            over << QCoreApplication::translate("Painter", "%1 inches past its left edge")
+                        .arg(inches(pastLeft));
         }
         if (pastRight > 0) {
-            over << QStringLiteral("%1 inches past its right edge").arg(inches(pastRight));
+            over << QCoreApplication::translate("Painter", "%1 inches past its right edge")
+                        .arg(inches(pastRight));
         }
         if (pastTop > 0) {
-            over << QStringLiteral("%1 inches past its top edge").arg(inches(pastTop));
+            over << QCoreApplication::translate("Painter", "%1 inches past its top edge")
+                        .arg(inches(pastTop));
         }
         if (pastBottom > 0) {
-            over << QStringLiteral("%1 inches past its bottom edge").arg(inches(pastBottom));
+            over << QCoreApplication::translate("Painter", "%1 inches past its bottom edge")
+                        .arg(inches(pastBottom));
         }
         const bool horizontal = pastLeft > 0 || pastRight > 0;
-        *why =
-            QStringLiteral("The planner page (%1) does not fit on the %2 sheet as the %3 side's "
-                           "margins place it: it would run %4. Nothing was printed. Change "
-                           "the %3 side's %5 margin on the Page Settings tab, or print on "
-                           "other paper.")
-                .arg(size, paperName, rightSide ? QStringLiteral("right") : QStringLiteral("left"),
-                     over.join(QStringLiteral(" and ")),
-                     horizontal ? QStringLiteral("left") : QStringLiteral("top"));
+        // One whole text for each side and each margin to change.
+        static const char* const texts[2][2] = {
+            {QT_TRANSLATE_NOOP("Painter",
+                               "The planner page (%1) does not fit on the %2 sheet as the left "
+                               "side's margins place it: it would run %3. Nothing was printed. "
+                               "Change the left side's top margin on the Page Settings tab, or "
+                               "print on other paper."),
+             QT_TRANSLATE_NOOP("Painter",
+                               "The planner page (%1) does not fit on the %2 sheet as the left "
+                               "side's margins place it: it would run %3. Nothing was printed. "
+                               "Change the left side's left margin on the Page Settings tab, or "
+                               "print on other paper.")},
+            {QT_TRANSLATE_NOOP("Painter",
+                               "The planner page (%1) does not fit on the %2 sheet as the right "
+                               "side's margins place it: it would run %3. Nothing was printed. "
+                               "Change the right side's top margin on the Page Settings tab, or "
+                               "print on other paper."),
+             QT_TRANSLATE_NOOP("Painter",
+                               "The planner page (%1) does not fit on the %2 sheet as the right "
+                               "side's margins place it: it would run %3. Nothing was printed. "
+                               "Change the right side's left margin on the Page Settings tab, or "
+                               "print on other paper.")}};
+        *why = QCoreApplication::translate("Painter", texts[rightSide ? 1 : 0][horizontal ? 1 : 0])
+                   .arg(size, paperName, JoinedWithAnd(over));
     }
     return false;
 }

@@ -162,29 +162,27 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages,
         b->setAutoRaise(true);
         return b;
     };
-    FirstButton = button("FirstButton", QStringLiteral("|<"), QStringLiteral("First page"));
-    PreviousButton = button("PreviousButton", QStringLiteral("<"), QStringLiteral("Previous page"));
-    NextButton = button("NextButton", QStringLiteral(">"), QStringLiteral("Next page"));
-    LastButton = button("LastButton", QStringLiteral(">|"), QStringLiteral("Last page"));
+    FirstButton = button("FirstButton", QStringLiteral("|<"), tr("First page"));
+    PreviousButton = button("PreviousButton", QStringLiteral("<"), tr("Previous page"));
+    NextButton = button("NextButton", QStringLiteral(">"), tr("Next page"));
+    LastButton = button("LastButton", QStringLiteral(">|"), tr("Last page"));
     PageLabel = new QLabel(this);
     PageLabel->setObjectName(QStringLiteral("PageLabel"));
     ZoomList = new QComboBox(this);
     ZoomList->setObjectName(QStringLiteral("ZoomList"));
-    ZoomList->addItem(QStringLiteral("Whole width"), 0);
+    ZoomList->addItem(tr("Whole width"), 0);
     for (int percent : {50, 75, 100, 150, 200}) {
         ZoomList->addItem(QStringLiteral("%1%").arg(percent), percent);
     }
-    GuidesButton = button("GuidesButton", QStringLiteral("&Guides"),
-                          QStringLiteral("Where each planner page is cut, its crop marks and "
-                                         "binder holes, and the border the printer cannot "
-                                         "print on"));
+    GuidesButton =
+        button("GuidesButton", tr("&Guides"),
+               tr("Where each planner page is cut, its crop marks and binder holes, and the "
+                  "border the printer cannot print on"));
     GuidesButton->setCheckable(true);
     GuidesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    TurnButton = button("TurnButton", QStringLiteral("Show &back"),
-                        QStringLiteral("The other side of this sheet"));
+    TurnButton = button("TurnButton", tr("Show &back"), tr("The other side of this sheet"));
     TurnButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    PrintButton =
-        button("PrintButton", QStringLiteral("&Print"), QStringLiteral("Print the report"));
+    PrintButton = button("PrintButton", tr("&Print"), tr("Print the report"));
     PrintButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     WarningLabel = new QLabel(this);
     WarningLabel->setObjectName(QStringLiteral("WarningLabel"));
@@ -250,7 +248,9 @@ void PreviewWindow::FindWarnings() {
     if (border_.isNull()) {
         return;
     }
-    static const char* const edges[] = {"left", "top", "right", "bottom"};
+    static const char* const edges[] = {
+        QT_TR_NOOP("%1 at the left edge"), QT_TR_NOOP("%1 at the top edge"),
+        QT_TR_NOOP("%1 at the right edge"), QT_TR_NOOP("%1 at the bottom edge")};
     for (size_t i = 0; i < sides_.size(); ++i) {
         for (const Placement& placement : sides_[i].placements) {
             if (placement.page < 0 || size_t(placement.page) >= pages_.size()) {
@@ -262,30 +262,30 @@ void PreviewWindow::FindWarnings() {
             QStringList where;
             for (int edge = 0; edge < 4; ++edge) {
                 if (depth[edge] > 0) {
-                    where << QStringLiteral("%1 at the %2 edge")
-                                 .arg(Length(depth[edge]), QLatin1String(edges[edge]));
+                    where << tr(edges[edge]).arg(Length(depth[edge]));
                 }
             }
             if (where.isEmpty()) {
                 continue;
             }
-            QString page = paired_
-                               ? QStringLiteral("The %1 of sheet %2")
-                                     .arg(i % 2 ? QStringLiteral("back") : QStringLiteral("front"))
-                                     .arg(i / 2 + 1)
-                               : QStringLiteral("Page %1").arg(i + 1);
+            QString page = !paired_ ? tr("Page %1").arg(i + 1)
+                           : i % 2  ? tr("The back of sheet %1").arg(i / 2 + 1)
+                                    : tr("The front of sheet %1").arg(i / 2 + 1);
             if (!placement.name.isEmpty()) {
-                page += QStringLiteral(" (%1)").arg(placement.name);
+                page = tr("%1 (%2)", "a page and its name").arg(page, placement.name);
             }
-            warnings_ << QStringLiteral("%1 would lose %2 to the border the printer cannot "
-                                        "print on.")
-                             .arg(page, where.join(QStringLiteral(" and ")));
+            QString lostAt = where.value(0);
+            for (qsizetype n = 1; n < where.size(); ++n) {
+                lostAt = tr("%1 and %2").arg(lostAt, where[n]);
+            }
+            warnings_ << tr("%1 would lose %2 to the border the printer cannot print on.")
+                             .arg(page, lostAt);
         }
     }
     constexpr int shown = 3;
     QStringList lines = warnings_.mid(0, shown);
     if (warnings_.size() > shown) {
-        lines << QStringLiteral("And %1 more pages.").arg(warnings_.size() - shown);
+        lines << tr("And %1 more pages.").arg(warnings_.size() - shown);
     }
     WarningLabel->setText(lines.join(QLatin1Char('\n')));
     WarningLabel->setToolTip(warnings_.size() > shown ? warnings_.join(QLatin1Char('\n'))
@@ -438,13 +438,15 @@ void PreviewWindow::ReleaseBackingStore() {
 void PreviewWindow::UpdateControls() {
     const QScopedValueRollback<bool> guard(updating_, true);
     const int count = PageCount();
-    PageLabel->setText(QStringLiteral("Page %1 of %2").arg(count ? current_ + 1 : 0).arg(count));
-    const QString face = BackShown() ? QStringLiteral("back") : QStringLiteral("front");
+    PageLabel->setText(
+        tr("Page %1 of %2").arg(QString::number(count ? current_ + 1 : 0), QString::number(count)));
+    const bool back = BackShown();
     SideLabel->setText(count == 0 ? QString()
-                       : paired_
-                           ? QStringLiteral("The %1 of sheet %2").arg(face).arg(current_ / 2 + 1)
-                           : QStringLiteral("The %1 of the sheet").arg(face));
-    TurnButton->setText(BackShown() ? QStringLiteral("Show &front") : QStringLiteral("Show &back"));
+                       : paired_ ? (back ? tr("The back of sheet %1") : tr("The front of sheet %1"))
+                                       .arg(current_ / 2 + 1)
+                       : back ? tr("The back of the sheet")
+                              : tr("The front of the sheet"));
+    TurnButton->setText(back ? tr("Show &front") : tr("Show &back"));
     TurnButton->setEnabled(count > 0 && (!paired_ || (current_ ^ 1) < count));
     WarningLabel->setVisible(!warnings_.isEmpty());
     FirstButton->setEnabled(current_ > 0);

@@ -11,6 +11,7 @@
 #include "engine/Template.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -165,15 +166,18 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
         db.Release(info);
     }
     if (columns.isEmpty()) {
-        *error = QStringLiteral("The address book '%1' has no table %2, which the report reads.")
-                     .arg(QDir::toNativeSeparators(database), t.table);
+        *error =
+            QCoreApplication::translate(
+                "PrintEngine", "The address book '%1' has no table %2, which the report reads.")
+                .arg(QDir::toNativeSeparators(database), t.table);
         return false;
     }
     QStringList order;
     QVariantList values;
     for (const OrderKey& key : t.order) {
         if (!columns.contains(key.column.toLower())) {
-            *error = QStringLiteral("The table %1 has no field %2 to order the report by.")
+            *error = QCoreApplication::translate(
+                         "PrintEngine", "The table %1 has no field %2 to order the report by.")
                          .arg(t.table, key.column);
             return false;
         }
@@ -210,7 +214,7 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
     }
     db.Release(stmt);
     if (rc != SQLITE_DONE) {
-        *error = QStringLiteral("The table %1 could not be read: %2")
+        *error = QCoreApplication::translate("PrintEngine", "The table %1 could not be read: %2")
                      .arg(t.table, db.LastError(rc).Description);
         return false;
     }
@@ -262,14 +266,16 @@ bool StartFile(Document& doc) {
                                                     QStringLiteral("/quorvane-print-XXXXXX"));
         if (!doc.spool->isValid()) {
             doc.error =
-                QStringLiteral("The report could not be prepared for the printer: no "
-                               "room for it in the folder '%1' (%2).")
+                QCoreApplication::translate("PrintEngine",
+                                            "The report could not be prepared for the printer: "
+                                            "no room for it in the folder '%1' (%2).")
                     .arg(QDir::toNativeSeparators(QDir::tempPath()), doc.spool->errorString());
             return false;
         }
         folder = doc.spool->path();
     } else if (!QDir().mkpath(folder)) {
-        doc.error = QStringLiteral("The folder '%1' for printed reports could not be made.")
+        doc.error = QCoreApplication::translate(
+                        "PrintEngine", "The folder '%1' for printed reports could not be made.")
                         .arg(QDir::toNativeSeparators(folder));
         return false;
     }
@@ -405,20 +411,24 @@ bool PrintAlone(const QString& title, const std::vector<Page>& pages,
         doc->sides = two;
         return print(doc, 0, 1);
     }
-    if (!print(NewDocument(title + QStringLiteral(", fronts")), 0, 2)) {
+    if (!print(NewDocument(QCoreApplication::translate("PrintEngine", "%1, fronts").arg(title)), 0,
+               2)) {
         return false;
     }
     const int sheets = int((sides.size() + 1) / 2);
     if (sides.size() < 2 ||
         QMessageBox::information(
-            QApplication::activeWindow(), QStringLiteral("Refeed Pages"),
-            QStringLiteral("Refeed the %1 sheets that were just printed so that their backs "
-                           "will be printed.\nPress OK to continue.")
+            QApplication::activeWindow(),
+            QCoreApplication::translate("PrintEngine", "Refeed Pages"),
+            QCoreApplication::translate("PrintEngine",
+                                        "Refeed the %1 sheets that were just printed so that "
+                                        "their backs will be printed.\nPress OK to continue.")
                 .arg(sheets),
             QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         return true;
     }
-    return print(NewDocument(title + QStringLiteral(", backs")), 1, 2);
+    return print(NewDocument(QCoreApplication::translate("PrintEngine", "%1, backs").arg(title)), 1,
+                 2);
 }
 
 // The border of the paper that the output cannot print on: the printer's, asked of its queue
@@ -445,9 +455,12 @@ PreviewWindow* OpenPreview(Job& job, const QString& title, std::vector<Page> pag
         [title](const std::vector<Page>& shown, const std::vector<SheetSide>& on, bool pairs) {
             QString why;
             if (!PrintAlone(title, shown, on, pairs, &why)) {
-                QMessageBox::warning(QApplication::activeWindow(),
-                                     QStringLiteral("Report did not print"),
-                                     QStringLiteral("The report did not print.\n\nError: ") + why);
+                QMessageBox::warning(
+                    QApplication::activeWindow(),
+                    QCoreApplication::translate("PrintEngine", "Report did not print"),
+                    QCoreApplication::translate("PrintEngine",
+                                                "The report did not print.\n\nError: %1")
+                        .arg(why));
             }
         },
         job.owner.data());
@@ -603,7 +616,8 @@ qint16 PEStartPrintJob(qint16 job, bool) {
         }
         std::vector<Row> rows;
         if (!t.table.isEmpty() && j->database.isEmpty()) {
-            j->error = QStringLiteral("The report was not told which address book to read.");
+            j->error = QCoreApplication::translate(
+                "PrintEngine", "The report was not told which address book to read.");
             return 0;
         }
         if (!ReadRows(t, j->database, &rows, &j->error)) {
@@ -614,8 +628,10 @@ qint16 PEStartPrintJob(qint16 job, bool) {
     if (e.sheet) {
         // One page of a whole side of a sheet: drawn when the side ends.
         if (pages.size() > 1) {
-            j->error = QStringLiteral("The report's page does not fit on one page, which a whole "
-                                      "sheet needs: print fewer records per page.");
+            j->error = QCoreApplication::translate("PrintEngine",
+                                                   "The report's page does not fit on one page, "
+                                                   "which a whole sheet needs: print fewer "
+                                                   "records per page.");
             return 0;
         }
         SheetGroup& group = *e.sheet;
@@ -701,14 +717,15 @@ bool PEBeginSheet() {
 bool PEEndSheet(QString* error) {
     Engine& e = State();
     if (!e.sheet) {
-        *error = QStringLiteral("No side of a sheet was started.");
+        *error = QCoreApplication::translate("PrintEngine", "No side of a sheet was started.");
         return false;
     }
     const std::unique_ptr<SheetGroup> group = std::move(e.sheet);
     const bool toWindow = group->anyJob ? group->toWindow : e.preview != nullptr;
     if (toWindow) {
         if (!e.preview) {
-            *error = QStringLiteral("A side of a sheet was shown outside a preview.");
+            *error = QCoreApplication::translate("PrintEngine",
+                                                 "A side of a sheet was shown outside a preview.");
             return false;
         }
         PreviewGather& gather = *e.preview;
@@ -760,7 +777,7 @@ bool PEEndPreview() {
 bool PEEndDocument(QString* error) {
     Engine& e = State();
     if (!e.document) {
-        *error = QStringLiteral("No report was started.");
+        *error = QCoreApplication::translate("PrintEngine", "No report was started.");
         return false;
     }
     const std::unique_ptr<Document> doc = std::move(e.document);
@@ -841,7 +858,9 @@ bool PEJobStopped(qint16 job) {
 bool PEGetErrorText(qint16 job, quintptr* textHandle, qint16* textLength) {
     Job* j = Find(job);
     Engine& e = State();
-    const QString text = j ? j->error : QStringLiteral("There is no print job %1.").arg(job);
+    const QString text =
+        j ? j->error
+          : QCoreApplication::translate("PrintEngine", "There is no print job %1.").arg(job);
     const quintptr handle = e.nextText++;
     e.texts[handle] = text;
     if (textHandle) {

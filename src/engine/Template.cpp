@@ -1,5 +1,6 @@
 #include "engine/Template.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -54,7 +55,8 @@ public:
         }
         const double d = v.toDouble(-1);
         if (!v.isDouble() || d < 0 || d > MaxLength) {
-            Fail(QStringLiteral("%1: '%2' must be a length in twips between 0 and %3.")
+            Fail(QCoreApplication::translate("Template",
+                                             "%1: '%2' must be a length in twips between 0 and %3.")
                      .arg(where, QLatin1String(key))
                      .arg(MaxLength));
             return fallback;
@@ -74,7 +76,8 @@ public:
         if (o.contains(QLatin1String("size"))) {
             f.pointSize = o.value(QLatin1String("size")).toDouble(0);
             if (f.pointSize < 4 || f.pointSize > 72) {
-                Fail(QStringLiteral("%1: the font size must be between 4 and 72 points.")
+                Fail(QCoreApplication::translate(
+                         "Template", "%1: the font size must be between 4 and 72 points.")
                          .arg(where));
             }
         }
@@ -112,7 +115,8 @@ public:
             }
         }
         if (!known) {
-            Fail(QStringLiteral("%1: unknown item type '%2'.").arg(where, type));
+            Fail(QCoreApplication::translate("Template", "%1: unknown item type '%2'.")
+                     .arg(where, type));
             return item;
         }
         item.rect = QRect(Length(o, "x", 0, where), Length(o, "y", 0, where),
@@ -130,7 +134,8 @@ public:
         if (!fill.isEmpty()) {
             item.fill = QColor(fill);
             if (!item.fill.isValid()) {
-                Fail(QStringLiteral("%1: '%2' is not a colour.").arg(where, fill));
+                Fail(QCoreApplication::translate("Template", "%1: '%2' is not a colour.")
+                         .arg(where, fill));
             }
         }
         const QJsonValue fields = o.value(QLatin1String("fields"));
@@ -138,21 +143,26 @@ public:
         for (const QJsonValue& f : list) {
             const QString name = f.toString();
             if (!IsName(name)) {
-                Fail(QStringLiteral("%1: '%2' is not a field name.").arg(where, name));
+                Fail(QCoreApplication::translate("Template", "%1: '%2' is not a field name.")
+                         .arg(where, name));
             }
             item.fields.append(name);
         }
         for (const QJsonValue& f : o.value(QLatin1String("when")).toArray()) {
             if (!IsName(f.toString())) {
-                Fail(QStringLiteral("%1: '%2' is not a field name.").arg(where, f.toString()));
+                Fail(QCoreApplication::translate("Template", "%1: '%2' is not a field name.")
+                         .arg(where, f.toString()));
             }
             item.when.append(f.toString());
         }
         if (item.type == Item::Type::Field && item.fields.isEmpty()) {
-            Fail(QStringLiteral("%1: a field item names no field.").arg(where));
+            Fail(QCoreApplication::translate("Template", "%1: a field item names no field.")
+                     .arg(where));
         }
         if (item.type == Item::Type::Lines && item.step < 20) {
-            Fail(QStringLiteral("%1: the lines need a step of at least 20 twips.").arg(where));
+            Fail(QCoreApplication::translate("Template",
+                                             "%1: the lines need a step of at least 20 twips.")
+                     .arg(where));
         }
         return item;
     }
@@ -168,8 +178,9 @@ public:
         band.height = Length(o, "height", 0, where);
         const QJsonArray items = o.value(QLatin1String("items")).toArray();
         for (qsizetype i = 0; i < items.size(); ++i) {
-            band.items.push_back(ReadItem(items.at(i).toObject(), font,
-                                          QStringLiteral("%1 item %2").arg(where).arg(i + 1)));
+            band.items.push_back(ReadItem(
+                items.at(i).toObject(), font,
+                QCoreApplication::translate("Template", "%1 item %2").arg(where).arg(i + 1)));
         }
         return band;
     }
@@ -187,13 +198,15 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         return false;
     };
     if (doc.isNull() || !doc.isObject()) {
-        return fail(QStringLiteral("it is not a report template (%1 at byte %2).")
-                        .arg(parseError.errorString())
-                        .arg(parseError.offset));
+        return fail(
+            QCoreApplication::translate("Template", "it is not a report template (%1 at byte %2).")
+                .arg(parseError.errorString())
+                .arg(parseError.offset));
     }
     const QJsonObject root = doc.object();
     if (root.value(QLatin1String("format")).toString() != FormatName) {
-        return fail(QStringLiteral("it is not a report template of this program."));
+        return fail(QCoreApplication::translate("Template",
+                                                "it is not a report template of this program."));
     }
     Reader r;
     Template t;
@@ -202,12 +215,12 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
                                    QStringLiteral("notes"),     QStringLiteral("labels")};
     t.kind = root.value(QLatin1String("kind")).toString();
     if (!kinds.contains(t.kind)) {
-        r.Fail(QStringLiteral("its kind '%1' is none of %2.")
+        r.Fail(QCoreApplication::translate("Template", "its kind '%1' is none of %2.")
                    .arg(t.kind, kinds.join(QStringLiteral(", "))));
     }
     t.table = root.value(QLatin1String("table")).toString();
     if (!t.table.isEmpty() && !IsName(t.table)) {
-        r.Fail(QStringLiteral("'%1' is not a table name.").arg(t.table));
+        r.Fail(QCoreApplication::translate("Template", "'%1' is not a table name.").arg(t.table));
     }
     for (const QJsonValue& v : root.value(QLatin1String("order")).toArray()) {
         OrderKey key;
@@ -223,7 +236,8 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
             key.descending = IsDescending(v.toString());
         }
         if (!IsName(key.column)) {
-            r.Fail(QStringLiteral("'%1' is not a column name.").arg(key.column));
+            r.Fail(QCoreApplication::translate("Template", "'%1' is not a column name.")
+                       .arg(key.column));
         }
         t.order.push_back(key);
     }
@@ -231,14 +245,16 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
     t.content = QSize(r.Length(content, "width", 0, QStringLiteral("content")),
                       r.Length(content, "height", 0, QStringLiteral("content")));
     if (t.content.width() < 720 || t.content.height() < 720) {
-        r.Fail(QStringLiteral("its content box must be at least half an inch each way."));
+        r.Fail(QCoreApplication::translate(
+            "Template", "its content box must be at least half an inch each way."));
     }
     t.font = r.Font(root.value(QLatin1String("font")), FontSpec(), QStringLiteral("font"));
     t.pageHeader = r.ReadBand(root, "pageHeader", t.font);
     t.groupHeader = r.ReadBand(root, "groupHeader", t.font);
     t.groupField = root.value(QLatin1String("groupField")).toString();
     if (!t.groupField.isEmpty() && !IsName(t.groupField)) {
-        r.Fail(QStringLiteral("'%1' is not a field name.").arg(t.groupField));
+        r.Fail(
+            QCoreApplication::translate("Template", "'%1' is not a field name.").arg(t.groupField));
     }
     t.detail = r.ReadBand(root, "detail", t.font);
     t.pageFooter = r.ReadBand(root, "pageFooter", t.font);
@@ -252,7 +268,8 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         grid.columnGap = r.Length(g, "columnGap", 0, QStringLiteral("grid"));
         grid.rowGap = r.Length(g, "rowGap", 0, QStringLiteral("grid"));
         if (grid.columns < 1 || grid.rows < 1 || grid.cellWidth < 1 || grid.cellHeight < 1) {
-            r.Fail(QStringLiteral("its label grid needs columns, rows and a cell size."));
+            r.Fail(QCoreApplication::translate(
+                "Template", "its label grid needs columns, rows and a cell size."));
         }
         t.grid = grid;
     }
@@ -265,7 +282,8 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
                                     r.Length(p, "top", 0, QStringLiteral("page")));
         if (page.contentOffset.x() + t.content.width() > page.size.width() ||
             page.contentOffset.y() + t.content.height() > page.size.height()) {
-            r.Fail(QStringLiteral("its content box does not lie on its planner page."));
+            r.Fail(QCoreApplication::translate(
+                "Template", "its content box does not lie on its planner page."));
         }
         const QJsonObject holes = p.value(QLatin1String("holes")).toObject();
         page.holeDiameter = r.Length(holes, "diameter", 0, QStringLiteral("holes"));
@@ -276,7 +294,8 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
             if (at.size() != 2 || centre.x() < radius || centre.y() < radius ||
                 centre.x() + radius > page.size.width() ||
                 centre.y() + radius > page.size.height()) {
-                r.Fail(QStringLiteral("a binder hole does not lie on its planner page."));
+                r.Fail(QCoreApplication::translate(
+                    "Template", "a binder hole does not lie on its planner page."));
                 break;
             }
             page.holes.push_back(centre);
@@ -284,12 +303,15 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         t.page = page;
     }
     if (!t.table.isEmpty() && t.detail.IsEmpty()) {
-        r.Fail(QStringLiteral("it reads the table %1 but has no detail band.").arg(t.table));
+        r.Fail(
+            QCoreApplication::translate("Template", "it reads the table %1 but has no detail band.")
+                .arg(t.table));
     }
     // Every band must fit the content box.
     const int fixed = t.pageHeader.height + t.pageFooter.height;
     if (fixed + t.groupHeader.height + (t.grid ? 0 : t.detail.height) > t.content.height()) {
-        r.Fail(QStringLiteral("its bands are taller than its content box."));
+        r.Fail(
+            QCoreApplication::translate("Template", "its bands are taller than its content box."));
     }
     if (!r.error.isEmpty()) {
         return fail(r.error);
@@ -303,14 +325,16 @@ bool LoadTemplate(const QString& path, Template* result, QString* error) {
     QFile file(path);
     if (!QFileInfo::exists(path)) {
         if (error) {
-            *error = QStringLiteral("The report template '%1' was not found in the folder '%2'.")
+            *error = QCoreApplication::translate(
+                         "Template", "The report template '%1' was not found in the folder '%2'.")
                          .arg(name, QFileInfo(path).absolutePath());
         }
         return false;
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) {
-            *error = QStringLiteral("The report template '%1' could not be read: %2")
+            *error = QCoreApplication::translate("Template",
+                                                 "The report template '%1' could not be read: %2")
                          .arg(path, file.errorString());
         }
         return false;
@@ -330,7 +354,9 @@ bool LoadTemplate(const QString& path, Template* result, QString* error) {
     QString why;
     if (!ParseTemplate(json, result, &why)) {
         if (error) {
-            *error = QStringLiteral("The report template '%1' cannot be used: %2").arg(path, why);
+            *error = QCoreApplication::translate("Template",
+                                                 "The report template '%1' cannot be used: %2")
+                         .arg(path, why);
         }
         return false;
     }
