@@ -50,7 +50,7 @@ void WindowProgress::OnEnd() {
 void WindowProgress::ShowDialog() {
     auto* dialog = new QProgressDialog(parent_);
     dialog->setObjectName(QStringLiteral("dlgProgress"));
-    dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
+    dialog->setWindowTitle(title_.isEmpty() ? QGuiApplication::applicationDisplayName() : title_);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);

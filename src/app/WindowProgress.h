@@ -20,6 +20,9 @@ public:
 
     static constexpr int DefaultDelayMs = 500;
 
+    // The dialog's title; the program's name when none is set.
+    void SetTitle(const QString& title) { title_ = title; }
+
     // The dialog once it is shown, else null.
     QProgressDialog* Dialog() const { return dialog_; }
 
@@ -34,6 +37,7 @@ private:
 
     QPointer<QWidget> parent_;
     int delayMs_;
+    QString title_;
     QElapsedTimer sinceBegin_;
     QPointer<QProgressDialog> dialog_;
 };

@@ -37,6 +37,7 @@ void frmMain::mnuImport_Click() {
     bool imported = false;
     {
         WindowProgress progress(this);
+        progress.SetTitle(ImportTitle);
         imported = exchange::ImportFileInto(app_.Db, file, &report, &error, &progress);
     }
     if (!imported) {
@@ -71,6 +72,7 @@ void frmMain::mnuExport_Click() {
     bool ok = false;
     {
         WindowProgress progress(this);
+        progress.SetTitle(ExportTitle);
         ok = exchange::ExportFile(app_.DatabaseFile(), file, &message, &progress);
     }
     app_.NormalCursor();
