@@ -18,6 +18,19 @@ inline void Seed(const BookFixture& book, const QStringList& statements) {
     }
 }
 
+// The statements that take a book of the present schema back to a book from before UIDs
+// (version 2): the UID columns with their indexes, triggers and view dropped. The version
+// number is left to the caller.
+inline QString BeforeUidsSql() {
+    return QStringLiteral(
+        "DROP TRIGGER trgPersonUidNew; DROP TRIGGER trgPersonUidKept;"
+        "DROP TRIGGER trgBusinessUidNew; DROP TRIGGER trgBusinessUidKept;"
+        "DROP TRIGGER trgDependentUidNew; DROP TRIGGER trgDependentUidKept;"
+        "DROP VIEW NewUid; DROP INDEX idxPersonUid; DROP INDEX idxBusinessUid;"
+        "DROP INDEX idxDependentUid; ALTER TABLE Person DROP COLUMN Uid;"
+        "ALTER TABLE Business DROP COLUMN Uid; ALTER TABLE Dependent DROP COLUMN Uid;");
+}
+
 // Persons with these IDs, named PersonN LastN.
 inline QString Persons(const QList<int>& ids) {
     QStringList rows;

@@ -1,5 +1,6 @@
 // The database layer, the schema and the new-book command, on real SQLite files.
 #include "common/BookFixture.h"
+#include "common/Seed.h"
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
 #include "data/Database.h"
@@ -693,21 +694,15 @@ void TestData::upgradeGivesEveryRecordAUid() {
         QVERIFY2(Schema::Create(db, &e), qPrintable(e.Description));
         // back to version 2: no UIDs, no triggers
         QVERIFY2(db.ExecuteScript(
-                     QStringLiteral(
-                         "DROP TRIGGER trgPersonUidNew; DROP TRIGGER trgPersonUidKept;"
-                         "DROP TRIGGER trgBusinessUidNew; DROP TRIGGER trgBusinessUidKept;"
-                         "DROP TRIGGER trgDependentUidNew; DROP TRIGGER trgDependentUidKept;"
-                         "DROP VIEW NewUid; DROP INDEX idxPersonUid; DROP INDEX idxBusinessUid;"
-                         "DROP INDEX idxDependentUid; ALTER TABLE Person DROP COLUMN Uid;"
-                         "ALTER TABLE Business DROP COLUMN Uid;"
-                         "ALTER TABLE Dependent DROP COLUMN Uid;"
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                         "WHERE i < 500) INSERT INTO Person (ID, FirstName) SELECT i, 'Émile' "
-                         "|| i FROM n;"
-                         "INSERT INTO Business (BusinessID, BusinessName) VALUES (4, 'Łukasz');"
-                         "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
-                         "(1, 2, 'Ångström'), (2, 2, 'Bo');"
-                         "PRAGMA user_version = 2;"),
+                     BeforeUidsSql() +
+                         QStringLiteral(
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 500) INSERT INTO Person (ID, FirstName) SELECT i, 'Émile' "
+                             "|| i FROM n;"
+                             "INSERT INTO Business (BusinessID, BusinessName) VALUES (4, 'Łukasz');"
+                             "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
+                             "(1, 2, 'Ångström'), (2, 2, 'Bo');"
+                             "PRAGMA user_version = 2;"),
                      &e),
                  qPrintable(e.Description));
     }

@@ -1,6 +1,7 @@
 // Import of the files other programs write, and of files that are no such thing: every value
 // read lands in the book or is named in the summary.
 #include "common/BookFixture.h"
+#include "common/Seed.h"
 #include "common/StoredBook.h"
 #include "common/TestFiles.h"
 #include "data/Database.h"
@@ -643,18 +644,12 @@ void TestImport::exportOfBookBeforeUids() {
         zuk::Error error;
         QVERIFY(db.Open(book.DbPath(), &error));
         QVERIFY2(db.ExecuteScript(
-                     QStringLiteral(
-                         "DROP TRIGGER trgPersonUidNew; DROP TRIGGER trgPersonUidKept;"
-                         "DROP TRIGGER trgBusinessUidNew; DROP TRIGGER trgBusinessUidKept;"
-                         "DROP TRIGGER trgDependentUidNew; DROP TRIGGER trgDependentUidKept;"
-                         "DROP VIEW NewUid; DROP INDEX idxPersonUid; DROP INDEX idxBusinessUid;"
-                         "DROP INDEX idxDependentUid; ALTER TABLE Person DROP COLUMN Uid;"
-                         "ALTER TABLE Business DROP COLUMN Uid;"
-                         "ALTER TABLE Dependent DROP COLUMN Uid;"
-                         "INSERT INTO Person (ID, FirstName) VALUES (1, 'Ann'), (2, 'Bo');"
-                         "INSERT INTO Business (BusinessID, BusinessName) VALUES (1, 'Shop');"
-                         "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
-                         "(1, 1, 'Cy'); PRAGMA user_version = 2;"),
+                     BeforeUidsSql() +
+                         QStringLiteral(
+                             "INSERT INTO Person (ID, FirstName) VALUES (1, 'Ann'), (2, 'Bo');"
+                             "INSERT INTO Business (BusinessID, BusinessName) VALUES (1, 'Shop');"
+                             "INSERT INTO Dependent (DependentID, PersonID, FirstName) VALUES "
+                             "(1, 1, 'Cy'); PRAGMA user_version = 2;"),
                      &error),
                  qPrintable(error.Description));
     }
