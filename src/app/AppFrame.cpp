@@ -1,6 +1,7 @@
 #include "app/AppFrame.h"
 
 #include "app/InstalledFiles.h"
+#include "app/Translations.h"
 #include "app/WindowProgress.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollArea>
@@ -22,7 +24,8 @@ namespace zuk {
 
 AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompter,
                    HelpOpener& help)
-    : ProgramDir(std::move(programDir)), Settings(settings), Prompts(prompter), Help(help) {
+    : ProgramDir(std::move(programDir)), Languages(QLocale::system().uiLanguages()),
+      Settings(settings), Prompts(prompter), Help(help) {
     MakeProgress = [](QWidget* parent) -> std::unique_ptr<Progress> {
         return std::make_unique<WindowProgress>(parent);
     };
@@ -168,12 +171,18 @@ int AppFrame::ShowHelpIndex() {
 }
 
 QString AppFrame::HelpFile() const {
-    const QString own = ProgramFile(HelpFileName);
-    if (QFileInfo(own).isFile()) {
-        return own;
+    QString found;
+    const auto find = [&](const QString& language) {
+        found = ProgramFile(HelpFileNameIn(language));
+        if (!QFileInfo(found).isFile()) {
+            found = FindProgramHelpFile(language);
+        }
+        return !found.isEmpty();
+    };
+    if (!ChooseLanguage(Languages, find).isEmpty() || find({})) {
+        return found;
     }
-    const QString program = FindProgramHelpFile();
-    return program.isEmpty() ? own : program;
+    return ProgramFile(HelpFileName);
 }
 
 void ShowBoxesFromStart(QWidget* screen) {
@@ -198,25 +207,30 @@ void SetApplicationIdentity() {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.quorvane"));
 }
 
-QString FindProgramHelpFile() {
+QString HelpFileNameIn(const QString& language) {
+    return language.isEmpty() ? HelpFileName : QStringLiteral("ZUKHelp_%1.html").arg(language);
+}
+
+QString FindProgramHelpFile(const QString& language) {
+    const QString name = HelpFileNameIn(language);
 #ifdef ZUK_INSTALL_HELP_DIR
     const QString installed =
-        InstalledPath(QStringLiteral(ZUK_INSTALL_HELP_DIR) + QLatin1Char('/') + HelpFileName);
+        InstalledPath(QStringLiteral(ZUK_INSTALL_HELP_DIR) + QLatin1Char('/') + name);
     if (QFileInfo(installed).isFile()) {
         return installed;
     }
 #endif
-#ifdef ZUK_BUILD_HELP_FILE
-    const QString built = QDir::cleanPath(QStringLiteral(ZUK_BUILD_HELP_FILE));
+#ifdef ZUK_BUILD_HELP_DIR
+    const QString built = QDir::cleanPath(QStringLiteral(ZUK_BUILD_HELP_DIR "/") + name);
     if (QFileInfo(built).isFile()) {
         return built;
     }
 #endif
     // The text built into the program, for a browser to open.
-    QFile builtIn(QStringLiteral(":/help/ZUKHelp.html"));
+    QFile builtIn(QStringLiteral(":/help/") + name);
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                            QStringLiteral("/quorvane/help");
-    const QString copy = folder + QLatin1Char('/') + HelpFileName;
+    const QString copy = folder + QLatin1Char('/') + name;
     if (!builtIn.open(QIODevice::ReadOnly) || !QDir().mkpath(folder)) {
         return {};
     }

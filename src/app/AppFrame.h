@@ -48,6 +48,9 @@ public:
     QString CrLf = QStringLiteral("\r\n");
     const QString ProgramDir; // the address-book directory, without a trailing separator
     QIcon MainIcon;           // frmMain's icon, which every other screen takes
+    // The user's languages, as the catalogues are chosen by them (QLocale::uiLanguages); the
+    // help opens in the first one it is written in.
+    QStringList Languages;
 
     // The record index: every ID of a kind, ascending, and the highest position in use.
     std::vector<qint32> PersonIds;
@@ -97,8 +100,9 @@ public:
     void DeleteAllRecords(Recordset& rs);
 
     QString ProgramFile(const QString& name) const;
-    // The book's own help file; where the directory has none (not yet a book), the installed or
-    // built copy of the program's help.
+    // The help in the first of Languages it is written in: the book's own copy, else the
+    // installed or built copy of the program's help; English, the book's own copy first, where
+    // neither has it in one of those languages.
     QString HelpFile() const;
     QString DatabaseFile() const { return ProgramFile(DatabaseFileName); }
 
@@ -129,9 +133,14 @@ void SelectWholeText(QLineEdit* box);
 // display name is set, since the platform would append it to every window's title.
 void SetApplicationIdentity();
 
-// The program's own copy of the help: installed beside the templates, else the build tree's,
-// else the built-in text written to the user's cache. Empty when none can be had.
-QString FindProgramHelpFile();
+// The help's file name in a language ("de": ZUKHelp_de.html); ZUKHelp.html for English, the
+// empty language.
+QString HelpFileNameIn(const QString& language);
+
+// The program's own copy of the help in a language (empty: English): installed beside the
+// templates, else the build tree's, else the built-in text written to the user's cache. Empty
+// when none can be had.
+QString FindProgramHelpFile(const QString& language = {});
 
 // The directory of the report templates: $ZUK_SYSTEM_DIR, else the installed data folder
 // beside the executable, else the build tree's template folder.

@@ -97,6 +97,21 @@ QString InstallTranslations(const QStringList& languages, const QString& dir,
     return {};
 }
 
+QString ChooseLanguage(const QStringList& languages,
+                       const std::function<bool(const QString& name)>& available) {
+    for (const QString& language : languages) {
+        if (IsSourceLanguage(language)) {
+            break;
+        }
+        for (const QString& name : CatalogueNames(language)) {
+            if (available(name)) {
+                return name;
+            }
+        }
+    }
+    return {};
+}
+
 QString InstallTranslations() {
     return InstallTranslations(QLocale::system().uiLanguages(), TranslationsDirectory(),
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace zuk {
 
@@ -16,6 +17,12 @@ QString TranslationsDirectory();
 // earlier call installed. A text missing from a catalogue stays English. Returns the
 // catalogue's language ("de"), empty for English.
 QString InstallTranslations(const QStringList& languages, const QString& dir, const QString& qtDir);
+
+// The name ("de_AT", "de") of the first of `languages` for which `available` holds, each
+// language tried as the catalogues are (de_AT, then de); empty when an English one comes
+// first or none is available. For files that come in one copy per language, like the help.
+QString ChooseLanguage(const QStringList& languages,
+                       const std::function<bool(const QString& name)>& available);
 
 // The same for the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), the program's
 // catalogues and Qt's.

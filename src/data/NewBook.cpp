@@ -114,13 +114,22 @@ bool CreateNewBook(const QString& dir, QString* message) {
         }
     }
 
-    QFile help(QStringLiteral(":/help/ZUKHelp.html"));
+    // The help in every language the program has, so the book's copy serves each of its users.
+    const QStringList helpNames =
+        QDir(QStringLiteral(":/help")).entryList({QStringLiteral("ZUKHelp*.html")}, QDir::Files);
     QString why;
-    if (!help.open(QIODevice::ReadOnly)) {
+    if (!helpNames.contains(HelpName)) {
         why = QStringLiteral("the program's help text is missing");
     }
-    const QString helpPath = absDir + QDir::separator() + HelpName;
-    if (!why.isEmpty() || !WritePrivateFile(helpPath, help.readAll(), &why)) {
+    for (qsizetype i = 0; why.isEmpty() && i < helpNames.size(); ++i) {
+        QFile help(QStringLiteral(":/help/") + helpNames.at(i));
+        if (!help.open(QIODevice::ReadOnly)) {
+            why = QStringLiteral("the program's help text is missing");
+        } else {
+            WritePrivateFile(absDir + QDir::separator() + helpNames.at(i), help.readAll(), &why);
+        }
+    }
+    if (!why.isEmpty()) {
         msg = QStringLiteral("A new address book was made in '%1', but its help file could not "
                              "be written: %2")
                   .arg(Native(absDir), why);
