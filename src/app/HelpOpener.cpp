@@ -20,8 +20,7 @@ bool BrowserHelpOpener::Open(const QString& helpFile, int context, QString* erro
     const QFileInfo info(helpFile);
     if (!info.isFile()) {
         if (error) {
-            *error = QStringLiteral("the help file '%1' was not found")
-                         .arg(QDir::toNativeSeparators(helpFile));
+            *error = tr("the help file '%1' was not found").arg(QDir::toNativeSeparators(helpFile));
         }
         return false;
     }
@@ -35,12 +34,13 @@ bool BrowserHelpOpener::Open(const QString& helpFile, int context, QString* erro
     const QString href = target.toString(QUrl::FullyEncoded).toHtmlEscaped();
     QSaveFile page(forward);
     if (page.open(QIODevice::WriteOnly)) {
-        page.write(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                                  "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
-                                  "<title>Help</title></head><body><p><a href=\"%1\">Open the "
-                                  "help topic</a></p></body></html>\n")
-                       .arg(href)
-                       .toUtf8());
+        page.write(
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                           "<meta http-equiv=\"refresh\" content=\"0; url=%1\">"
+                           "<title>%2</title></head><body><p><a href=\"%1\">%3</a></p>"
+                           "</body></html>\n")
+                .arg(href, tr("Help").toHtmlEscaped(), tr("Open the help topic").toHtmlEscaped())
+                .toUtf8());
         if (page.commit() && QDesktopServices::openUrl(QUrl::fromLocalFile(forward))) {
             return true;
         }
@@ -49,7 +49,7 @@ bool BrowserHelpOpener::Open(const QString& helpFile, int context, QString* erro
         return true;
     }
     if (error) {
-        *error = QStringLiteral("no web browser could be started to show '%1'")
+        *error = tr("no web browser could be started to show '%1'")
                      .arg(QDir::toNativeSeparators(helpFile));
     }
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace zuk {
@@ -16,6 +17,8 @@ public:
 QString HelpAnchor(int context);
 
 class BrowserHelpOpener : public HelpOpener {
+    Q_DECLARE_TR_FUNCTIONS(BrowserHelpOpener)
+
 public:
     bool Open(const QString& helpFile, int context, QString* error) override;
 };
