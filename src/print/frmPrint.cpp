@@ -101,7 +101,7 @@ frmPrint::frmPrint(AppFrame& app, QWidget* parent)
     cmdPrintHelp = Named(new QPushButton(tr("&Help"), this), QStringLiteral("cmdPrintHelp"));
     cmdClose = Named(new QPushButton(tr("&Close"), this), QStringLiteral("cmdClose"));
     cmdPrinterSetup =
-        Named(new QPushButton(tr("Printer Se&tup..."), this), QStringLiteral("cmdPrinterSetup"));
+        Named(new QPushButton(tr("Printer S&etup..."), this), QStringLiteral("cmdPrinterSetup"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {cmdPrint, cmdPreview, cmdPrintHelp, cmdClose, cmdPrinterSetup}) {

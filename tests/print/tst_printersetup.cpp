@@ -6,9 +6,11 @@
 #include "print/PrinterSetup.h"
 #include "print/frmPrint.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -88,28 +90,34 @@ void tst_PrinterSetup::cleanup() {
 void tst_PrinterSetup::buttonComesAfterTheScreensButtons() {
     Open();
     QCOMPARE(form->cmdPrinterSetup->objectName(), QStringLiteral("cmdPrinterSetup"));
-    QCOMPARE(form->cmdPrinterSetup->text(), QStringLiteral("Printer Se&tup..."));
+    QCOMPARE(form->cmdPrinterSetup->text(), QStringLiteral("Printer S&etup..."));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(form->cmdPrinterSetup->x() > form->cmdClose->x());
-    // Every letter of the caption is some control's key; this one is taken by nothing shown on
-    // the report type and planner size tabs, nor by anything outside the tabs.
+    // Every other letter of the caption is some control's key; this one is taken by no control
+    // that can be used, on any tab or outside the tabs (Calendar, never available, has it too).
     const auto keyOf = [](const QString& text) {
         const qsizetype at = text.indexOf(QLatin1Char('&'));
         return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
     };
-    QCOMPARE(keyOf(form->cmdPrinterSetup->text()), QLatin1Char('t'));
+    const QChar key = keyOf(form->cmdPrinterSetup->text());
+    QCOMPARE(key, QLatin1Char('e'));
     QStringList others;
     for (int tab = 0; tab < form->tabReports->count(); ++tab) {
         others << form->tabReports->tabText(tab);
     }
     for (QAbstractButton* other : form->findChildren<QAbstractButton*>()) {
-        if (other != form->cmdPrinterSetup && !form->tabReports->widget(2)->isAncestorOf(other)) {
+        if (other != form->cmdPrinterSetup && other->isEnabledTo(form.get())) {
             others << other->text();
         }
     }
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->buddy()) {
+            others << label->text();
+        }
+    }
     for (const QString& text : others) {
-        QVERIFY2(keyOf(text) != QLatin1Char('t'), qPrintable(text));
+        QVERIFY2(keyOf(text) != key, qPrintable(text));
     }
     // A click opens the printer choice.
     QTest::mouseClick(form->cmdPrinterSetup, Qt::LeftButton);
