@@ -290,7 +290,7 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
         for (const QJsonValue& v : holes.value(QLatin1String("centres")).toArray()) {
             const QJsonArray at = v.toArray();
             const QPoint centre(at.at(0).toInt(-1), at.at(1).toInt(-1));
-            const int radius = page.holeDiameter / 2;
+            const qint64 radius = page.holeDiameter / 2; // wide: a centre may be any int
             if (at.size() != 2 || centre.x() < radius || centre.y() < radius ||
                 centre.x() + radius > page.size.width() ||
                 centre.y() + radius > page.size.height()) {
