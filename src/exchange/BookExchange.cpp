@@ -1,5 +1,6 @@
 #include "exchange/BookExchange.h"
 
+#include "data/AtomicFile.h"
 #include "data/Database.h"
 #include "data/Progress.h"
 #include "data/TextRules.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <QUuid>
 #include <algorithm>
@@ -1149,15 +1149,15 @@ struct ExportCounts {
 // Writes the book's records into out through writer, a chunk at a time; false when a write
 // failed or the progress was cancelled.
 template <class Writer>
-bool WriteRecords(BookRows& rows, Writer& writer, QSaveFile& out, ExportCounts* counts,
-                  Progress& progress, bool* cancelled) {
+bool WriteRecords(BookRows& rows, Writer& writer, AtomicFile& out, Error* failure,
+                  ExportCounts* counts, Progress& progress, bool* cancelled) {
     constexpr qsizetype Chunk = 1 << 20;
     Utf8Sink& sink = writer.Out();
     auto flush = [&](qsizetype least) {
         if (sink.Size() < least) {
             return true;
         }
-        const bool ok = out.write(sink.Data(), sink.Size()) == sink.Size();
+        const bool ok = out.Write(sink.Data(), sink.Size(), failure);
         sink.Truncate(0);
         return ok;
     };
@@ -1215,20 +1215,22 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message, Pr
     shown.Begin(QCoreApplication::translate("BookExchange", "Exporting to %1")
                     .arg(QFileInfo(file).fileName()),
                 total);
-    QSaveFile out(file);
+    // Written whole or not at all, to a link's target; a device, FIFO or folder is refused.
+    AtomicFile out(file);
+    Error failure;
     ExportCounts counts;
     bool cancelled = false;
-    bool written = out.open(QIODevice::WriteOnly);
+    bool written = out.Open(&failure);
     if (written && format == FileFormat::VCard) {
         VCardWriter writer(2 << 20);
-        written = WriteRecords(rows, writer, out, &counts, shown, &cancelled);
+        written = WriteRecords(rows, writer, out, &failure, &counts, shown, &cancelled);
     } else if (written) {
         CsvWriter writer(2 << 20);
-        written = WriteRecords(rows, writer, out, &counts, shown, &cancelled);
+        written = WriteRecords(rows, writer, out, &failure, &counts, shown, &cancelled);
     }
     shown.End();
     if (cancelled) {
-        out.cancelWriting();
+        out.Cancel();
         *message =
             QCoreApplication::translate(
                 "BookExchange", "The export was cancelled after %1 of %2 records; %3 was not "
@@ -1239,12 +1241,12 @@ bool ExportFile(const QString& dbPath, const QString& file, QString* message, Pr
         return false;
     }
     if (written && !rows.Finish(&dbError)) {
-        out.cancelWriting();
+        out.Cancel();
         *message = ErrorText(dbError);
         return false;
     }
-    if (!written || !out.commit()) {
-        *message = QStringLiteral("%1: %2").arg(file, out.errorString());
+    if (!written || !out.Commit(&failure)) {
+        *message = failure.Description;
         return false;
     }
     *message =
