@@ -9,6 +9,7 @@
 #include "app/Translations.h"
 #include "data/BookLock.h"
 #include "data/NewBook.h"
+#include "data/WriteFailure.h"
 #include "main/frmMain.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ QString ProgramDirectory(const QString& given, bool createUserBook = false) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    zuk::CatchFileSizeSignal();
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         args.append(QString::fromLocal8Bit(argv[i]));

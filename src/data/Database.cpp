@@ -71,6 +71,24 @@ bool BindValues(sqlite3_stmt* stmt, const QVariantList& params, QString* why) {
 
 } // namespace
 
+// The system's reason for a failed write that the user can act on (a full disk, the file-size
+// limit), or 0. A write cut short by the file-size limit leaves no errno behind in SQLite, but
+// the limit's signal does.
+static int WriteCause(sqlite3* handle, int resultCode) {
+    const int primary = resultCode & 0xff;
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR) {
+        return 0;
+    }
+    const int err = sqlite3_system_errno(handle);
+    if (err == ENOSPC || err == EDQUOT || err == EFBIG) {
+        return err;
+    }
+    if (FileSizeLimitReached() && (err == 0 || primary == SQLITE_IOERR)) {
+        return EFBIG;
+    }
+    return primary == SQLITE_FULL ? ENOSPC : 0;
+}
+
 Error SqliteError(int resultCode, const QString& detail) {
     const int primary = resultCode & 0xff;
     const QString tail = detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(detail);
@@ -122,6 +140,26 @@ Error SqliteError(int resultCode, const QString& detail) {
     }
 }
 
+// The error of a raw handle's failing call, naming the system's reason where it is one.
+static Error HandleError(sqlite3* handle, int resultCode, const QString& path) {
+    if (handle) {
+        if (const int err = WriteCause(handle, resultCode)) {
+            return WriteFailure(err, path);
+        }
+    }
+    return SqliteError(resultCode, handle ? QString::fromUtf8(sqlite3_errmsg(handle))
+                                          : QString::fromUtf8(sqlite3_errstr(resultCode)));
+}
+
+// e as it stands when it already names the file and its cause, else within the text
+// (whose %1 is the file and %2 e's description).
+static Error Within(const Error& e, const QString& text, const QString& path) {
+    if (e.Number == ErrorNumber::DiskFull || e.Number == ErrorNumber::FileTooLarge) {
+        return e;
+    }
+    return Error(e.Number, text.arg(QDir::toNativeSeparators(path), e.Description));
+}
+
 Database::~Database() {
     Close();
 }
@@ -129,11 +167,8 @@ Database::~Database() {
 Error Database::LastError(int resultCode) const {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                             : QString::fromUtf8(sqlite3_errstr(resultCode));
-    const int primary = resultCode & 0xff;
-    if (db_ && (primary == SQLITE_FULL || primary == SQLITE_IOERR)) {
-        // The system's own reason names the cause: a full disk, the file-size limit.
-        const int err = sqlite3_system_errno(db_);
-        if (err == ENOSPC || err == EDQUOT || err == EFBIG) {
+    if (db_) {
+        if (const int err = WriteCause(db_, resultCode)) {
             return WriteFailure(err, path_);
         }
     }
@@ -240,11 +275,10 @@ bool CheckContent(sqlite3* handle, const QString& path, Error* err) {
                       "('Person', 'Business', 'Dependent')",
                       &tables);
     if (rc != SQLITE_OK) {
-        const Error e = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        const Error e = HandleError(handle, rc, path);
         *err = e.Number == ErrorNumber::Corrupt
                    ? Error(ErrorNumber::Corrupt, NotABookText(path))
-                   : Error(e.Number, QStringLiteral("The file '%1' could not be read: %2")
-                                         .arg(FileText(path), e.Description));
+                   : Within(e, QStringLiteral("The file '%1' could not be read: %2"), path);
         return false;
     }
     if (tables != 3) {
@@ -257,7 +291,7 @@ bool CheckContent(sqlite3* handle, const QString& path, Error* err) {
     qint64 version = 0;
     rc = QueryInt(handle, "PRAGMA user_version", &version);
     if (rc != SQLITE_OK) {
-        *err = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        *err = HandleError(handle, rc, path);
         return false;
     }
     if (version > Schema::Version) {
@@ -332,10 +366,8 @@ bool CheckBookFile(const QString& path, Error* error) {
     }
     bool ok = false;
     if (rc != SQLITE_OK) {
-        const Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle))
-                                               : QString::fromUtf8(sqlite3_errstr(rc)));
-        err = Error(e.Number, QStringLiteral("The file '%1' could not be opened: %2")
-                                  .arg(FileText(path), e.Description));
+        const Error e = HandleError(handle, rc, path);
+        err = Within(e, QStringLiteral("The file '%1' could not be opened: %2"), path);
     } else {
         sqlite3_busy_timeout(handle, Database::DefaultBusyTimeoutMs);
         ok = CheckContent(handle, path, &err);
@@ -404,10 +436,8 @@ bool Database::OpenHandle(const QString& path, Error* error) {
         return false;
     };
     if (rc != SQLITE_OK) {
-        Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
-        e.Description = QStringLiteral("The file '%1' could not be opened: %2")
-                            .arg(FileText(path), e.Description);
-        return fail(e);
+        return fail(Within(HandleError(handle, rc, path),
+                           QStringLiteral("The file '%1' could not be opened: %2"), path));
     }
     sqlite3_extended_result_codes(handle, 1);
     if (Error e; !RegisterTextFunctions(handle, &e)) {
@@ -456,15 +486,14 @@ bool Database::OpenHandle(const QString& path, Error* error) {
     // Reading the schema tells a database from any other file.
     rc = pragma("SELECT count(*) FROM sqlite_master", nullptr);
     if (rc != SQLITE_OK) {
-        Error e = SqliteError(rc, QString::fromUtf8(sqlite3_errmsg(handle)));
+        Error e = HandleError(handle, rc, path);
         if (e.Number == ErrorNumber::Corrupt) {
             e.Description = NotABookText(path);
         } else if ((e.Number == ErrorNumber::ReadOnly || e.Number == ErrorNumber::CannotOpen) &&
                    ::access(folder.constData(), W_OK) != 0) {
             e = folderError;
         } else {
-            e.Description = QStringLiteral("The file '%1' could not be read: %2")
-                                .arg(FileText(path), e.Description);
+            e = Within(e, QStringLiteral("The file '%1' could not be read: %2"), path);
         }
         return fail(e);
     }
@@ -516,9 +545,8 @@ bool Database::OpenForReading(const QString& path, Error* error) {
         rc = QueryInt(handle, "PRAGMA user_version", &version);
     }
     if (rc != SQLITE_OK) {
-        Error e = SqliteError(rc, handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString());
-        err = Error(e.Number, QStringLiteral("The address book '%1' could not be read: %2")
-                                  .arg(FileText(path), e.Description));
+        err = Within(HandleError(handle, rc, path),
+                     QStringLiteral("The address book '%1' could not be read: %2"), path);
         sqlite3_close_v2(handle);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace zuk {
@@ -64,6 +65,27 @@ QString WriteFailureText(int err, const QString& file) {
 
 Error WriteFailure(int err, const QString& file) {
     return Error(NumberOf(err), WriteFailureText(err, file));
+}
+
+namespace {
+
+volatile sig_atomic_t fileSizeSignals = 0;
+
+void NoteFileSizeSignal(int) {
+    fileSizeSignals = 1;
+}
+
+} // namespace
+
+void CatchFileSizeSignal() {
+    struct sigaction action {};
+    action.sa_handler = NoteFileSizeSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
+bool FileSizeLimitReached() {
+    return fileSizeSignals != 0;
 }
 
 } // namespace zuk
