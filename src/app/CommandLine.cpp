@@ -260,6 +260,9 @@ int RunPrintCommand(const PrintCommandOptions& options) {
     QFile::copy(SettingsStore::DefaultPath(), scratchSettings);
     QFile::setPermissions(scratchSettings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     SettingsStore settings(scratchSettings);
+    if (const QString problem = SettingsStore().Problem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "quorvane: %s\n", qPrintable(problem));
+    }
     CommandLinePrompter prompter(options.trimLines);
     NoHelp help;
     AppFrame frame(QDir(options.bookDir).absolutePath(), settings, prompter, help);

@@ -48,6 +48,7 @@ inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int HelpFailed = 32001;
 inline constexpr int SettingsNotSaved = 32002;
+inline constexpr int SettingsUnreadable = 32003;
 } // namespace ErrorNumber
 
 } // namespace zuk

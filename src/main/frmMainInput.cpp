@@ -155,9 +155,11 @@ void frmMain::mnuAmericanFormat_Click(bool checked) {
                                    QStringLiteral("AmericanFormat"), value)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
                              (checked ? tr("The settings file '%1' could not be written; "
-                                           "American formatting is on until the program ends.")
+                                           "American formatting is on until the program ends. "
+                                           "%2")
                                       : tr("The settings file '%1' could not be written; "
-                                           "American formatting is off until the program ends."))
-                                 .arg(app_.Settings.Path())));
+                                           "American formatting is off until the program ends. "
+                                           "%2"))
+                                 .arg(app_.Settings.Path(), app_.Settings.LastError())));
     }
 }

@@ -35,6 +35,11 @@ std::optional<bool> ParseBoolean(const QString& text) {
 
 bool frmMain::Load() {
     app_.BusyCursor();
+    // A settings file that is no settings file is left as it is, and the user told once.
+    if (const QString problem = app_.Settings.Problem(); !problem.isEmpty()) {
+        app_.ShowError(Error(ErrorNumber::SettingsUnreadable, problem));
+        app_.BusyCursor();
+    }
 
     app_.AppName = app_.Settings.GetSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir);
     // A first start's name is stored once the book has opened: a directory that is not (yet) a
@@ -83,8 +88,8 @@ bool frmMain::Load() {
                                                  app_.ProgramDir, app_.AppName)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
                              tr("The settings file '%1' could not be written; the "
-                                "name will be asked for again next time.")
-                                 .arg(app_.Settings.Path())));
+                                "name will be asked for again next time. %2")
+                                 .arg(app_.Settings.Path(), app_.Settings.LastError())));
     }
 
     FillPhoneTypeLists();
@@ -152,8 +157,8 @@ void frmMain::mnuChangeName_Click() {
     if (!app_.Settings.SaveSetting(GlobalSettingsApp, DatabasesSection, app_.ProgramDir, name)) {
         app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
                              tr("The settings file '%1' could not be written; the "
-                                "name was not changed.")
-                                 .arg(app_.Settings.Path())));
+                                "name was not changed. %2")
+                                 .arg(app_.Settings.Path(), app_.Settings.LastError())));
         return;
     }
     app_.AppName = name;

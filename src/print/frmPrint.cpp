@@ -506,10 +506,10 @@ void frmPrint::SavePrintSetting(const QString& key, const QString& value) {
         return;
     }
     if (!app_.Settings.SaveSetting(app_.AppName, PrintSettingsSection, key, value)) {
-        app_.ShowError(
-            Error(ErrorNumber::SettingsNotSaved,
-                  tr("The print setting \"%1\" could not be saved in the settings file '%2'.")
-                      .arg(key, app_.Settings.Path())));
+        app_.ShowError(Error(ErrorNumber::SettingsNotSaved,
+                             tr("The print setting \"%1\" could not be saved in the settings "
+                                "file '%2'. %3")
+                                 .arg(key, app_.Settings.Path(), app_.Settings.LastError())));
     }
 }
 

@@ -74,8 +74,10 @@ void frmPrint::WriteDefaultMargins() {
         if (!app_.Settings.SaveSetting(app_.AppName, DefaultsSection, margin.key, value)) {
             app_.ShowError(
                 Error(ErrorNumber::SettingsNotSaved,
-                      tr("The default margin \"%1\" could not be saved in the settings file '%2'.")
-                          .arg(margin.key, app_.Settings.Path())));
+                      tr("The default margin \"%1\" could not be saved in the settings file "
+                         "'%2'. %3")
+                          .arg(margin.key, app_.Settings.Path(), app_.Settings.LastError())));
+            return; // the others would fail alike
         }
     }
 }

@@ -116,7 +116,8 @@ void frmLabels::txtBegLabelNumber_Change() {
     if (!app_.Settings.SaveSetting(app_.AppName, PrintSettingsSection, BegLabelCellKey,
                                    txtBegLabelNumber->text())) {
         app_.ShowError(
-            Error(ErrorNumber::SettingsNotSaved, tr("The beginning cell could not be saved.")));
+            Error(ErrorNumber::SettingsNotSaved,
+                  tr("The beginning cell could not be saved. %1").arg(app_.Settings.LastError())));
     }
 }
 
