@@ -35,6 +35,21 @@ QString AppFrame::ProgramFile(const QString& name) const {
     return QDir::cleanPath(ProgramDir + QDir::separator() + name);
 }
 
+QString ElideName(const QString& text, qsizetype maxLength) {
+    if (text.size() <= maxLength || maxLength < 2) {
+        return text;
+    }
+    qsizetype keep = maxLength - 1;
+    if (text.at(keep - 1).isHighSurrogate()) {
+        --keep;
+    }
+    return text.left(keep) + QChar(0x2026);
+}
+
+QString AppFrame::ShownAppName() const {
+    return ElideName(AppName);
+}
+
 void AppFrame::DoEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -42,6 +42,8 @@ public:
     // Program-wide values
     Database Db;
     QString AppName;
+    // AppName as a caption or title shows it, cut short (a stored name may be of any length).
+    QString ShownAppName() const;
     QString CurrentTable = QStringLiteral("Person");
     QString SystemDir;
     bool AmericanFormat = true;
@@ -141,6 +143,10 @@ QString HelpFileNameIn(const QString& language);
 // templates, else the build tree's, else the built-in text written to the user's cache. Empty
 // when none can be had.
 QString FindProgramHelpFile(const QString& language = {});
+
+// The text cut to at most maxLength characters, ending in an ellipsis when it was longer; a
+// character made of two UTF-16 units is never split.
+QString ElideName(const QString& text, qsizetype maxLength = 100);
 
 // The directory of the report templates: $ZUK_SYSTEM_DIR, else the installed data folder
 // beside the executable, else the build tree's template folder.

@@ -44,7 +44,7 @@ frmSplash::frmSplash(zuk::AppFrame& app, QWidget* parent)
     }
 
     setWindowIcon(app.MainIcon);
-    setWindowTitle(QStringLiteral("Loading ") + app.AppName + QStringLiteral("..."));
+    setWindowTitle(QStringLiteral("Loading ") + app.ShownAppName() + QStringLiteral("..."));
     adjustSize();
     zuk::AppFrame::CenterForm(this);
 }

@@ -337,7 +337,7 @@ void frmMain::AddRecord() {
                                            "business records. Delete a record to make room for "
                                            "a new one."))
                              .arg(MaxRecordId),
-                         app_.AppName, Buttons::Ok, Icon::Exclamation);
+                         app_.ShownAppName(), Buttons::Ok, Icon::Exclamation);
         return;
     }
 

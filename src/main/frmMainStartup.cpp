@@ -57,7 +57,7 @@ bool frmMain::Load() {
         app_.AppName = name;
     }
 
-    setWindowTitle(app_.AppName);
+    setWindowTitle(app_.ShownAppName());
     app_.LoadSystemDirectory();
 
     const QString american =
@@ -162,7 +162,7 @@ void frmMain::mnuChangeName_Click() {
         return;
     }
     app_.AppName = name;
-    setWindowTitle(name);
+    setWindowTitle(app_.ShownAppName());
 }
 
 void frmMain::mnuCreateNewApp_Click() {
