@@ -100,6 +100,9 @@ public:
     // The position of the ID in the table's list; highest position + 1 when absent.
     qint32 IndexOfId(const QString& table, qint32 id);
     void DeleteAllRecords(Recordset& rs);
+    // Tells the user, once for each set of them, of the records whose IDs another program gave
+    // (see FindForeignIds): they are kept, and named by kind, ID and name.
+    void TellForeignIds();
 
     QString ProgramFile(const QString& name) const;
     // The help in the first of Languages it is written in: the book's own copy, else the

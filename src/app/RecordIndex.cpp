@@ -1,8 +1,12 @@
 // The shared query procedure and the record index.
 #include "app/AppFrame.h"
 
+#include "data/ForeignIds.h"
+
+#include <QCryptographicHash>
 #include <QListWidget>
 #include <algorithm>
+#include <limits>
 
 namespace zuk {
 
@@ -91,7 +95,12 @@ bool AppFrame::LoadIdList(const QString& table, const QVariant& personId) {
         std::vector<qint32> ids;
         QStringList names;
         for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
-            ids.push_back(rs.Value(QStringLiteral("DependentID")).toInt());
+            bool fits = false;
+            const qint32 id = rs.Value(QStringLiteral("DependentID")).toString().toInt(&fits);
+            if (!fits) {
+                continue; // beyond 32 bits, or no number: named by FindForeignIds
+            }
+            ids.push_back(id);
             names.append(rs.Text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
                          rs.Text(QStringLiteral("LastName")));
         }
@@ -135,7 +144,14 @@ bool AppFrame::LoadIdList(const QString& table, const QVariant& personId) {
             return false;
         }
     }
-    std::vector<qint32> ids(read.begin(), read.end());
+    // An ID beyond 32 bits cannot be held (FindForeignIds names it to the user instead).
+    std::vector<qint32> ids;
+    ids.reserve(read.size());
+    for (const qint64 id : read) {
+        if (id >= std::numeric_limits<qint32>::min() && id <= std::numeric_limits<qint32>::max()) {
+            ids.push_back(qint32(id));
+        }
+    }
     if (ids.empty()) {
         ids.push_back(0); // never reached: the placeholder row is written above
     }
@@ -174,6 +190,37 @@ qint32 AppFrame::IndexOfId(const QString& table, qint32 id) {
         return qint32(it - list->begin());
     }
     return max + 1;
+}
+
+void AppFrame::TellForeignIds() {
+    QList<ForeignId> found;
+    Error error;
+    if (!FindForeignIds(Db, &found, &error)) {
+        ShowError(error);
+        return;
+    }
+    const QStringList lines = DescribeForeignIds(found);
+    // Told once for each set of such records, not at every start.
+    const QString seen = QString::fromLatin1(
+        QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha1)
+            .toHex());
+    const QString key = QStringLiteral("Foreign IDs Told");
+    const QString told = Settings.GetSetting(AppName, QStringLiteral("Defaults"), key);
+    if (found.isEmpty() || told == seen) {
+        return;
+    }
+    QString text = QStringLiteral("Some records of this address book have IDs that this program "
+                                  "does not give out (persons and businesses 1 to 32,767), so "
+                                  "another program wrote them. They are kept as they are:") +
+                   CrLf + CrLf + lines.join(CrLf);
+    if (std::any_of(found.begin(), found.end(), [](const ForeignId& f) { return f.beyondIndex; })) {
+        text += CrLf + CrLf +
+                QStringLiteral("* This ID is too large for the main screen to show the record; "
+                               "it stays in the book, and export writes it.");
+    }
+    NormalCursor();
+    Prompts.Ask(text, ShownAppName(), Buttons::Ok, Icon::Information);
+    Settings.SaveSetting(AppName, QStringLiteral("Defaults"), key, seen);
 }
 
 void AppFrame::DeleteAllRecords(Recordset& rs) {

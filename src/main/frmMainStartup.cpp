@@ -104,6 +104,7 @@ bool frmMain::Load() {
     }
     BusinessIndex = 0;
     app_.LoadIdList(QStringLiteral("Business"));
+    app_.TellForeignIds();
     PersonChanged = false;
     BusinessChanged = false;
     RetrieveRecord = false;
