@@ -36,6 +36,7 @@ private slots:
     void badValueFallsBack();
     void garbageFile_data();
     void garbageFile();
+    void overlongBookName();
 
 private:
     // Stores a value, then writes `raw` in its place as it stands in the file.
@@ -220,6 +221,24 @@ void tst_BadSettings::garbageFile() {
         QVERIFY2(box.title == QLatin1String("ZUK") || box.kind == PromptCall::Kind::Input,
                  qPrintable(box.text));
     }
+}
+
+// A book's name stored at a length no one would type (5 MB, by hand or by another program):
+// the window starts, its title is the name's beginning cut with an ellipsis, and the name
+// itself is kept as stored.
+void tst_BadSettings::overlongBookName() {
+    const QString name = QStringLiteral("Łukasz ") + QString(5 << 20, QLatin1Char('x'));
+    book->Name(name);
+    app = book->MakeFrame();
+    frmMain main(*app);
+    QVERIFY(main.Load());
+    main.show();
+    QCOMPARE(app->AppName, name);
+    const QString title = main.windowTitle();
+    QVERIFY2(title.size() <= 100, qPrintable(QString::number(title.size())));
+    QVERIFY(title.startsWith(QStringLiteral("Łukasz xxx")));
+    QVERIFY(title.endsWith(QChar(0x2026)));
+    QVERIFY(book->prompter.Boxes().isEmpty());
 }
 
 QTEST_MAIN(tst_BadSettings)
