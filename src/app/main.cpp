@@ -2,6 +2,7 @@
 #include "app/BookLocation.h"
 #include "app/CachedStyle.h"
 #include "app/CommandLine.h"
+#include "app/EndSignals.h"
 #include "app/HelpOpener.h"
 #include "app/Prompter.h"
 #include "app/SettingsStore.h"
@@ -170,6 +171,13 @@ int main(int argc, char* argv[]) {
     zuk::AppFrame frame(ProgramDirectory(args.value(0), true), settings, prompter, help);
 
     frmMain window(frame);
+    // A logout, a closed terminal or a shutdown keeps the unsaved edits for the next start.
+    zuk::EndSignals endSignals;
+    QObject::connect(&endSignals, &zuk::EndSignals::Received, &window, [&window](int signal) {
+        window.KeepUnsavedEdits();
+        zuk::EndSignals::EndAsSignalled(signal);
+    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, &frmMain::SessionEnding);
     if (!window.Load() || frame.Ended) {
         return 0;
     }

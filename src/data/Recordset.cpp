@@ -259,6 +259,26 @@ bool Recordset::CheckUpdatable(Error* error) const {
     return true;
 }
 
+QVariantMap Recordset::Changes() const {
+    QVariantMap changes;
+    if (editMode_ != EditMode::Edit || pos_ < 0 || pos_ >= int(rows_.size())) {
+        return changes;
+    }
+    for (auto it = pending_.constBegin(); it != pending_.constEnd(); ++it) {
+        const int c = ColumnIndex(it.key());
+        const QVariant stored = c >= 0 ? rows_[size_t(pos_)].values.at(c) : QVariant();
+        const bool storedEmpty = stored.isNull() || stored.toString().isEmpty();
+        const bool editedEmpty = it.value().isNull() || it.value().toString().isEmpty();
+        const bool differs = storedEmpty || editedEmpty
+                                 ? storedEmpty != editedEmpty
+                                 : stored.toString() != it.value().toString();
+        if (differs) {
+            changes.insert(origins_.value(c, it.key()), it.value());
+        }
+    }
+    return changes;
+}
+
 bool Recordset::SetValue(const QString& field, const QVariant& value, Error* error) {
     if (editMode_ == EditMode::None) {
         SetError(error, Error(ErrorNumber::UpdateWithoutEdit,

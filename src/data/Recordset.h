@@ -52,6 +52,10 @@ public:
     // Sets a field between Edit/AddNew and Update.
     bool SetValue(const QString& field, const QVariant& value, Error* error = nullptr);
 
+    // The fields set since Edit whose values differ from the row's (a Null field and an empty
+    // text count as the same), as the table names them: what Update would change.
+    QVariantMap Changes() const;
+
     bool Edit(Error* error = nullptr);
     bool AddNew(Error* error = nullptr);
     bool Update(Error* error = nullptr);

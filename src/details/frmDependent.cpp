@@ -2,6 +2,7 @@
 
 #include "app/AppFrame.h"
 #include "data/Recordset.h"
+#include "data/Recovery.h"
 #include "details/DetailRules.h"
 #include "details/GuardedBoxes.h"
 #include "details/MemoBox.h"
@@ -362,13 +363,7 @@ bool frmDependent::SaveDependent() {
     }
     // One update for every field: a failure leaves the row, and the list, as they were.
     const bool stored =
-        !error.IsSet() && rs.Edit(&error) &&
-        rs.SetValue(QStringLiteral("FirstName"), txtFirstName->text(), &error) &&
-        rs.SetValue(QStringLiteral("MiddleName"), txtMiddleName->text(), &error) &&
-        rs.SetValue(QStringLiteral("LastName"), txtLastName->text(), &error) &&
-        rs.SetValue(QStringLiteral("Spouse"), qint16(chkSpouse->isChecked() ? 1 : 0), &error) &&
-        birthday_.WriteTo(rs, &error) &&
-        rs.SetValue(QStringLiteral("Memo"), MemoBoxText(txtMemo), &error) && rs.Update(&error);
+        !error.IsSet() && rs.Edit(&error) && WriteDependentFields(rs, &error) && rs.Update(&error);
     if (!stored) {
         rs.CancelUpdate();
         app_.ShowError(error);
@@ -380,6 +375,33 @@ bool frmDependent::SaveDependent() {
     birthday_.ShowAge(app_);
     app_.NormalCursor();
     return true;
+}
+
+bool frmDependent::WriteDependentFields(Recordset& rs, Error* error) {
+    return rs.SetValue(QStringLiteral("FirstName"), txtFirstName->text(), error) &&
+           rs.SetValue(QStringLiteral("MiddleName"), txtMiddleName->text(), error) &&
+           rs.SetValue(QStringLiteral("LastName"), txtLastName->text(), error) &&
+           rs.SetValue(QStringLiteral("Spouse"), qint16(chkSpouse->isChecked() ? 1 : 0), error) &&
+           birthday_.WriteTo(rs, error) &&
+           rs.SetValue(QStringLiteral("Memo"), MemoBoxText(txtMemo), error);
+}
+
+bool frmDependent::UnsavedEdit(RecoveredEdit* edit) {
+    qint32 id = 0;
+    Recordset rs;
+    Error error;
+    if (!DependentChanged || !ShownId(&id) ||
+        !rs.Open(app_.Db, QStringLiteral("Select * from Dependent where DependentID = ?"), {id},
+                 Recordset::Mode::Dynaset, &error) ||
+        rs.IsEOF() || !rs.Edit(&error) || !WriteDependentFields(rs, &error)) {
+        return false;
+    }
+    edit->table = QStringLiteral("Dependent");
+    edit->id = id;
+    edit->name = (txtFirstName->text() + QLatin1Char(' ') + txtLastName->text()).trimmed();
+    edit->fields = rs.Changes();
+    rs.CancelUpdate();
+    return !edit->fields.isEmpty();
 }
 
 void frmDependent::cmdSave_Click() {

@@ -16,6 +16,9 @@ class QPushButton;
 namespace zuk {
 class AppFrame;
 class GuardedBoxes;
+class Recordset;
+struct Error;
+struct RecoveredEdit;
 } // namespace zuk
 
 // The dependents of the person shown on the main screen, one at a time.
@@ -38,6 +41,9 @@ public:
     void cmdDependentHelp_Click();
     // Escape and the window's close go through Close and its question.
     void reject() override;
+    // The edits of the dependent shown as they differ from its row, without a box; false when
+    // there are none.
+    bool UnsavedEdit(zuk::RecoveredEdit* edit);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +84,8 @@ public:
 private:
     void PromptToSaveDependent();
     bool SaveDependent();
+    // Puts the boxes into the row being edited, as Save stores them.
+    bool WriteDependentFields(zuk::Recordset& rs, zuk::Error* error);
     void ShowSelectedDependent();
     void ClearDependentFields();
     void EnableDependentFields() { SetDependentFieldsEnabled(true); }

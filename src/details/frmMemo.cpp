@@ -2,6 +2,7 @@
 
 #include "app/AppFrame.h"
 #include "data/Recordset.h"
+#include "data/Recovery.h"
 #include "details/GuardedBoxes.h"
 #include "details/MemoBox.h"
 
@@ -158,6 +159,29 @@ bool frmMemoScreen::Save() {
         return false;
     }
     return true;
+}
+
+bool frmMemoScreen::UnsavedEdit(RecoveredEdit* edit) {
+    bool isNumber = false;
+    const qint64 id = idText_.trimmed().toLongLong(&isNumber);
+    Recordset rs;
+    Error error;
+    if (!InfoChanged || !isNumber ||
+        !rs.Open(app_.Db, QStringLiteral("Select * from %1 Where %2 = ?").arg(table_, idField_),
+                 {id}, Recordset::Mode::Dynaset, &error) ||
+        rs.IsEOF() || !rs.Edit(&error) || !WriteFields(rs, &error)) {
+        return false;
+    }
+    edit->table = table_;
+    edit->id = id;
+    edit->name = table_ == QLatin1String("Business")
+                     ? rs.Text(QStringLiteral("BusinessName"))
+                     : (rs.Text(QStringLiteral("FirstName")) + QLatin1Char(' ') +
+                        rs.Text(QStringLiteral("LastName")))
+                           .trimmed();
+    edit->fields = rs.Changes();
+    rs.CancelUpdate();
+    return !edit->fields.isEmpty();
 }
 
 void frmMemoScreen::cmdClose_Click() {

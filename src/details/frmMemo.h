@@ -15,6 +15,7 @@ namespace zuk {
 class AppFrame;
 class GuardedBoxes;
 class Recordset;
+struct RecoveredEdit;
 } // namespace zuk
 
 // What the two other-information screens share: the e-mail, internet and planner-notes
@@ -30,6 +31,9 @@ public:
     void cmdHelp_Click();
     // Escape and the window's close go through Close and its question.
     void reject() override;
+    // The edits on this screen as they differ from the record's row, without a box; false
+    // when there are none.
+    bool UnsavedEdit(zuk::RecoveredEdit* edit);
 
     bool LoadingRecord = false;
     bool InfoChanged = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 #include <array>
 #include <vector>
@@ -19,6 +20,9 @@ class QToolBar;
 namespace zuk {
 class AppFrame;
 class FileChooser;
+class Recordset;
+struct Error;
+struct RecoveredEdit;
 } // namespace zuk
 
 // The main record screen.
@@ -170,6 +174,20 @@ public:
     void mnuSynchronize_Click();
     void mnuSyncSettings_Click();
 
+    // Unsaved edits kept through an end the user did not choose (a signal, the session's end):
+    // the edits of the record on screen and of the detail screen open over it, as they differ
+    // from their rows.
+    QList<zuk::RecoveredEdit> UnsavedEdits();
+    // Writes them to the file beside the book; true when there were none or they were kept.
+    bool KeepUnsavedEdits();
+    // At start: offers the edits a previous run kept back, and writes them only on Yes.
+    void OfferKeptEdits();
+    // The session is ending: the edits are kept, in case the program is ended before the
+    // user can answer.
+    void SessionEnding();
+    // The user has answered for the edits after all: what this run kept is removed.
+    void ForgetKeptEdits();
+
     // The text each record box held after its last accepted change.
     QString LastText(const QLineEdit* box) const;
     std::array<QString, 6> LastPhoneNumber;
@@ -210,6 +228,8 @@ private:
     // Leaves the kind on screen for the other tab; false when the user stays.
     bool LeaveKind(const KindFields& kind, int tabToKeep);
     void ShowKindFrames(bool person);
+    // Puts the record fields on screen into the row being edited, as Save stores them.
+    bool WriteRecordFields(const KindFields& kind, zuk::Recordset& rs, zuk::Error* error) const;
     // The common opening steps of a command that opens another screen: the save question,
     // pending events and the hourglass. False when the user stayed; the screen then stays shut.
     bool BeginOpeningScreen();
@@ -224,6 +244,7 @@ private:
     zuk::AppFrame& app_;
     zuk::FileChooser* files_;
     bool unloading_ = false;
+    bool keptEdits_ = false; // this run wrote the file of unsaved edits
     QHash<const QLineEdit*, QString> lastText_;
     QHash<const QLineEdit*, int> phoneIndex_; // phone box -> its row
 };

@@ -270,9 +270,18 @@ bool frmMain::SaveRecord() {
 
     // Every field goes into one update, so a failure leaves the stored row as it was.
     Error error;
-    bool ok = rs.Edit(&error);
+    const bool ok = rs.Edit(&error) && WriteRecordFields(kind, rs, &error) && rs.Update(&error);
+    if (!ok) {
+        rs.CancelUpdate();
+        app_.ShowError(error);
+    }
+    return ok;
+}
+
+bool frmMain::WriteRecordFields(const KindFields& kind, Recordset& rs, Error* error) const {
+    bool ok = true;
     auto put = [&](const QString& field, const QVariant& value) {
-        ok = ok && rs.SetValue(field, value, &error);
+        ok = ok && rs.SetValue(field, value, error);
     };
     for (const auto& [box, field] : kind.own) {
         put(QString::fromLatin1(field), box->text());
@@ -287,11 +296,6 @@ bool frmMain::SaveRecord() {
     for (std::size_t i = 0; i < txtPhoneNumber.size(); ++i) {
         put(QStringLiteral("PhoneNumber%1").arg(i + 1), txtPhoneNumber[i]->text());
         put(QStringLiteral("PhoneType%1").arg(i + 1), cboPhoneType[i]->currentText());
-    }
-    ok = ok && rs.Update(&error);
-    if (!ok) {
-        rs.CancelUpdate();
-        app_.ShowError(error);
     }
     return ok;
 }

@@ -111,6 +111,7 @@ bool frmMain::Load() {
 
     splash.reset();
     app_.NormalCursor();
+    OfferKeptEdits();
     return true;
 }
 
@@ -132,6 +133,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
         return;
     }
     unloading_ = true;
+    ForgetKeptEdits();
     AppFrame::DoEvents();
     app_.BusyCursor();
     e->accept();
