@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -46,4 +48,20 @@ inline bool WriteReliability(const QString& file, const QList<ReliabilityRow>& r
         }
     }
     return out.flush();
+}
+
+// 0 when PRAGMA integrity_check on a fresh read-only connection to the book says "ok", else 1
+// (with what it said as a warning).
+inline int IntegrityFailures(const QString& dbPath) {
+    zuk::Database db;
+    zuk::Error error;
+    const QString said =
+        db.OpenForReading(dbPath, &error)
+            ? db.Scalar(QStringLiteral("PRAGMA integrity_check"), {}, &error).toString()
+            : error.Description;
+    if (said == QLatin1String("ok")) {
+        return 0;
+    }
+    qWarning("integrity check of %s: %s", qPrintable(dbPath), qPrintable(said));
+    return 1;
 }

@@ -1,5 +1,6 @@
 // The database layer, the schema and the new-book command, on real SQLite files.
 #include "common/BookFixture.h"
+#include "common/Reliability.h"
 #include "common/Seed.h"
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
@@ -43,6 +44,7 @@ class TestData : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void openRefusesWhatIsNoBook_data();
     void openRefusesWhatIsNoBook();
     void openRefusesWhatItCannotWrite_data();
@@ -67,7 +69,14 @@ private slots:
     void olderBookIsUpgradedNewerRefused();
     void upgradeGivesEveryRecordAUid();
     void failedUpgradeChangesNothing();
+
+private:
+    QList<ReliabilityRow> refused_;
 };
+
+void TestData::cleanupTestCase() {
+    QVERIFY(WriteReliability(QStringLiteral("tst_data.reliability"), refused_));
+}
 
 // What the layer says about files it must not open, and that it never creates one.
 void TestData::openRefusesWhatIsNoBook_data() {
@@ -165,6 +174,14 @@ void TestData::openRefusesWhatIsNoBook() {
     }
     // Nothing beside it either: no log, no lock.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System), filesBefore);
+    refused_ << ReliabilityRow{QStringLiteral("a book file that is none: %1")
+                                   .arg(QString::fromUtf8(QTest::currentDataTag())),
+                               QStringLiteral("the book's open, for changes and for reading; "
+                                              "the file and its folder compared after"),
+                               2,
+                               0,
+                               0,
+                               QStringLiteral("tst_data openRefusesWhatIsNoBook")};
 }
 
 // Read-only and unreadable files and a read-only folder, checked as an ordinary user.

@@ -2,6 +2,7 @@
 // window and the commands beside it, the lock after a kill, and two batch prints at once.
 #include "common/BookFixture.h"
 #include "common/Pdf.h"
+#include "common/Reliability.h"
 #include "common/Seed.h"
 #include "common/TestFiles.h"
 #include "data/BookLock.h"
@@ -84,9 +85,17 @@ class TestOneWriter : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void secondWindowAndWritingCommandsAreTurnedAway();
     void batchPrintsStartedTogether();
+
+private:
+    QList<ReliabilityRow> rows_;
 };
+
+void TestOneWriter::cleanupTestCase() {
+    QVERIFY(WriteReliability(QStringLiteral("tst_onewriter.reliability"), rows_));
+}
 
 // A window holds the book: a second window says so and ends, import and print are refused
 // with the holder's name and a non-zero exit, export reads beside it. Killed, the window
@@ -160,6 +169,15 @@ void TestOneWriter::secondWindowAndWritingCommandsAreTurnedAway() {
     frame->Db.Close();
     QVERIFY(!BookLock::HeldHere(book.DbPath()));
     QVERIFY(!QFileInfo::exists(BookLock::LockFilePath(book.DbPath())));
+    rows_ << ReliabilityRow{QStringLiteral("a second writer on a held book"),
+                            QStringLiteral("the window holding the book: a second window, "
+                                           "quorvane import and quorvane print refused, "
+                                           "quorvane export beside it; then kill -9 of the window "
+                                           "and a new start"),
+                            4,
+                            0,
+                            IntegrityFailures(book.DbPath()),
+                            QStringLiteral("tst_onewriter")};
 }
 
 // Two batches of every address page started at the same moment, a few times over: each
@@ -180,6 +198,7 @@ void TestOneWriter::batchPrintsStartedTogether() {
                 rows.join(QStringLiteral(", "))});
 
     int refused = 0;
+    int mixed = 0; // runs that said they printed yet missed a person or printed one twice
     for (int round = 0; round < 3; ++round) {
         QTemporaryDir out;
         std::array<QProcess, 2> runs;
@@ -210,11 +229,24 @@ void TestOneWriter::batchPrintsStartedTogether() {
             }
             ++printed;
             for (int p = 1; p <= persons; ++p) {
-                QCOMPARE(Occurrences(text, QStringLiteral("First%1").arg(p)), 1);
+                if (Occurrences(text, QStringLiteral("First%1").arg(p)) != 1) {
+                    qWarning("%s: First%d printed %d times", qPrintable(where), p,
+                             int(Occurrences(text, QStringLiteral("First%1").arg(p))));
+                    ++mixed;
+                    break;
+                }
             }
         }
         QVERIFY(printed >= 1);
     }
+    rows_ << ReliabilityRow{QStringLiteral("two batch prints at once"),
+                            QStringLiteral("quorvane print --all-pages of 40 persons, twice on "
+                                           "one book started together, 3 rounds"),
+                            6,
+                            mixed,
+                            IntegrityFailures(book.DbPath()),
+                            QStringLiteral("tst_onewriter")};
+    QCOMPARE(mixed, 0);
     // Started together, the two met the lock at least once.
     QVERIFY(refused >= 1);
 }

@@ -3,6 +3,7 @@
 // (a small tmpfs of its own) and under a file-size limit (the real program, setrlimit).
 #include "app/SettingsStore.h"
 #include "common/BookFixture.h"
+#include "common/Reliability.h"
 #include "common/ScriptedPrompter.h"
 #include "common/Seed.h"
 #include "common/TestFiles.h"
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sched.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -122,6 +124,7 @@ class TestOutputs : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanupTestCase();
     void settingsFileAsFound_data();
     void settingsFileAsFound();
     void unreadableSettingsAreToldOnceAtStart();
@@ -129,9 +132,21 @@ private slots:
     void exportTargets_data();
     void exportTargets();
     void exportOnAFullDisk();
+    void printOnAFullDisk();
     void fileSizeLimit_data();
     void fileSizeLimit();
+
+private:
+    // One run of the fault at the place, that lost nothing (a test that fails writes no rows).
+    void Ran(const QString& fault, const QString& where, int integrity = 0) {
+        rows_ << ReliabilityRow{fault, where, 1, 0, integrity, QStringLiteral("tst_outputs")};
+    }
+    QList<ReliabilityRow> rows_;
 };
+
+void TestOutputs::cleanupTestCase() {
+    QVERIFY(WriteReliability(QStringLiteral("tst_outputs.reliability"), rows_));
+}
 
 // What the settings path names: a settings file (through a link or new) is written in its
 // place; anything else is left as it is, the values read as defaults and are kept for the run.
@@ -209,6 +224,8 @@ void TestOutputs::settingsFileAsFound() {
     left.removeAll(QStringLiteral("elsewhere"));
     left.removeAll(QStringLiteral("settings.ini.lock"));
     QCOMPARE(left, QStringList{QStringLiteral("settings.ini")});
+    Ran(QStringLiteral("settings path: %1").arg(QString::fromUtf8(QTest::currentDataTag())),
+        QStringLiteral("a setting saved and read back"));
 }
 
 // The window starts on a settings file that is none: it says so once, goes on with the
@@ -239,6 +256,8 @@ void TestOutputs::unreadableSettingsAreToldOnceAtStart() {
     window.mnuAmericanFormat->trigger();
     QCOMPARE(book.prompter.Boxes().size(), boxes.size());
     QCOMPARE(FileHash(book.SettingsPath()), before);
+    Ran(QStringLiteral("settings path: not a settings file"),
+        QStringLiteral("program start, then a setting changed"));
 }
 
 // A settings file on a full disk: the save says the disk is full, names the file, and the
@@ -280,6 +299,7 @@ void TestOutputs::settingsOnAFullDisk() {
         QSKIP("no tmpfs can be mounted here");
     }
     QCOMPARE(result, 0);
+    Ran(QStringLiteral("disk full (a 64 KB tmpfs)"), QStringLiteral("a setting saved"));
 }
 
 // Export to a path that is no file is refused and leaves it as it was; through a link to a
@@ -342,6 +362,8 @@ void TestOutputs::exportTargets() {
         QFile out(file);
         QVERIFY(out.open(QIODevice::ReadOnly));
         QVERIFY(out.readAll().contains("Person3"));
+        Ran(QStringLiteral("export target: %1").arg(QString::fromUtf8(QTest::currentDataTag())),
+            QStringLiteral("export of the book"));
         return;
     }
     QVERIFY(!ok);
@@ -349,6 +371,8 @@ void TestOutputs::exportTargets() {
              qPrintable(message));
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_rdev, before.st_rdev);
+    Ran(QStringLiteral("export target: %1").arg(QString::fromUtf8(QTest::currentDataTag())),
+        QStringLiteral("export of the book"));
 }
 
 // Export onto a full disk: the disk is full, with the file's name; the earlier export stays.
@@ -381,6 +405,96 @@ void TestOutputs::exportOnAFullDisk() {
         QSKIP("no tmpfs can be mounted here");
     }
     QCOMPARE(result, 0);
+    Ran(QStringLiteral("disk full (a 64 KB tmpfs)"),
+        QStringLiteral("export of 2000 persons over an earlier export"));
+}
+
+// The print command writing a batch of every address page to a folder on a full disk: a
+// message that the disk is full, a non-zero exit, no PDF left, not even a part, and the
+// batch's rows of the pages not written kept for the next run.
+void TestOutputs::printOnAFullDisk() {
+    BookFixture book;
+    QVERIFY(book.IsValid());
+    book.Name(App);
+    SeedPersons(book, 2000);
+    Seed(book, {QStringLiteral("UPDATE Person SET AddressList = 1")});
+    QTemporaryDir disk;
+    QTemporaryDir logs;
+    const QString errors = logs.filePath(QStringLiteral("stderr"));
+    const QString pdf = disk.filePath(QStringLiteral("pdf"));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QUORVANE_SETTINGS"), book.SettingsPath());
+    env.insert(QStringLiteral("ZUK_SYSTEM_DIR"), qEnvironmentVariable("ZUK_TEMPLATE_DIR"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("QUORVANE_PRINT_TO_PDF"));
+    QList<QByteArray> envText;
+    for (const QString& entry : env.toStringList()) {
+        envText << entry.toLocal8Bit();
+    }
+    const QByteArray program =
+        QFile::encodeName(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"));
+    QList<QByteArray> argText{program,
+                              "print",
+                              "--report",
+                              "addresses",
+                              "--all-pages",
+                              "--output",
+                              QFile::encodeName(pdf),
+                              QFile::encodeName(book.Dir())};
+
+    const int result = OnSmallDisk(disk.path(), 64, [&] {
+        // Spawned, not run through Qt: this child of the test is a copy without its threads.
+        std::vector<char*> argv;
+        for (QByteArray& a : argText) {
+            argv.push_back(a.data());
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (QByteArray& e : envText) {
+            envp.push_back(e.data());
+        }
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, QFile::encodeName(errors).constData(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), envp.data()) !=
+            0) {
+            return 1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+            return 2; // ended by a signal
+        }
+        if (WEXITSTATUS(status) == 0) {
+            return 3;
+        }
+        const QStringList left = QDir(pdf).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        return Check(left.isEmpty(), left.join(QLatin1Char(' '))) ? 0 : 4;
+    });
+    if (result == NoSmallDisk) {
+        QSKIP("no tmpfs can be mounted here");
+    }
+    QFile said(errors);
+    QVERIFY(said.open(QIODevice::ReadOnly));
+    const QString err = QString::fromUtf8(said.readAll());
+    QVERIFY2(result == 0, qPrintable(QStringLiteral("%1: %2").arg(result).arg(err)));
+    QVERIFY2(err.contains(QStringLiteral("The disk is full: '%1").arg(pdf)), qPrintable(err));
+
+    Database db;
+    Error error;
+    QVERIFY2(db.OpenForReading(book.DbPath(), &error), qPrintable(error.Description));
+    const int kept =
+        db.Scalar(QStringLiteral("SELECT count(*) FROM TempDayPlannerPersonBatch"), {}, &error)
+            .toInt();
+    QVERIFY2(kept > 0, qPrintable(error.Description));
+    db.Close();
+    Ran(QStringLiteral("disk full (a 64 KB tmpfs)"),
+        QStringLiteral("quorvane print --all-pages of 2000 persons to a PDF folder"),
+        IntegrityFailures(book.DbPath()));
 }
 
 // The program itself under a file-size limit: import, export and print end with a message
@@ -444,6 +558,9 @@ void TestOutputs::fileSizeLimit() {
         QVERIFY(!QFileInfo::exists(out));
         QCOMPARE(Entries(dir.path()), QStringList());
     }
+    Ran(QStringLiteral("file-size limit (setrlimit, 64 KB)"),
+        QStringLiteral("quorvane %1 of 2000 records").arg(command),
+        IntegrityFailures(book.DbPath()));
 }
 
 QTEST_MAIN(TestOutputs)
