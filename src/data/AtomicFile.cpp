@@ -2,6 +2,7 @@
 
 #include "data/WriteFailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,20 +22,33 @@ QString Native(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-QString KindOf(mode_t mode) {
+// Why the file at path, of this mode, is not written over.
+QString NotAFileText(mode_t mode, const QString& path) {
     if (S_ISDIR(mode)) {
-        return QStringLiteral("a folder");
+        return QCoreApplication::translate("AtomicFile", "'%1' is a folder, not a file; it was "
+                                                         "left as it is and nothing was written.")
+            .arg(path);
     }
     if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return QStringLiteral("a device");
+        return QCoreApplication::translate("AtomicFile", "'%1' is a device, not a file; it was "
+                                                         "left as it is and nothing was written.")
+            .arg(path);
     }
     if (S_ISFIFO(mode)) {
-        return QStringLiteral("a FIFO (a named pipe)");
+        return QCoreApplication::translate("AtomicFile",
+                                           "'%1' is a FIFO (a named pipe), not a file; it was "
+                                           "left as it is and nothing was written.")
+            .arg(path);
     }
     if (S_ISSOCK(mode)) {
-        return QStringLiteral("a socket");
+        return QCoreApplication::translate("AtomicFile", "'%1' is a socket, not a file; it was "
+                                                         "left as it is and nothing was written.")
+            .arg(path);
     }
-    return QStringLiteral("not a regular file");
+    return QCoreApplication::translate("AtomicFile",
+                                       "'%1' is not a regular file, not a file; it was left as "
+                                       "it is and nothing was written.")
+        .arg(path);
 }
 
 } // namespace
@@ -67,8 +81,9 @@ bool AtomicFile::ResolveLinks(const QString& path, QString* resolved, Error* err
                       : QFileInfo(current).absolutePath() + QLatin1Char('/') + target;
     }
     *error = Error(ErrorNumber::CannotOpen,
-                   QStringLiteral("'%1' could not be written: its symbolic links go round in a "
-                                  "circle.")
+                   QCoreApplication::translate(
+                       "AtomicFile", "'%1' could not be written: its symbolic links go round in a "
+                                     "circle.")
                        .arg(Native(path)));
     return false;
 }
@@ -87,10 +102,7 @@ bool AtomicFile::Open(Error* error) {
     const bool exists = ::stat(target.constData(), &st) == 0;
     if (exists) {
         if (!S_ISREG(st.st_mode)) {
-            err = Error(ErrorNumber::CannotOpen,
-                        QStringLiteral("'%1' is %2, not a file; it was left as it is and nothing "
-                                       "was written.")
-                            .arg(Native(path_), KindOf(st.st_mode)));
+            err = Error(ErrorNumber::CannotOpen, NotAFileText(st.st_mode, Native(path_)));
             return false;
         }
         mode = st.st_mode & 07777;
@@ -118,8 +130,10 @@ bool AtomicFile::Open(Error* error) {
 bool AtomicFile::Write(const char* data, qsizetype size, Error* error) {
     if (fd_ < 0) {
         if (error) {
-            *error = Error(ErrorNumber::InvalidOperation,
-                           QStringLiteral("'%1' is not open for writing.").arg(Native(path_)));
+            *error =
+                Error(ErrorNumber::InvalidOperation,
+                      QCoreApplication::translate("AtomicFile", "'%1' is not open for writing.")
+                          .arg(Native(path_)));
         }
         return false;
     }
@@ -145,7 +159,8 @@ bool AtomicFile::Commit(Error* error) {
     Error& err = error ? *error : local;
     if (fd_ < 0) {
         err = Error(ErrorNumber::InvalidOperation,
-                    QStringLiteral("'%1' is not open for writing.").arg(Native(path_)));
+                    QCoreApplication::translate("AtomicFile", "'%1' is not open for writing.")
+                        .arg(Native(path_)));
         return false;
     }
     const int fd = fd_;

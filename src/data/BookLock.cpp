@@ -57,33 +57,37 @@ QString DescribeHolder(int fd) {
     if (!isNumber || pid <= 0) {
         return {};
     }
-    return QStringLiteral("%1 (process %2)")
-        .arg(name.isEmpty() ? QStringLiteral("another program") : name)
+    return QCoreApplication::translate("BookLock", "%1 (process %2)")
+        .arg(name.isEmpty() ? QCoreApplication::translate("BookLock", "another program") : name)
         .arg(pid);
 }
 
 Error InUse(const QString& bookPath, const QString& holder) {
-    return Error(
-        ErrorNumber::BookInUse,
-        QStringLiteral("The address book '%1' is in use by %2. Only one program at a "
-                       "time may change an address book: close the other one, then try "
-                       "again.")
-            .arg(Native(bookPath), holder.isEmpty() ? QStringLiteral("another program") : holder));
+    return Error(ErrorNumber::BookInUse,
+                 QCoreApplication::translate(
+                     "BookLock", "The address book '%1' is in use by %2. Only one program at a "
+                                 "time may change an address book: close the other one, then try "
+                                 "again.")
+                     .arg(Native(bookPath), holder.isEmpty() ? QCoreApplication::translate(
+                                                                   "BookLock", "another program")
+                                                             : holder));
 }
 
 Error CannotLock(const QString& bookPath, const QString& lockPath, int err) {
     if (err == EACCES || err == EROFS || err == EPERM) {
         const QString folder = QFileInfo(lockPath).absolutePath();
         return Error(ErrorNumber::ReadOnly,
-                     QStringLiteral("The folder '%1' cannot be written to, so the address book "
-                                    "'%2' could not be opened for changes. Check that you may "
-                                    "write to the folder.")
+                     QCoreApplication::translate(
+                         "BookLock", "The folder '%1' cannot be written to, so the address book "
+                                     "'%2' could not be opened for changes. Check that you may "
+                                     "write to the folder.")
                          .arg(Native(folder), Native(bookPath)));
     }
     return Error(
         ErrorNumber::CannotOpen,
-        QStringLiteral("The address book '%1' could not be reserved for changes: '%2': "
-                       "%3")
+        QCoreApplication::translate(
+            "BookLock", "The address book '%1' could not be reserved for changes: '%2': "
+                        "%3")
             .arg(Native(bookPath), Native(lockPath), QString::fromLocal8Bit(std::strerror(err))));
 }
 
@@ -166,9 +170,10 @@ bool BookLock::Acquire(const QString& bookPath, Error* error) {
         }
         if (fd < 0) {
             err = e == ELOOP ? Error(ErrorNumber::CannotOpen,
-                                     QStringLiteral("'%1' is a symbolic link, not the lock of "
-                                                    "the address book '%2'; it was left as it "
-                                                    "is and the book was not opened.")
+                                     QCoreApplication::translate(
+                                         "BookLock", "'%1' is a symbolic link, not the lock of "
+                                                     "the address book '%2'; it was left as it "
+                                                     "is and the book was not opened.")
                                          .arg(Native(lockPath), Native(bookPath)))
                              : CannotLock(bookPath, lockPath, e);
             return false;
@@ -177,8 +182,9 @@ bool BookLock::Acquire(const QString& bookPath, Error* error) {
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             ::close(fd);
             err = Error(ErrorNumber::CannotOpen,
-                        QStringLiteral("'%1' is not the lock file of the address book '%2'; it "
-                                       "was left as it is and the book was not opened.")
+                        QCoreApplication::translate(
+                            "BookLock", "'%1' is not the lock file of the address book '%2'; it "
+                                        "was left as it is and the book was not opened.")
                             .arg(Native(lockPath), Native(bookPath)));
             return false;
         }

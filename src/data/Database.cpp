@@ -4,6 +4,7 @@
 #include "data/TextRules.h"
 #include "data/WriteFailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -95,45 +96,58 @@ Error SqliteError(int resultCode, const QString& detail) {
     switch (primary) {
     case SQLITE_FULL:
         return Error(ErrorNumber::DiskFull,
-                     QStringLiteral("The disk is full: the address book could not be written. "
-                                    "Free some space and try again.") +
+                     QCoreApplication::translate(
+                         "Database", "The disk is full: the address book could not be written. "
+                                     "Free some space and try again.") +
                          tail);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Error(ErrorNumber::Locked,
-                     QStringLiteral("The address book is busy: another program is using it. "
-                                    "Try again in a moment.") +
+                     QCoreApplication::translate(
+                         "Database", "The address book is busy: another program is using it. "
+                                     "Try again in a moment.") +
                          tail);
     case SQLITE_READONLY:
         return Error(ErrorNumber::ReadOnly,
-                     QStringLiteral("The address book can only be read, not changed.") + tail);
+                     QCoreApplication::translate(
+                         "Database", "The address book can only be read, not changed.") +
+                         tail);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return Error(ErrorNumber::Corrupt,
-                     QStringLiteral("The file is not an address book database, or it is damaged.") +
-                         tail);
+        return Error(
+            ErrorNumber::Corrupt,
+            QCoreApplication::translate(
+                "Database", "The file is not an address book database, or it is damaged.") +
+                tail);
     case SQLITE_CANTOPEN:
         return Error(ErrorNumber::CannotOpen,
-                     QStringLiteral("The file could not be opened.") + tail);
+                     QCoreApplication::translate("Database", "The file could not be opened.") +
+                         tail);
     case SQLITE_IOERR:
         return Error(ErrorNumber::DiskError,
-                     QStringLiteral("A disk error stopped the address book from being read or "
-                                    "written.") +
+                     QCoreApplication::translate(
+                         "Database", "A disk error stopped the address book from being read or "
+                                     "written.") +
                          tail);
     case SQLITE_CONSTRAINT:
         // Only a key that is already taken is a duplicate; a rule or a trigger refused others.
         if (resultCode == SQLITE_CONSTRAINT_PRIMARYKEY || resultCode == SQLITE_CONSTRAINT_UNIQUE ||
             resultCode == SQLITE_CONSTRAINT_ROWID) {
             return Error(ErrorNumber::DuplicateKey,
-                         QStringLiteral("The change would create a duplicate record.") + tail);
+                         QCoreApplication::translate(
+                             "Database", "The change would create a duplicate record.") +
+                             tail);
         }
         return Error(ErrorNumber::RuleViolation,
-                     QStringLiteral("The change was refused by a rule of the address book.") +
+                     QCoreApplication::translate(
+                         "Database", "The change was refused by a rule of the address book.") +
                          tail);
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return Error(ErrorNumber::CannotOpen,
-                     QStringLiteral("Permission to use the address book was denied.") + tail);
+                     QCoreApplication::translate("Database",
+                                                 "Permission to use the address book was denied.") +
+                         tail);
     default:
         return Error(ErrorNumber::Generic,
                      detail.isEmpty() ? QString::fromUtf8(sqlite3_errstr(resultCode)) : detail);
@@ -178,7 +192,8 @@ Error Database::LastError(int resultCode) const {
 namespace {
 
 QString NotABookText(const QString& path) {
-    return QStringLiteral("The file '%1' is not an address book database, or it is damaged.")
+    return QCoreApplication::translate(
+               "Database", "The file '%1' is not an address book database, or it is damaged.")
         .arg(FileText(path));
 }
 
@@ -189,20 +204,23 @@ bool CheckPlace(const QString& path, Error* err) {
     const QFileInfo dir(file.absolutePath());
     if (path.isEmpty() || !dir.exists() || !dir.isDir()) {
         *err = Error(ErrorNumber::InvalidPath,
-                     QStringLiteral("'%1' is not a valid path. Make sure that the path name is "
-                                    "spelled correctly and that the folder exists.")
+                     QCoreApplication::translate(
+                         "Database", "'%1' is not a valid path. Make sure that the path name is "
+                                     "spelled correctly and that the folder exists.")
                          .arg(FileText(path)));
         return false;
     }
     if (!file.exists()) {
         *err = Error(ErrorNumber::FileNotFound,
-                     QStringLiteral("Could not find file '%1'.").arg(FileText(path)));
+                     QCoreApplication::translate("Database", "Could not find file '%1'.")
+                         .arg(FileText(path)));
         return false;
     }
     if (file.isDir()) {
         *err = Error(
             ErrorNumber::CannotOpen,
-            QStringLiteral("'%1' is a folder, not an address book file.").arg(FileText(path)));
+            QCoreApplication::translate("Database", "'%1' is a folder, not an address book file.")
+                .arg(FileText(path)));
         return false;
     }
     return true;
@@ -262,8 +280,9 @@ int QueryInt(sqlite3* handle, const char* sql, qint64* value) {
 
 Error NewerBook(const QString& path) {
     return Error(ErrorNumber::NewerSchema,
-                 QStringLiteral("The address book '%1' was made by a newer version of the "
-                                "program and cannot be opened by this one.")
+                 QCoreApplication::translate(
+                     "Database", "The address book '%1' was made by a newer version of the "
+                                 "program and cannot be opened by this one.")
                      .arg(FileText(path)));
 }
 
@@ -278,13 +297,17 @@ bool CheckContent(sqlite3* handle, const QString& path, Error* err) {
         const Error e = HandleError(handle, rc, path);
         *err = e.Number == ErrorNumber::Corrupt
                    ? Error(ErrorNumber::Corrupt, NotABookText(path))
-                   : Within(e, QStringLiteral("The file '%1' could not be read: %2"), path);
+                   : Within(e,
+                            QCoreApplication::translate("Database",
+                                                        "The file '%1' could not be read: %2"),
+                            path);
         return false;
     }
     if (tables != 3) {
         *err = Error(ErrorNumber::NotABook,
-                     QStringLiteral("The file '%1' is a database of another program, not an "
-                                    "address book. It was left as it is.")
+                     QCoreApplication::translate(
+                         "Database", "The file '%1' is a database of another program, not an "
+                                     "address book. It was left as it is.")
                          .arg(FileText(path)));
         return false;
     }
@@ -317,10 +340,12 @@ bool CheckBookFile(const QString& path, Error* error) {
         const int e = errno;
         err = e == EACCES || e == EPERM
                   ? Error(ErrorNumber::CannotOpen,
-                          QStringLiteral("The file '%1' cannot be read: permission denied.")
+                          QCoreApplication::translate(
+                              "Database", "The file '%1' cannot be read: permission denied.")
                               .arg(FileText(path)))
                   : Error(ErrorNumber::CannotOpen,
-                          QStringLiteral("The file '%1' could not be opened: %2")
+                          QCoreApplication::translate("Database",
+                                                      "The file '%1' could not be opened: %2")
                               .arg(FileText(path), QString::fromLocal8Bit(std::strerror(e))));
         return false;
     }
@@ -334,8 +359,9 @@ bool CheckBookFile(const QString& path, Error* error) {
     ::close(fd);
     if (!regular) {
         err = Error(ErrorNumber::CannotOpen,
-                    QStringLiteral("'%1' is not a regular file, so it cannot be an address book. "
-                                   "It was left as it is.")
+                    QCoreApplication::translate(
+                        "Database", "'%1' is not a regular file, so it cannot be an address book. "
+                                    "It was left as it is.")
                         .arg(FileText(path)));
         return false;
     }
@@ -344,8 +370,9 @@ bool CheckBookFile(const QString& path, Error* error) {
     const qint64 wal = WalSize(path);
     if (st.st_size == 0 && wal == 0) {
         err = Error(ErrorNumber::NotABook,
-                    QStringLiteral("The file '%1' is empty, not an address book. It was left as "
-                                   "it is.")
+                    QCoreApplication::translate(
+                        "Database", "The file '%1' is empty, not an address book. It was left as "
+                                    "it is.")
                         .arg(FileText(path)));
         return false;
     }
@@ -367,7 +394,9 @@ bool CheckBookFile(const QString& path, Error* error) {
     bool ok = false;
     if (rc != SQLITE_OK) {
         const Error e = HandleError(handle, rc, path);
-        err = Within(e, QStringLiteral("The file '%1' could not be opened: %2"), path);
+        err = Within(
+            e, QCoreApplication::translate("Database", "The file '%1' could not be opened: %2"),
+            path);
     } else {
         sqlite3_busy_timeout(handle, Database::DefaultBusyTimeoutMs);
         ok = CheckContent(handle, path, &err);
@@ -418,9 +447,10 @@ bool Database::OpenHandle(const QString& path, Error* error) {
     const QFileInfo dir(file.absolutePath());
     const QByteArray native = QFile::encodeName(file.absoluteFilePath());
     if (::access(native.constData(), R_OK) != 0) {
-        err = Error(
-            ErrorNumber::CannotOpen,
-            QStringLiteral("The file '%1' cannot be read: permission denied.").arg(FileText(path)));
+        err = Error(ErrorNumber::CannotOpen,
+                    QCoreApplication::translate("Database",
+                                                "The file '%1' cannot be read: permission denied.")
+                        .arg(FileText(path)));
         return false;
     }
 
@@ -436,8 +466,10 @@ bool Database::OpenHandle(const QString& path, Error* error) {
         return false;
     };
     if (rc != SQLITE_OK) {
-        return fail(Within(HandleError(handle, rc, path),
-                           QStringLiteral("The file '%1' could not be opened: %2"), path));
+        return fail(
+            Within(HandleError(handle, rc, path),
+                   QCoreApplication::translate("Database", "The file '%1' could not be opened: %2"),
+                   path));
     }
     sqlite3_extended_result_codes(handle, 1);
     if (Error e; !RegisterTextFunctions(handle, &e)) {
@@ -447,12 +479,14 @@ bool Database::OpenHandle(const QString& path, Error* error) {
         const bool readOnlyDisk = ::access(native.constData(), W_OK) != 0 && errno == EROFS;
         return fail(
             Error(ErrorNumber::ReadOnly,
-                  QStringLiteral("The address book '%1' cannot be opened for changes: %2")
-                      .arg(FileText(path),
-                           readOnlyDisk
-                               ? QStringLiteral("the disk it is on can only be read.")
-                               : QStringLiteral("the file can only be read, not written to. Check "
-                                                "that you may write to it."))));
+                  (readOnlyDisk ? QCoreApplication::translate(
+                                      "Database", "The address book '%1' cannot be opened for "
+                                                  "changes: the disk it is on can only be read.")
+                                : QCoreApplication::translate(
+                                      "Database", "The address book '%1' cannot be opened for "
+                                                  "changes: the file can only be read, not "
+                                                  "written to. Check that you may write to it."))
+                      .arg(FileText(path))));
     }
     sqlite3_busy_timeout(handle, DefaultBusyTimeoutMs);
 
@@ -479,8 +513,9 @@ bool Database::OpenHandle(const QString& path, Error* error) {
     const QByteArray folder = QFile::encodeName(dir.absoluteFilePath());
     const Error folderError(
         ErrorNumber::ReadOnly,
-        QStringLiteral("The folder '%1' cannot be written to, so the address book '%2' could "
-                       "not be opened for changes. Check that you may write to the folder.")
+        QCoreApplication::translate(
+            "Database", "The folder '%1' cannot be written to, so the address book '%2' could "
+                        "not be opened for changes. Check that you may write to the folder.")
             .arg(FileText(dir.absoluteFilePath()), FileText(path)));
 
     // Reading the schema tells a database from any other file.
@@ -493,7 +528,9 @@ bool Database::OpenHandle(const QString& path, Error* error) {
                    ::access(folder.constData(), W_OK) != 0) {
             e = folderError;
         } else {
-            e = Within(e, QStringLiteral("The file '%1' could not be read: %2"), path);
+            e = Within(
+                e, QCoreApplication::translate("Database", "The file '%1' could not be read: %2"),
+                path);
         }
         return fail(e);
     }
@@ -545,8 +582,10 @@ bool Database::OpenForReading(const QString& path, Error* error) {
         rc = QueryInt(handle, "PRAGMA user_version", &version);
     }
     if (rc != SQLITE_OK) {
-        err = Within(HandleError(handle, rc, path),
-                     QStringLiteral("The address book '%1' could not be read: %2"), path);
+        err = Within(
+            HandleError(handle, rc, path),
+            QCoreApplication::translate("Database", "The address book '%1' could not be read: %2"),
+            path);
         sqlite3_close_v2(handle);
         return false;
     }
@@ -591,8 +630,8 @@ sqlite3_stmt* Database::Prepare(const QString& sql, const QVariantList& params, 
     }
     if (!db_) {
         if (error) {
-            *error =
-                Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
+            *error = Error(ErrorNumber::InvalidOperation,
+                           QCoreApplication::translate("Database", "No address book is open."));
         }
         return nullptr;
     }
@@ -706,7 +745,8 @@ bool Database::ExecuteScript(const QString& sql, Error* error) {
     Error& err = error ? *error : local;
     err.Clear();
     if (!db_) {
-        err = Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open."));
+        err = Error(ErrorNumber::InvalidOperation,
+                    QCoreApplication::translate("Database", "No address book is open."));
         return false;
     }
     char* message = nullptr;
@@ -801,8 +841,8 @@ bool Transaction::Begin(Error* error) {
 bool Transaction::Commit(Error* error) {
     if (!active_) {
         if (error) {
-            *error =
-                Error(ErrorNumber::InvalidOperation, QStringLiteral("No transaction is open."));
+            *error = Error(ErrorNumber::InvalidOperation,
+                           QCoreApplication::translate("Database", "No transaction is open."));
         }
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QCoreApplication>
 #include <limits>
 #include <sqlite3.h>
 
@@ -32,7 +33,7 @@ bool FindForeignIds(Database& db, QList<ForeignId>* found, Error* error) {
         ForeignId f;
         f.kind = Database::ColumnValue(stmt, 0).toString();
         const QVariant id = Database::ColumnValue(stmt, 1);
-        f.id = id.isNull() ? QStringLiteral("(none)") : id.toString();
+        f.id = id.isNull() ? QCoreApplication::translate("ForeignIds", "(none)") : id.toString();
         f.name = Database::ColumnValue(stmt, 2).toString();
         f.beyondIndex = sqlite3_column_int(stmt, 3) != 0;
         found->append(f);
@@ -45,15 +46,28 @@ bool FindForeignIds(Database& db, QList<ForeignId>* found, Error* error) {
     return ok;
 }
 
+namespace {
+
+// The kinds as a message names them.
+[[maybe_unused]] const char* const KindNames[] = {QT_TRANSLATE_NOOP("ForeignIds", "Person"),
+                                                  QT_TRANSLATE_NOOP("ForeignIds", "Business"),
+                                                  QT_TRANSLATE_NOOP("ForeignIds", "Dependent")};
+
+} // namespace
+
 QStringList DescribeForeignIds(const QList<ForeignId>& found, int most) {
     QStringList lines;
     for (const ForeignId& f : found) {
         if (lines.size() == most) {
-            lines << QStringLiteral("and %1 more").arg(found.size() - most);
+            lines << QCoreApplication::translate("ForeignIds", "and %1 more")
+                         .arg(found.size() - most);
             break;
         }
-        lines << QStringLiteral("%1 %2 (%3)%4")
-                     .arg(f.kind, f.id, f.name.isEmpty() ? QStringLiteral("no name") : f.name,
+        lines << QCoreApplication::translate("ForeignIds", "%1 %2 (%3)%4")
+                     .arg(QCoreApplication::translate("ForeignIds", f.kind.toUtf8().constData()),
+                          f.id,
+                          f.name.isEmpty() ? QCoreApplication::translate("ForeignIds", "no name")
+                                           : f.name,
                           f.beyondIndex ? QStringLiteral(" *") : QString());
     }
     return lines;

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,24 +65,28 @@ bool CreateNewBook(const QString& dir, QString* message) {
     QString local;
     QString& msg = message ? *message : local;
     if (dir.trimmed().isEmpty()) {
-        msg = QStringLiteral("No directory was named for the new address book.");
+        msg = QCoreApplication::translate("NewBook",
+                                          "No directory was named for the new address book.");
         return false;
     }
     const QString absDir = QDir::cleanPath(QDir(dir).absolutePath());
     const QFileInfo dirInfo(absDir);
     if (dirInfo.exists() && !dirInfo.isDir()) {
-        msg = QStringLiteral("'%1' is a file, not a directory; no address book was made.")
+        msg = QCoreApplication::translate(
+                  "NewBook", "'%1' is a file, not a directory; no address book was made.")
                   .arg(Native(absDir));
         return false;
     }
     if (!QDir().mkpath(absDir)) {
-        msg = QStringLiteral("The directory '%1' could not be created.").arg(Native(absDir));
+        msg = QCoreApplication::translate("NewBook", "The directory '%1' could not be created.")
+                  .arg(Native(absDir));
         return false;
     }
     const QString dbPath = absDir + QDir::separator() + DbName;
     const QFileInfo dbInfo(dbPath);
     if (dbInfo.exists() || dbInfo.isSymLink()) {
-        msg = QStringLiteral("'%1' already exists. It was left as it is; no new address book was "
+        msg = QCoreApplication::translate(
+                  "NewBook", "'%1' already exists. It was left as it is; no new address book was "
                              "made there.")
                   .arg(Native(dbPath));
         return false;
@@ -92,11 +97,13 @@ bool CreateNewBook(const QString& dir, QString* message) {
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int e = errno;
-        msg = e == EEXIST ? QStringLiteral("'%1' already exists. It was left as it is; no new "
-                                           "address book was made there.")
-                                .arg(Native(dbPath))
-                          : QStringLiteral("'%1' could not be created: %2")
-                                .arg(Native(dbPath), QString::fromLocal8Bit(std::strerror(e)));
+        msg = e == EEXIST
+                  ? QCoreApplication::translate("NewBook",
+                                                "'%1' already exists. It was left as it is; no new "
+                                                "address book was made there.")
+                        .arg(Native(dbPath))
+                  : QCoreApplication::translate("NewBook", "'%1' could not be created: %2")
+                        .arg(Native(dbPath), QString::fromLocal8Bit(std::strerror(e)));
         return false;
     }
     ::fchmod(fd, 0600);
@@ -108,7 +115,8 @@ bool CreateNewBook(const QString& dir, QString* message) {
         if (!db.OpenNew(dbPath, &error) || !Schema::Create(db, &error)) {
             db.Close();
             RemoveDatabaseFiles(dbPath);
-            msg = QStringLiteral("The address book '%1' could not be made: %2")
+            msg = QCoreApplication::translate("NewBook",
+                                              "The address book '%1' could not be made: %2")
                       .arg(Native(dbPath), error.Description);
             return false;
         }
@@ -119,23 +127,25 @@ bool CreateNewBook(const QString& dir, QString* message) {
         QDir(QStringLiteral(":/help")).entryList({QStringLiteral("ZUKHelp*.html")}, QDir::Files);
     QString why;
     if (!helpNames.contains(HelpName)) {
-        why = QStringLiteral("the program's help text is missing");
+        why = QCoreApplication::translate("NewBook", "the program's help text is missing");
     }
     for (qsizetype i = 0; why.isEmpty() && i < helpNames.size(); ++i) {
         QFile help(QStringLiteral(":/help/") + helpNames.at(i));
         if (!help.open(QIODevice::ReadOnly)) {
-            why = QStringLiteral("the program's help text is missing");
+            why = QCoreApplication::translate("NewBook", "the program's help text is missing");
         } else {
             WritePrivateFile(absDir + QDir::separator() + helpNames.at(i), help.readAll(), &why);
         }
     }
     if (!why.isEmpty()) {
-        msg = QStringLiteral("A new address book was made in '%1', but its help file could not "
+        msg = QCoreApplication::translate(
+                  "NewBook", "A new address book was made in '%1', but its help file could not "
                              "be written: %2")
                   .arg(Native(absDir), why);
         return true;
     }
-    msg = QStringLiteral("A new, empty address book was made in '%1'. Start it with: quorvane %2")
+    msg = QCoreApplication::translate(
+              "NewBook", "A new, empty address book was made in '%1'. Start it with: quorvane %2")
               .arg(Native(absDir), Native(absDir));
     return true;
 }
@@ -347,10 +357,12 @@ bool AddSampleRecords(const QString& dir, QString* message) {
             &error);
     }
     if (!ok || !tx.Commit(&error)) {
-        msg = QStringLiteral("The sample records could not be added: %1").arg(error.Description);
+        msg = QCoreApplication::translate("NewBook", "The sample records could not be added: %1")
+                  .arg(error.Description);
         return false;
     }
-    msg = QStringLiteral("Added %1 sample persons, %2 dependents and %3 businesses.")
+    msg = QCoreApplication::translate("NewBook",
+                                      "Added %1 sample persons, %2 dependents and %3 businesses.")
               .arg(std::size(persons))
               .arg(std::size(dependents))
               .arg(std::size(businesses));

@@ -1,5 +1,6 @@
 #include "data/Progress.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <unistd.h>
 
@@ -42,10 +43,10 @@ void Progress::End() {
 QString ProgressLine(const QString& label, qint64 done, qint64 total) {
     const QLocale c;
     if (total <= 0) {
-        return QStringLiteral("%1: %2").arg(label, c.toString(done));
+        return QCoreApplication::translate("Progress", "%1: %2").arg(label, c.toString(done));
     }
     const qint64 percent = qMin<qint64>(100, done * 100 / total);
-    return QStringLiteral("%1: %2 of %3 (%4%)")
+    return QCoreApplication::translate("Progress", "%1: %2 of %3 (%4%)")
         .arg(label, c.toString(done), c.toString(total))
         .arg(percent);
 }

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/TextRules.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -38,7 +39,8 @@ bool SameValue(const QVariant& a, const QVariant& b) {
 
 Error ItemNotFound(const QString& field) {
     return Error(ErrorNumber::ItemNotFound,
-                 QStringLiteral("Item not found in this collection: %1.").arg(field));
+                 QCoreApplication::translate("Recordset", "Item not found in this collection: %1.")
+                     .arg(field));
 }
 
 QString QuoteIdentifier(const QString& name) {
@@ -57,7 +59,8 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
     }
     if (!db.IsOpen()) {
         SetError(error,
-                 Error(ErrorNumber::InvalidOperation, QStringLiteral("No address book is open.")));
+                 Error(ErrorNumber::InvalidOperation,
+                       QCoreApplication::translate("Recordset", "No address book is open.")));
         return false;
     }
 
@@ -68,9 +71,11 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
                                                QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = select.match(sql);
         if (!m.hasMatch()) {
-            SetError(error, Error(ErrorNumber::NotUpdatable,
-                                  QStringLiteral("Only a query that selects rows of one table can "
-                                                 "be opened for updating.")));
+            SetError(error,
+                     Error(ErrorNumber::NotUpdatable,
+                           QCoreApplication::translate(
+                               "Recordset", "Only a query that selects rows of one table can "
+                                            "be opened for updating.")));
             return false;
         }
         text = sql.left(m.capturedEnd()) + QStringLiteral("rowid AS ") + RowidColumn +
@@ -84,7 +89,8 @@ bool Recordset::Open(Database& db, const QString& sql, const QVariantList& param
     if (!sqlite3_stmt_readonly(stmt)) {
         db.Release(stmt);
         SetError(error, Error(ErrorNumber::InvalidOperation,
-                              QStringLiteral("A record set can only be opened on a query.")));
+                              QCoreApplication::translate(
+                                  "Recordset", "A record set can only be opened on a query.")));
         return false;
     }
 
@@ -204,16 +210,19 @@ bool Recordset::FindFirst(const QString& field, const QVariant& value, Error* er
 
 bool Recordset::CheckCurrent(Error* error) const {
     if (!db_) {
-        SetError(error, Error(ErrorNumber::InvalidOperation,
-                              QStringLiteral("The record set is not open.")));
+        SetError(error,
+                 Error(ErrorNumber::InvalidOperation,
+                       QCoreApplication::translate("Recordset", "The record set is not open.")));
         return false;
     }
     if (currentDeleted_) {
-        SetError(error, Error(ErrorNumber::RecordDeleted, QStringLiteral("Record is deleted.")));
+        SetError(error, Error(ErrorNumber::RecordDeleted,
+                              QCoreApplication::translate("Recordset", "Record is deleted.")));
         return false;
     }
     if (IsBOF() || IsEOF()) {
-        SetError(error, Error(ErrorNumber::NoCurrentRecord, QStringLiteral("No current record.")));
+        SetError(error, Error(ErrorNumber::NoCurrentRecord,
+                              QCoreApplication::translate("Recordset", "No current record.")));
         return false;
     }
     return true;
@@ -247,13 +256,15 @@ QString Recordset::Text(const QString& field, Error* error) const {
 
 bool Recordset::CheckUpdatable(Error* error) const {
     if (!db_) {
-        SetError(error, Error(ErrorNumber::InvalidOperation,
-                              QStringLiteral("The record set is not open.")));
+        SetError(error,
+                 Error(ErrorNumber::InvalidOperation,
+                       QCoreApplication::translate("Recordset", "The record set is not open.")));
         return false;
     }
     if (mode_ != Mode::Dynaset || table_.isEmpty()) {
         SetError(error, Error(ErrorNumber::NotUpdatable,
-                              QStringLiteral("Cannot update. Database or object is read-only.")));
+                              QCoreApplication::translate(
+                                  "Recordset", "Cannot update. Database or object is read-only.")));
         return false;
     }
     return true;
@@ -282,7 +293,8 @@ QVariantMap Recordset::Changes() const {
 bool Recordset::SetValue(const QString& field, const QVariant& value, Error* error) {
     if (editMode_ == EditMode::None) {
         SetError(error, Error(ErrorNumber::UpdateWithoutEdit,
-                              QStringLiteral("Update or CancelUpdate without AddNew or Edit.")));
+                              QCoreApplication::translate(
+                                  "Recordset", "Update or CancelUpdate without AddNew or Edit.")));
         return false;
     }
     const int c = ColumnIndex(field);
@@ -291,8 +303,10 @@ bool Recordset::SetValue(const QString& field, const QVariant& value, Error* err
         return false;
     }
     if (origins_.at(c).isEmpty()) {
-        SetError(error, Error(ErrorNumber::NotUpdatable,
-                              QStringLiteral("Field '%1' cannot be updated.").arg(field)));
+        SetError(error,
+                 Error(ErrorNumber::NotUpdatable,
+                       QCoreApplication::translate("Recordset", "Field '%1' cannot be updated.")
+                           .arg(field)));
         return false;
     }
     pending_.insert(columns_.at(c), value);
@@ -353,7 +367,8 @@ bool Recordset::ReadRow(qint64 rowid, Row* row, Error* error) {
 bool Recordset::Update(Error* error) {
     if (editMode_ == EditMode::None) {
         SetError(error, Error(ErrorNumber::UpdateWithoutEdit,
-                              QStringLiteral("Update or CancelUpdate without AddNew or Edit.")));
+                              QCoreApplication::translate(
+                                  "Recordset", "Update or CancelUpdate without AddNew or Edit.")));
         return false;
     }
     if (!CheckUpdatable(error)) {
@@ -384,8 +399,9 @@ bool Recordset::Update(Error* error) {
             }
             if (sqlite3_changes(db_->Handle()) == 0) {
                 SetError(error, Error(ErrorNumber::RecordDeleted,
-                                      QStringLiteral("The record was deleted by another program "
-                                                     "before it could be saved.")));
+                                      QCoreApplication::translate(
+                                          "Recordset", "The record was deleted by another program "
+                                                       "before it could be saved.")));
                 return false;
             }
         }

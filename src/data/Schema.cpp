@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -95,7 +96,8 @@ bool ApplyScript(Database& db, bool upgrading, Error* error) {
     if (script.isEmpty()) {
         if (error) {
             *error = Error(ErrorNumber::Generic,
-                           QStringLiteral("The program's schema of the address book is missing."));
+                           QCoreApplication::translate(
+                               "Schema", "The program's schema of the address book is missing."));
         }
         return false;
     }
@@ -125,8 +127,9 @@ bool CheckAndUpgrade(Database& db, Error* error) {
     if (version > Version) {
         if (error) {
             *error = Error(ErrorNumber::NewerSchema,
-                           QStringLiteral("The address book '%1' was made by a newer version of "
-                                          "the program and cannot be opened by this one.")
+                           QCoreApplication::translate(
+                               "Schema", "The address book '%1' was made by a newer version of "
+                                         "the program and cannot be opened by this one.")
                                .arg(db.Path()));
         }
         return false;

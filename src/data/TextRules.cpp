@@ -2,6 +2,7 @@
 
 #include "data/Error.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -549,7 +550,8 @@ bool RegisterTextFunctions(sqlite3* db, Error* error) {
         if (rc != SQLITE_OK) {
             if (error) {
                 *error = Error(ErrorNumber::Generic,
-                               QStringLiteral("The text rules could not be set up: %1")
+                               QCoreApplication::translate("TextRules",
+                                                           "The text rules could not be set up: %1")
                                    .arg(QString::fromUtf8(sqlite3_errstr(rc))));
             }
             return false;

@@ -1,5 +1,6 @@
 #include "data/WriteFailure.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <cerrno>
 #include <csignal>
@@ -33,32 +34,49 @@ QString WriteFailureText(int err, const QString& file) {
     const QString name = QDir::toNativeSeparators(file);
     switch (err) {
     case ENOSPC:
-        return QStringLiteral("The disk is full: '%1' could not be written. Free some space, "
-                              "then try again.")
+        return QCoreApplication::translate(
+                   "WriteFailure", "The disk is full: '%1' could not be written. Free some space, "
+                                   "then try again.")
             .arg(name);
     case EDQUOT:
-        return QStringLiteral("The disk is full (your disk quota is used up): '%1' could not be "
-                              "written. Free some space, then try again.")
+        return QCoreApplication::translate(
+                   "WriteFailure",
+                   "The disk is full (your disk quota is used up): '%1' could not be "
+                   "written. Free some space, then try again.")
             .arg(name);
     case EFBIG:
-        return QStringLiteral("'%1' could not be written: it would grow beyond the largest file "
-                              "this session may write (the file-size limit, ulimit -f).")
+        return QCoreApplication::translate(
+                   "WriteFailure",
+                   "'%1' could not be written: it would grow beyond the largest file "
+                   "this session may write (the file-size limit, ulimit -f).")
             .arg(name);
     case EACCES:
     case EPERM:
-        return QStringLiteral("'%1' could not be written: permission denied.").arg(name);
+        return QCoreApplication::translate("WriteFailure",
+                                           "'%1' could not be written: permission denied.")
+            .arg(name);
     case EROFS:
-        return QStringLiteral("'%1' could not be written: the disk is read-only.").arg(name);
+        return QCoreApplication::translate("WriteFailure",
+                                           "'%1' could not be written: the disk is read-only.")
+            .arg(name);
     case EIO:
-        return QStringLiteral("A disk error stopped '%1' from being written.").arg(name);
+        return QCoreApplication::translate("WriteFailure",
+                                           "A disk error stopped '%1' from being written.")
+            .arg(name);
     case ENOENT:
-        return QStringLiteral("'%1' could not be written: its folder does not exist.").arg(name);
+        return QCoreApplication::translate("WriteFailure",
+                                           "'%1' could not be written: its folder does not exist.")
+            .arg(name);
     case EISDIR:
-        return QStringLiteral("'%1' is a folder, not a file; nothing was written.").arg(name);
+        return QCoreApplication::translate("WriteFailure",
+                                           "'%1' is a folder, not a file; nothing was written.")
+            .arg(name);
     case ENAMETOOLONG:
-        return QStringLiteral("'%1' could not be written: the name is too long.").arg(name);
+        return QCoreApplication::translate("WriteFailure",
+                                           "'%1' could not be written: the name is too long.")
+            .arg(name);
     default:
-        return QStringLiteral("'%1' could not be written: %2.")
+        return QCoreApplication::translate("WriteFailure", "'%1' could not be written: %2.")
             .arg(name, QString::fromLocal8Bit(std::strerror(err)));
     }
 }
