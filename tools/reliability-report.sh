@@ -6,24 +6,31 @@
 # row, six tab-separated fields:
 #   fault <TAB> where injected <TAB> runs <TAB> rows lost <TAB> integrity failures <TAB> test
 # Usage: tools/reliability-report.sh [BUILD_DIR]   (default build-reliability)
+#        tools/reliability-report.sh --from DIR    (the records of a whole, green ctest run
+#                                                   made with ZUK_RELIABILITY_DIR=DIR)
+# ZUK_JOBS sets the number of parallel jobs (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build-reliability}
 out=docs/reliability.md
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${ZUK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
-records=$(mktemp -d)
-trap 'rm -rf "$records"' EXIT
-status=0
-ZUK_RELIABILITY_DIR="$records" ctest --test-dir "$build" --output-on-failure -j "$jobs" \
-  >"$records/ctest.log" 2>&1 || status=$?
-if [ "$status" -ne 0 ]; then
-  tail -40 "$records/ctest.log" >&2
-  echo "reliability-report: the tests failed; $out is left as it was" >&2
-  exit "$status"
+if [ "${1:-}" = "--from" ]; then
+  records=${2:?--from needs the folder of the records}
+else
+  build=${1:-build-reliability}
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --build "$build" -j "$jobs" >/dev/null
+  records=$(mktemp -d)
+  trap 'rm -rf "$records"' EXIT
+  status=0
+  ZUK_RELIABILITY_DIR="$records" ctest --test-dir "$build" --output-on-failure -j "$jobs" \
+    >"$records/ctest.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    tail -40 "$records/ctest.log" >&2
+    echo "reliability-report: the tests failed; $out is left as it was" >&2
+    exit "$status"
+  fi
 fi
 shopt -s nullglob
 files=("$records"/*.reliability)
