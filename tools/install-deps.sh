@@ -9,7 +9,7 @@ packages=(
   poppler-utils fonts-dejavu-core fonts-droid-fallback clang-format
   man-db qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   librsvg2-bin file dpkg-dev lintian appstream
-  libsecret-1-dev ca-certificates openssl
+  libsecret-1-dev libsecret-tools ca-certificates openssl
   radicale xandikos dbus-daemon gnome-keyring
   khard abook
   xvfb openbox xdotool x11-utils

@@ -158,8 +158,10 @@ QString ProgramPath() {
 QProcessEnvironment ProgramEnvironment(const QString& settingsPath) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVANE_SETTINGS"), settingsPath);
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString());
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    if (!qEnvironmentVariableIsSet("ZUK_TEST_KEYRING")) {
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString());
+    }
     return env;
 }
 

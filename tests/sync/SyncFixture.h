@@ -46,7 +46,8 @@ private:
 };
 
 // The program itself, on a book, with its own settings file; the environment without a
-// session bus, so the password goes to the file beside the settings.
+// session bus, so the password goes to the file beside the settings (with $ZUK_TEST_KEYRING
+// set, the test's own session bus and keyring stay).
 struct ProgramRun {
     int code = -1;
     QString out, err;

@@ -50,7 +50,8 @@ private slots:
     }
 
     // The command line from the plain server URL: the address book is found, the password
-    // goes beside the settings (owner-only), never into the settings file nor the output.
+    // goes to the desktop's secret store, else beside the settings (owner-only), never into
+    // the settings file nor the output. Run once in a session with a keyring (see CMake).
     void commandLineKeepsThePasswordApart() {
         TestBook here;
         here.AddPerson(QStringLiteral("Cli"), QStringLiteral("Person"));
@@ -77,9 +78,26 @@ private slots:
             QVERIFY(!content.contains(server_.Password().toUtf8()));
             QVERIFY(!run.out.contains(server_.Password()) && !run.err.contains(server_.Password()));
             const QFileInfo passwords(settingsDir.filePath(QStringLiteral("sync-passwords")));
-            QVERIFY(passwords.exists());
-            QCOMPARE(passwords.permissions() & (QFile::ReadGroup | QFile::ReadOther),
-                     QFile::Permissions());
+            if (qEnvironmentVariableIsSet("ZUK_TEST_KEYRING")) {
+                // another program finds it in the secret store; no copy in a file
+                QProcess lookup;
+                lookup.start(QStringLiteral("secret-tool"),
+                             {QStringLiteral("lookup"), QStringLiteral("user"), server_.User()});
+                QVERIFY(lookup.waitForFinished(30000));
+                QCOMPARE(QString::fromUtf8(lookup.readAllStandardOutput()), server_.Password());
+                for (const QFileInfo& f : QDir(settingsDir.path()).entryInfoList(QDir::Files)) {
+                    QFile any(f.filePath());
+                    QVERIFY(any.open(QIODevice::ReadOnly));
+                    const QByteArray bytes = any.readAll();
+                    QVERIFY2(!bytes.contains(server_.Password().toUtf8()) &&
+                                 !bytes.contains(server_.Password().toUtf8().toBase64()),
+                             qPrintable(f.fileName()));
+                }
+            } else {
+                QVERIFY(passwords.exists());
+                QCOMPARE(passwords.permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                         QFile::Permissions());
+            }
             // the next sync needs no password given; while the window (here: this test) has
             // the book, it is refused
             ProgramRun again = RunProgram({QStringLiteral("sync"), here.Dir()}, settings);
