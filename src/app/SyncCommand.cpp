@@ -8,6 +8,7 @@
 #include "sync/PasswordStore.h"
 #include "sync/Sync.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -16,7 +17,8 @@
 
 namespace zuk {
 
-const char* const SyncUsage =
+const char* const SyncUsage = QT_TRANSLATE_NOOP(
+    "SyncCommand",
     "  sync [OPTIONS] [BOOK]   synchronize BOOK both ways with its CardDAV address book;\n"
     "                          the options set the book's sync settings first:\n"
     "     --server URL              the server (https://, or http:// to this computer)\n"
@@ -24,7 +26,7 @@ const char* const SyncUsage =
     "     --password-stdin          read the password from the first line of stdin and\n"
     "                               keep it in the desktop's secret store (or an\n"
     "                               owner-only file beside the settings)\n"
-    "     --trust-certificate SHA256  trust the server's certificate of this fingerprint\n";
+    "     --trust-certificate SHA256  trust the server's certificate of this fingerprint\n");
 
 namespace {
 
@@ -37,7 +39,8 @@ extern "C" void StopSync(int) {
 }
 
 int Usage(const QString& why) {
-    std::fprintf(stderr, "quorvane: %s\n%s", qPrintable(why), SyncUsage);
+    std::fprintf(stderr, "quorvane: %s\n%s", qPrintable(why),
+                 qPrintable(QCoreApplication::translate("SyncCommand", SyncUsage)));
     return 2;
 }
 
@@ -59,20 +62,24 @@ int RunSyncCommand(const QStringList& args,
         };
         if (arg == QLatin1String("--server")) {
             if (!value(&server, &serverGiven)) {
-                return Usage(arg + QStringLiteral(" needs a value"));
+                return Usage(
+                    QCoreApplication::translate("SyncCommand", "%1 needs a value").arg(arg));
             }
         } else if (arg == QLatin1String("--user")) {
             if (!value(&user, &userGiven)) {
-                return Usage(arg + QStringLiteral(" needs a value"));
+                return Usage(
+                    QCoreApplication::translate("SyncCommand", "%1 needs a value").arg(arg));
             }
         } else if (arg == QLatin1String("--trust-certificate")) {
             if (!value(&trust, &trustGiven)) {
-                return Usage(arg + QStringLiteral(" needs a value"));
+                return Usage(
+                    QCoreApplication::translate("SyncCommand", "%1 needs a value").arg(arg));
             }
         } else if (arg == QLatin1String("--password-stdin")) {
             passwordFromStdin = true;
         } else if (arg.startsWith(QLatin1Char('-')) || !given.isEmpty()) {
-            return Usage(QStringLiteral("unknown argument %1").arg(arg));
+            return Usage(
+                QCoreApplication::translate("SyncCommand", "unknown argument %1").arg(arg));
         } else {
             given = arg;
         }
@@ -80,10 +87,11 @@ int RunSyncCommand(const QStringList& args,
     const QString bookDir = bookDirectory(given);
     const QString dbPath = QDir(bookDir).filePath(DatabaseFileName);
     if (!QFile::exists(dbPath)) {
-        std::fprintf(stderr,
-                     "quorvane: %s: no address book (ZUK.mdb) here; create one with "
-                     "quorvane --new-book DIR\n",
-                     qPrintable(QDir::toNativeSeparators(bookDir)));
+        std::fprintf(stderr, "quorvane: %s\n",
+                     qPrintable(QCoreApplication::translate(
+                                    "SyncCommand", "%1: no address book (ZUK.mdb) here; create "
+                                                   "one with quorvane --new-book DIR")
+                                    .arg(QDir::toNativeSeparators(bookDir))));
         return 1;
     }
 
@@ -110,8 +118,11 @@ int RunSyncCommand(const QStringList& args,
         }
     }
     if (!sync.IsSet()) {
-        std::fprintf(stderr, "quorvane: no sync server is set for this book; set one with\n"
-                             "  quorvane sync --server URL --user NAME --password-stdin BOOK\n");
+        std::fprintf(
+            stderr, "quorvane: %s\n",
+            qPrintable(QCoreApplication::translate(
+                "SyncCommand", "no sync server is set for this book; set one with\n"
+                               "  quorvane sync --server URL --user NAME --password-stdin BOOK")));
         return 1;
     }
     const QUrl url = SyncSettings::ServerUrl(sync.server);
@@ -135,8 +146,9 @@ int RunSyncCommand(const QStringList& args,
     Error dbError;
     // the book's lock is held from here to the end of the sync
     if (!db.Open(dbPath, &dbError)) {
-        std::fprintf(stderr, "quorvane: Error %s: %s\n", qPrintable(dbError.Message),
-                     qPrintable(dbError.Description));
+        std::fprintf(stderr, "quorvane: %s\n",
+                     qPrintable(QCoreApplication::translate("SyncCommand", "Error %1: %2")
+                                    .arg(dbError.Message, dbError.Description)));
         return 1;
     }
     TerminalProgress progress;
@@ -152,10 +164,12 @@ int RunSyncCommand(const QStringList& args,
         std::fprintf(stderr, "quorvane: %s\n", qPrintable(summary.Text()));
         if (!summary.failure.refusedCertificate.isNull()) {
             std::fprintf(
-                stderr,
-                "quorvane: to trust this certificate, run\n"
-                "  quorvane sync --trust-certificate %s BOOK\n",
-                sync::DavClient::Fingerprint(summary.failure.refusedCertificate).constData());
+                stderr, "quorvane: %s\n",
+                qPrintable(QCoreApplication::translate(
+                               "SyncCommand", "to trust this certificate, run\n"
+                                              "  quorvane sync --trust-certificate %1 BOOK")
+                               .arg(QString::fromLatin1(sync::DavClient::Fingerprint(
+                                   summary.failure.refusedCertificate)))));
         }
         return 1;
     }

@@ -3,6 +3,8 @@
 #include "app/SettingsStore.h"
 #include "sync/PasswordStore.h"
 
+#include <QCoreApplication>
+
 namespace zuk {
 
 SyncSettings SyncSettings::Load(const SettingsStore& settings, const QString& appName) {
@@ -19,7 +21,9 @@ bool SyncSettings::Save(SettingsStore& settings, const QString& appName, QString
         !settings.SaveSetting(appName, SyncSection, QStringLiteral("User"), user) ||
         !settings.SaveSetting(appName, SyncSection, QStringLiteral("Trusted Certificate"),
                               trustedCertificate)) {
-        *error = QStringLiteral("The settings could not be written to %1.").arg(settings.Path());
+        *error =
+            QCoreApplication::translate("SyncSettings", "The settings could not be written to %1.")
+                .arg(settings.Path());
         return false;
     }
     return true;

@@ -95,7 +95,8 @@ int main(int argc, char* argv[]) {
         if (first == QLatin1String("--help") || first == QLatin1String("-h")) {
             std::fputs(Usage, stdout);
             std::fputs(zuk::PrintUsage, stdout);
-            std::fputs(zuk::SyncUsage, stdout);
+            std::fputs(qPrintable(QCoreApplication::translate("SyncCommand", zuk::SyncUsage)),
+                       stdout);
             std::fputs("\nThe manual page quorvane(1) tells more: man quorvane\n", stdout);
             return 0;
         }

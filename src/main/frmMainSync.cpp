@@ -10,12 +10,6 @@
 
 using namespace zuk;
 
-namespace {
-
-const QString SyncTitle = QStringLiteral("Synchronize");
-
-} // namespace
-
 bool frmMain::OpenSyncSettings() {
     frmSyncSettings screen(app_, this);
     screen.Load();
@@ -73,6 +67,6 @@ void frmMain::mnuSynchronize_Click() {
         ShowBookAgain();
     }
     app_.NormalCursor();
-    app_.Prompts.Ask(summary.Text(), SyncTitle, Buttons::Ok,
+    app_.Prompts.Ask(summary.Text(), tr("Synchronize"), Buttons::Ok,
                      ok && summary.conflicts.isEmpty() ? Icon::Information : Icon::Exclamation);
 }

@@ -17,8 +17,6 @@ using namespace zuk;
 
 namespace {
 
-const QString Title = QStringLiteral("Sync Settings");
-
 // "ab:cd:…", as certificate fingerprints are shown.
 QString Spaced(const QByteArray& hex) {
     QStringList pairs;
@@ -32,15 +30,15 @@ QString Spaced(const QByteArray& hex) {
 
 frmSyncSettings::frmSyncSettings(AppFrame& app, QWidget* parent) : QDialog(parent), app_(app) {
     setObjectName(QStringLiteral("frmSyncSettings"));
-    setWindowTitle(Title);
+    setWindowTitle(tr("Sync Settings"));
     setWindowIcon(app_.MainIcon);
     setMinimumWidth(480);
 
-    auto* intro = new QLabel(
-        QStringLiteral("The book is synchronized with an address book on a CardDAV server. "
-                       "Give the server's address (or that of the address book itself), and "
-                       "your user name and password there."),
-        this);
+    auto* intro =
+        new QLabel(tr("The book is synchronized with an address book on a CardDAV server. "
+                      "Give the server's address (or that of the address book itself), and "
+                      "your user name and password there."),
+                   this);
     intro->setWordWrap(true);
 
     txtServer = new QLineEdit(this);
@@ -58,7 +56,7 @@ frmSyncSettings::frmSyncSettings(AppFrame& app, QWidget* parent) : QDialog(paren
     lblCertificate->setObjectName(QStringLiteral("lblCertificate"));
     lblCertificate->setWordWrap(true);
     lblCertificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    cmdForgetCertificate = new QPushButton(QStringLiteral("&Forget"), this);
+    cmdForgetCertificate = new QPushButton(tr("&Forget"), this);
     cmdForgetCertificate->setObjectName(QStringLiteral("cmdForgetCertificate"));
 
     auto* form = new QFormLayout;
@@ -67,26 +65,26 @@ frmSyncSettings::frmSyncSettings(AppFrame& app, QWidget* parent) : QDialog(paren
         label->setBuddy(field);
         form->addRow(label, field);
     };
-    add(QStringLiteral("&Server:"), txtServer);
-    add(QStringLiteral("&User name:"), txtUser);
-    add(QStringLiteral("&Password:"), txtPassword);
+    add(tr("&Server:"), txtServer);
+    add(tr("&User name:"), txtUser);
+    add(tr("&Password:"), txtPassword);
     form->addRow(QString(), lblPasswordPlace);
     auto* certificateRow = new QHBoxLayout;
     certificateRow->addWidget(lblCertificate, 1);
     certificateRow->addWidget(cmdForgetCertificate, 0, Qt::AlignTop);
-    form->addRow(QStringLiteral("Certificate:"), certificateRow);
+    form->addRow(tr("Certificate:"), certificateRow);
 
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    cmdTest = new QPushButton(QStringLiteral("&Test Connection"), this);
+    cmdTest = new QPushButton(tr("&Test Connection"), this);
     cmdTest->setObjectName(QStringLiteral("cmdTest"));
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdCancel = new QPushButton(tr("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdTest);
@@ -123,10 +121,9 @@ void frmSyncSettings::Load() {
 }
 
 void frmSyncSettings::ShowCertificate() {
-    lblCertificate->setText(
-        trusted_.isEmpty()
-            ? QStringLiteral("the system's certificates")
-            : QStringLiteral("also trusted: SHA-256 %1").arg(Spaced(trusted_.toLatin1())));
+    lblCertificate->setText(trusted_.isEmpty()
+                                ? tr("the system's certificates")
+                                : tr("also trusted: SHA-256 %1").arg(Spaced(trusted_.toLatin1())));
     cmdForgetCertificate->setVisible(!trusted_.isEmpty());
 }
 
@@ -135,24 +132,23 @@ void frmSyncSettings::ShowPasswordPlace() {
         SyncSettings::ServerUrl(txtServer->text()).toString(QUrl::RemoveUserInfo);
     const bool saved = !txtUser->text().isEmpty() &&
                        sync::PasswordStore(app_.Settings.Path()).Find(server, txtUser->text());
-    txtPassword->setPlaceholderText(saved ? QStringLiteral("(saved; type to change it)")
-                                          : QString());
+    txtPassword->setPlaceholderText(saved ? tr("(saved; type to change it)") : QString());
     lblPasswordPlace->setText(
         sync::PasswordStore::SessionBusPresent()
-            ? QStringLiteral("The password is kept in the desktop's secret store.")
-            : QStringLiteral("No secret store runs: the password is kept in a file beside the "
-                             "settings that only you can read."));
+            ? tr("The password is kept in the desktop's secret store.")
+            : tr("No secret store runs: the password is kept in a file beside the "
+                 "settings that only you can read."));
 }
 
 bool frmSyncSettings::AskToTrust(AppFrame& app, const QString& host, const QStringList& reasons,
                                  const QByteArray& fingerprint) {
-    const Answer answer = app.Prompts.Ask(
-        QStringLiteral("This computer does not trust the certificate of %1 (%2).\n\n"
-                       "Its SHA-256 fingerprint is\n%3\n\n"
-                       "Trust this certificate for the sync of this book? Answer Yes only if "
-                       "that is the fingerprint of your own server's certificate.")
-            .arg(host, reasons.join(QStringLiteral("; ")), Spaced(fingerprint)),
-        QStringLiteral("Untrusted Certificate"), Buttons::YesNo, Icon::Exclamation);
+    const Answer answer =
+        app.Prompts.Ask(tr("This computer does not trust the certificate of %1 (%2).\n\n"
+                           "Its SHA-256 fingerprint is\n%3\n\n"
+                           "Trust this certificate for the sync of this book? Answer Yes only if "
+                           "that is the fingerprint of your own server's certificate.")
+                            .arg(host, reasons.join(QStringLiteral("; ")), Spaced(fingerprint)),
+                        tr("Untrusted Certificate"), Buttons::YesNo, Icon::Exclamation);
     return answer == Answer::Yes;
 }
 
@@ -177,19 +173,19 @@ void frmSyncSettings::cmdTest_Click() {
         sync::DavClient client(o);
         sync::CollectionInfo info;
         sync::HttpResult failure;
-        lblStatus->setText(QStringLiteral("Looking for the address book…"));
+        lblStatus->setText(tr("Looking for the address book…"));
         app_.BusyCursor();
         const bool found = client.Discover(app_.AppName, &info, &failure);
         app_.NormalCursor();
         if (found) {
-            lblStatus->setText(QStringLiteral("The address book \"%1\" was found at %2.")
-                                   .arg(info.displayName.isEmpty() ? QStringLiteral("(no name)")
-                                                                   : info.displayName,
-                                        info.url.toDisplayString(QUrl::RemoveUserInfo)));
+            lblStatus->setText(
+                tr("The address book \"%1\" was found at %2.")
+                    .arg(info.displayName.isEmpty() ? tr("(no name)") : info.displayName,
+                         info.url.toDisplayString(QUrl::RemoveUserInfo)));
             return;
         }
         lblStatus->setText(failure.error.isEmpty()
-                               ? sync::DavClient::Describe(failure, QStringLiteral("Not found"))
+                               ? sync::DavClient::Describe(failure, tr("Not found"))
                                : failure.error);
         if (failure.refusedCertificate.isNull() || attempt > 0 ||
             !AskToTrust(app_, url.host(), failure.certificateErrors,
@@ -213,20 +209,20 @@ void frmSyncSettings::cmdOK_Click() {
     s.trustedCertificate = trusted_;
     QString why;
     if (!s.server.isEmpty() && !sync::DavClient::Allowed(SyncSettings::ServerUrl(s.server), &why)) {
-        app_.Prompts.Ask(why, Title, Buttons::Ok, Icon::Exclamation);
+        app_.Prompts.Ask(why, windowTitle(), Buttons::Ok, Icon::Exclamation);
         txtServer->setFocus();
         return;
     }
     QString error;
     if (!s.Save(app_.Settings, app_.AppName, &error)) {
-        app_.Prompts.Ask(error, Title, Buttons::Ok, Icon::Exclamation);
+        app_.Prompts.Ask(error, windowTitle(), Buttons::Ok, Icon::Exclamation);
         return;
     }
     if (!txtPassword->text().isEmpty() && !s.user.isEmpty()) {
         sync::PasswordStore store(app_.Settings.Path());
         if (!store.Save(SyncSettings::ServerUrl(s.server).toString(QUrl::RemoveUserInfo), s.user,
                         txtPassword->text(), &error)) {
-            app_.Prompts.Ask(error, Title, Buttons::Ok, Icon::Exclamation);
+            app_.Prompts.Ask(error, windowTitle(), Buttons::Ok, Icon::Exclamation);
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "exchange/VCard.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -228,8 +229,8 @@ CardRead ReadCard(const QByteArray& card) {
     reader.Finish();
     if (sink.count != 1) {
         const QStringList skipped = sink.notes.SkippedLines();
-        read.why = sink.count > 1      ? QStringLiteral("more than one card")
-                   : skipped.isEmpty() ? QStringLiteral("not a card")
+        read.why = sink.count > 1 ? QCoreApplication::translate("CardMapping", "more than one card")
+                   : skipped.isEmpty() ? QCoreApplication::translate("CardMapping", "not a card")
                                        : skipped.join(QStringLiteral("; "));
         return read;
     }

@@ -55,7 +55,7 @@ bool TakeMultistatus(HttpResult result, Multistatus* answer, HttpResult* failure
         if (ParseMultistatus(result.body, answer, &why)) {
             return true;
         }
-        result.error = QStringLiteral("The answer of the server could not be read: %1").arg(why);
+        result.error = DavClient::tr("The answer of the server could not be read: %1").arg(why);
     }
     *failure = std::move(result);
     return false;
@@ -99,8 +99,8 @@ bool DavClient::IsLoopback(const QUrl& url) {
 
 bool DavClient::Allowed(const QUrl& url, QString* why) {
     if (!url.isValid() || url.host().isEmpty()) {
-        *why = QStringLiteral("\"%1\" is not a server address; it begins with https:// and "
-                              "names the server.")
+        *why = tr("\"%1\" is not a server address; it begins with https:// and "
+                  "names the server.")
                    .arg(url.toDisplayString());
         return false;
     }
@@ -111,13 +111,13 @@ bool DavClient::Allowed(const QUrl& url, QString* why) {
         if (IsLoopback(url)) {
             return true;
         }
-        *why = QStringLiteral("The address %1 uses plain http, which sends the password and the "
-                              "cards unprotected: only a server on this computer may use it. Use "
-                              "https:// for %2.")
+        *why = tr("The address %1 uses plain http, which sends the password and the "
+                  "cards unprotected: only a server on this computer may use it. Use "
+                  "https:// for %2.")
                    .arg(url.toDisplayString(QUrl::RemoveUserInfo), url.host());
         return false;
     }
-    *why = QStringLiteral("\"%1\" is not a server address; it begins with https://.")
+    *why = tr("\"%1\" is not a server address; it begins with https://.")
                .arg(url.toDisplayString(QUrl::RemoveUserInfo));
     return false;
 }
@@ -194,59 +194,56 @@ void DavClient::Finish(QNetworkReply* reply, HttpResult* result) {
     }
     const QString host = HostText(reply->url());
     if (state->tooLarge) {
-        result->error = QStringLiteral("The answer of the server at %1 is larger than %2 MB and "
-                                       "was not read.")
+        result->error = tr("The answer of the server at %1 is larger than %2 MB and "
+                           "was not read.")
                             .arg(host)
                             .arg(options_.maxAnswerBytes / (1024 * 1024));
     } else if (state->cancelledByUs) {
         result->cancelled = true;
-        result->error = QStringLiteral("Cancelled.");
+        result->error = tr("Cancelled.");
     } else if (!state->certificateErrors.isEmpty() && reply->error() != QNetworkReply::NoError &&
                result->status == 0) {
         result->refusedCertificate = state->refused;
         result->certificateErrors = state->certificateErrors;
-        result->error =
-            QStringLiteral("The certificate of the server at %1 is not trusted (%2). Its SHA-256 "
+        result->error = tr("The certificate of the server at %1 is not trusted (%2). Its SHA-256 "
                            "fingerprint is %3; trust it in the server settings only if that is "
                            "the fingerprint of your server.")
-                .arg(host, state->certificateErrors.join(QStringLiteral("; ")),
-                     QString::fromLatin1(Fingerprint(state->refused)));
+                            .arg(host, state->certificateErrors.join(QStringLiteral("; ")),
+                                 QString::fromLatin1(Fingerprint(state->refused)));
     } else if (result->status == 0) {
         switch (reply->error()) {
         case QNetworkReply::NoError:
-            result->error = QStringLiteral("The server at %1 gave no answer.").arg(host);
+            result->error = tr("The server at %1 gave no answer.").arg(host);
             break;
         case QNetworkReply::ConnectionRefusedError:
-            result->error = QStringLiteral("The server at %1 refused the connection: is it "
-                                           "running, and is the address right?")
+            result->error = tr("The server at %1 refused the connection: is it "
+                               "running, and is the address right?")
                                 .arg(host);
             break;
         case QNetworkReply::HostNotFoundError:
-            result->error = QStringLiteral("The server %1 was not found: is the address right "
-                                           "and the computer online?")
+            result->error = tr("The server %1 was not found: is the address right "
+                               "and the computer online?")
                                 .arg(reply->url().host());
             break;
         case QNetworkReply::TimeoutError:
         case QNetworkReply::OperationCanceledError:
             result->timedOut = true;
-            result->error = QStringLiteral("The server at %1 did not answer within %2 seconds.")
+            result->error = tr("The server at %1 did not answer within %2 seconds.")
                                 .arg(host)
                                 .arg(options_.timeoutMs / 1000.0);
             break;
         case QNetworkReply::RemoteHostClosedError:
             result->error =
-                QStringLiteral("The server at %1 closed the connection without an answer.")
-                    .arg(host);
+                tr("The server at %1 closed the connection without an answer.").arg(host);
             break;
         case QNetworkReply::ProtocolFailure:
         case QNetworkReply::ProtocolUnknownError:
             result->error =
-                QStringLiteral("The answer of the server at %1 could not be read as HTTP.")
-                    .arg(host);
+                tr("The answer of the server at %1 could not be read as HTTP.").arg(host);
             break;
         default:
-            result->error = QStringLiteral("The server at %1 could not be reached: %2")
-                                .arg(host, reply->errorString());
+            result->error =
+                tr("The server at %1 could not be reached: %2").arg(host, reply->errorString());
             break;
         }
     }
@@ -263,7 +260,7 @@ HttpResult DavClient::Request(const QByteArray& verb, const QUrl& url, const QBy
     }
     if (cancelled_) {
         result.cancelled = true;
-        result.error = QStringLiteral("Cancelled.");
+        result.error = tr("Cancelled.");
         return result;
     }
     QNetworkReply* reply = Send(verb, url, body, headers);
@@ -284,7 +281,7 @@ void DavClient::Start(const QByteArray& verb, const QUrl& url, const QByteArray&
         refused.error = why;
     } else if (cancelled_) {
         refused.cancelled = true;
-        refused.error = QStringLiteral("Cancelled.");
+        refused.error = tr("Cancelled.");
     }
     if (!refused.error.isEmpty()) {
         done(std::move(refused));
@@ -360,32 +357,31 @@ bool DavClient::Inside(const QUrl& collection, const QString& href) {
 
 QString DavClient::Describe(const HttpResult& result, const QString& what) {
     if (!result.error.isEmpty()) {
-        return what + QStringLiteral(": ") + result.error;
+        return tr("%1: %2").arg(what, result.error);
     }
     QString reason;
     switch (result.status) {
     case 401:
-        reason = QStringLiteral("the server refused the user name or password (401)");
+        reason = tr("the server refused the user name or password (401)");
         break;
     case 403:
-        reason = QStringLiteral("the server does not allow it (403)");
+        reason = tr("the server does not allow it (403)");
         break;
     case 404:
-        reason = QStringLiteral("the server has no such address (404)");
+        reason = tr("the server has no such address (404)");
         break;
     case 412:
-        reason = QStringLiteral("the card changed on the server meanwhile (412)");
+        reason = tr("the card changed on the server meanwhile (412)");
         break;
     case 507:
-        reason = QStringLiteral("the server has no space left (507)");
+        reason = tr("the server has no space left (507)");
         break;
     default:
-        reason = result.status >= 500
-                     ? QStringLiteral("the server reported an error (%1)").arg(result.status)
-                     : QStringLiteral("the server answered %1").arg(result.status);
+        reason = result.status >= 500 ? tr("the server reported an error (%1)").arg(result.status)
+                                      : tr("the server answered %1").arg(result.status);
         break;
     }
-    return what + QStringLiteral(": ") + reason + QLatin1Char('.');
+    return tr("%1: %2.").arg(what, reason);
 }
 
 HttpResult DavClient::RequestFollowing(const QByteArray& verb, const QUrl& url,
@@ -411,10 +407,10 @@ HttpResult DavClient::RequestFollowing(const QByteArray& verb, const QUrl& url,
         if ((current.scheme() == QLatin1String("https") &&
              next.scheme() != QLatin1String("https")) ||
             !Allowed(next, &why)) {
-            result.error = QStringLiteral("The server sent the request on to %1, which is not "
-                                          "followed: %2")
+            result.error = tr("The server sent the request on to %1, which is not "
+                              "followed: %2")
                                .arg(next.toDisplayString(QUrl::RemoveUserInfo),
-                                    why.isEmpty() ? QStringLiteral("it is not https") : why);
+                                    why.isEmpty() ? tr("it is not https") : why);
             if (finalUrl) {
                 *finalUrl = current;
             }
@@ -469,8 +465,8 @@ bool DavClient::Describe(const QUrl& collection, CollectionInfo* info, HttpResul
         return true;
     }
     failure->status = 207;
-    failure->error = QStringLiteral("The server did not describe %1.")
-                         .arg(collection.toDisplayString(QUrl::RemoveUserInfo));
+    failure->error =
+        tr("The server did not describe %1.").arg(collection.toDisplayString(QUrl::RemoveUserInfo));
     return false;
 }
 
@@ -569,7 +565,7 @@ bool DavClient::Discover(const QString& displayName, CollectionInfo* info, HttpR
         *failure =
             firstFailure.status != 0 || !firstFailure.error.isEmpty() ? firstFailure : HttpResult();
         if (failure->error.isEmpty()) {
-            failure->error = QStringLiteral("No CardDAV address book was found at %1.")
+            failure->error = tr("No CardDAV address book was found at %1.")
                                  .arg(start.toDisplayString(QUrl::RemoveUserInfo));
         }
         return false;
@@ -599,8 +595,8 @@ bool DavClient::Discover(const QString& displayName, CollectionInfo* info, HttpR
         chosen = UrlOf(home, candidates.front().first);
     }
     if (!chosen.isValid() && !MakeAddressBook(home, displayName, &chosen, failure)) {
-        failure->error = Describe(*failure, QStringLiteral("No address book was found in %1, and "
-                                                           "none could be made")
+        failure->error = Describe(*failure, tr("No address book was found in %1, and "
+                                               "none could be made")
                                                 .arg(home.toDisplayString(QUrl::RemoveUserInfo)));
         return false;
     }
@@ -652,7 +648,7 @@ bool DavClient::SyncCollection(const QUrl& collection, const QString& token, Syn
         return false;
     }
     if (ms.syncToken.isEmpty()) {
-        result.error = QStringLiteral("The server's sync report has no sync-token.");
+        result.error = tr("The server's sync report has no sync-token.");
         *failure = std::move(result);
         return false;
     }
@@ -716,8 +712,8 @@ bool DavClient::Multiget(const QUrl& collection, const QStringList& hrefs,
         }
     }
     if (answered.size() != asked.size()) {
-        result.error = QStringLiteral("The server left %1 of the %2 cards asked for out of its "
-                                      "answer.")
+        result.error = tr("The server left %1 of the %2 cards asked for out of its "
+                          "answer.")
                            .arg(asked.size() - answered.size())
                            .arg(asked.size());
         *failure = std::move(result);

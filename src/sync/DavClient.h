@@ -72,6 +72,8 @@ struct SyncReport {
 // A WebDAV and CardDAV client of one server. Every call waits for its answer while the event
 // loop runs; Start and WaitForAll keep several requests in flight at once.
 class DavClient : public QObject {
+    Q_OBJECT
+
 public:
     struct Options {
         QUrl server;  // the URL the user gave

@@ -1,5 +1,6 @@
 #include "sync/DavXml.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace zuk::sync {
@@ -124,8 +125,10 @@ bool ParseMultistatus(const QByteArray& body, Multistatus* out, QString* error) 
     *out = Multistatus();
     QXmlStreamReader xml(body);
     if (!xml.readNextStartElement() || !Is(xml, DavNs, "multistatus")) {
-        *error = xml.hasError() ? xml.errorString()
-                                : QStringLiteral("the answer is not a WebDAV multistatus");
+        *error =
+            xml.hasError()
+                ? xml.errorString()
+                : QCoreApplication::translate("DavXml", "the answer is not a WebDAV multistatus");
         return false;
     }
     while (xml.readNextStartElement()) {
@@ -138,7 +141,9 @@ bool ParseMultistatus(const QByteArray& body, Multistatus* out, QString* error) 
         }
     }
     if (xml.hasError()) {
-        *error = QStringLiteral("%1 (line %2)").arg(xml.errorString()).arg(xml.lineNumber());
+        *error = QCoreApplication::translate("DavXml", "%1 (line %2)")
+                     .arg(xml.errorString())
+                     .arg(xml.lineNumber());
         return false;
     }
     return true;

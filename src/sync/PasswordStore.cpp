@@ -3,6 +3,8 @@
 
 #include "sync/PasswordStore.h"
 
+#include "data/WriteFailure.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,6 @@
 #include <QStringList>
 #include <QUrl>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,9 +96,8 @@ bool PasswordStore::Save(const QString& server, const QString& user, const QStri
     const QString key = FileKey(server, user);
     if (SessionBusPresent()) {
         GError* gerror = nullptr;
-        const QByteArray label = QStringLiteral("Quorvane Address Manager sync: %1 at %2")
-                                     .arg(user, ServerKey(server))
-                                     .toUtf8();
+        const QByteArray label =
+            tr("Quorvane Address Manager sync: %1 at %2").arg(user, ServerKey(server)).toUtf8();
         const gboolean stored = secret_password_store_sync(
             Schema(), SECRET_COLLECTION_DEFAULT, label.constData(), password.toUtf8().constData(),
             nullptr, &gerror, "server", ServerKey(server).toUtf8().constData(), "user",
@@ -184,7 +184,7 @@ bool PasswordStore::SaveToFile(const QString& key, const std::optional<QString>&
     }
     const QString dir = QFileInfo(file_).absolutePath();
     if (!QDir().mkpath(dir)) {
-        *error = QStringLiteral("The folder %1 could not be made.").arg(dir);
+        *error = tr("The folder %1 could not be made.").arg(dir);
         return false;
     }
     const QByteArray target = QFile::encodeName(file_);
@@ -193,8 +193,7 @@ bool PasswordStore::SaveToFile(const QString& key, const std::optional<QString>&
     const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0) {
-        *error = QStringLiteral("The password file %1 could not be written: %2")
-                     .arg(file_, QString::fromLocal8Bit(std::strerror(errno)));
+        *error = WriteFailureText(errno, file_);
         return false;
     }
     const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
@@ -203,11 +202,7 @@ bool PasswordStore::SaveToFile(const QString& key, const std::optional<QString>&
     if (!written || ::rename(temp.constData(), target.constData()) != 0) {
         const int why = written ? errno : savedErrno;
         ::unlink(temp.constData());
-        *error = why == ENOSPC ? QStringLiteral("The disk is full: the password file %1 could "
-                                                "not be written.")
-                                     .arg(file_)
-                               : QStringLiteral("The password file %1 could not be written: %2")
-                                     .arg(file_, QString::fromLocal8Bit(std::strerror(why)));
+        *error = WriteFailureText(why, file_);
         return false;
     }
     return true;

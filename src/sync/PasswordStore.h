@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <optional>
 
@@ -8,6 +9,8 @@ namespace zuk::sync {
 // The sync password of a server and user: in the desktop's secret store where one runs,
 // otherwise in an owner-only file beside the settings file. Never in the settings file itself.
 class PasswordStore {
+    Q_DECLARE_TR_FUNCTIONS(PasswordStore)
+
 public:
     enum class Place { SecretService, File };
 

@@ -6,6 +6,7 @@
 #include "sync/SyncRecords.h"
 #include "sync/SyncState.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QLocale>
@@ -34,10 +35,6 @@ QString UidOfHref(const QString& href) {
     return QUuid::createUuidV5(space, href).toString(QUuid::WithoutBraces);
 }
 
-QString Plural(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(QLocale().toString(n), QLatin1String(n == 1 ? one : many));
-}
-
 // One record of the book as this run knows it.
 struct Local {
     BookEntry entry;
@@ -62,31 +59,33 @@ QString SyncSummary::Text() const {
     if (!error.isEmpty()) {
         lines << error;
     } else if (cancelled) {
-        lines << QStringLiteral("The sync was cancelled; what was done up to there is kept, and "
-                                "the next sync goes on from there.");
+        lines << tr("The sync was cancelled; what was done up to there is kept, and "
+                    "the next sync goes on from there.");
     } else {
-        lines << QStringLiteral("The book is synchronized with %1.").arg(collection);
+        lines << tr("The book is synchronized with %1.").arg(collection);
     }
-    lines << QStringLiteral("Uploaded: %1").arg(QLocale().toString(uploaded))
-          << QStringLiteral("Downloaded: %1").arg(QLocale().toString(downloaded))
-          << QStringLiteral("Updated: %1").arg(QLocale().toString(updated))
-          << QStringLiteral("Deleted: %1 (%2 here, %3 on the server)")
+    lines << tr("Uploaded: %1").arg(QLocale().toString(uploaded))
+          << tr("Downloaded: %1").arg(QLocale().toString(downloaded))
+          << tr("Updated: %1").arg(QLocale().toString(updated))
+          << tr("Deleted: %1 (%2 here, %3 on the server)")
                  .arg(QLocale().toString(deletedHere + deletedThere),
                       QLocale().toString(deletedHere), QLocale().toString(deletedThere))
-          << QStringLiteral("Conflicts: %1").arg(QLocale().toString(conflicts.size()));
+          << tr("Conflicts: %1").arg(QLocale().toString(conflicts.size()));
     if (!conflicts.isEmpty()) {
         lines << QString()
-              << QStringLiteral("Changed here and on the server: %1. Both versions are kept: the "
-                                "server's in the record, this book's in a copy beside it, marked "
-                                "in its memo.")
+              << tr("Changed here and on the server: %1. Both versions are kept: the "
+                    "server's in the record, this book's in a copy beside it, marked "
+                    "in its memo.")
                      .arg(conflicts.join(QStringLiteral(", ")));
     }
     if (shortened > 0) {
         lines << QString()
-              << QStringLiteral("%1 longer than the book's entry limits: the book holds "
-                                "them shortened, the server keeps them whole.")
-                     .arg(Plural(shortened, "record from the server has values",
-                                 "records from the server have values"));
+              << (shortened == 1
+                      ? tr("%1 record from the server has values longer than the book's entry "
+                           "limits: the book holds them shortened, the server keeps them whole.")
+                      : tr("%1 records from the server have values longer than the book's entry "
+                           "limits: the book holds them shortened, the server keeps them whole."))
+                     .arg(QLocale().toString(shortened));
     }
     if (!notes.isEmpty()) {
         lines << QString() << notes;
@@ -97,6 +96,8 @@ QString SyncSummary::Text() const {
 namespace {
 
 class SyncRun {
+    Q_DECLARE_TR_FUNCTIONS(Sync)
+
 public:
     SyncRun(Database& db, const SyncOptions& options, Progress* progress, SyncSummary* summary)
         : db_(db), options_(options), progress_(progress ? progress : &quiet_), summary_(*summary),
@@ -141,7 +142,7 @@ private:
         return false;
     }
     bool Fail(const Error& error) {
-        return Fail(QStringLiteral("The book could not be written: %1").arg(error.Description));
+        return Fail(tr("The book could not be written: %1").arg(error.Description));
     }
     bool Network(const HttpResult& result, const QString& what) {
         if (result.cancelled || progress_->IsCancelled()) {
@@ -282,12 +283,12 @@ bool SyncRun::Connect() {
             known = info_.isAddressBook;
         } else if (failure.status == 0 || failure.status == 401 || failure.status >= 500 ||
                    failure.cancelled) {
-            return Network(failure, QStringLiteral("The server's address book could not be read"));
+            return Network(failure, tr("The server's address book could not be read"));
         }
         // else gone or moved: looked for again from the server's URL
     }
     if (!known && !client_.Discover(options_.bookName, &info_, &failure)) {
-        return Network(failure, QStringLiteral("No address book was found on the server"));
+        return Network(failure, tr("No address book was found on the server"));
     }
     collection_ = info_.url;
     summary_.collection = collection_.toDisplayString(QUrl::RemoveUserInfo);
@@ -321,7 +322,7 @@ bool SyncRun::Connect() {
 }
 
 bool SyncRun::Run() {
-    progress_->Begin(QStringLiteral("Synchronizing with %1").arg(options_.server.host()), 0);
+    progress_->Begin(tr("Synchronizing with %1").arg(options_.server.host()), 0);
     Error e;
     if (!state_.Load(&e)) {
         Fail(e);
@@ -371,8 +372,8 @@ bool SyncRun::Pull(bool first, bool fullListing) {
                         listed = true; // some servers fail on a token they no longer know
                         break;
                     }
-                    return Network(failure, QStringLiteral("The server's changes could not be "
-                                                           "read"));
+                    return Network(failure, tr("The server's changes could not be "
+                                               "read"));
                 }
                 if (report.tokenRefused) {
                     listed = true;
@@ -416,7 +417,7 @@ bool SyncRun::Pull(bool first, bool fullListing) {
         std::vector<RemoteItem> all;
         HttpResult failure;
         if (!client_.List(collection_, &all, &failure)) {
-            return Network(failure, QStringLiteral("The server's cards could not be listed"));
+            return Network(failure, tr("The server's cards could not be listed"));
         }
         QSet<QString> present;
         for (RemoteItem& item : all) {
@@ -476,7 +477,7 @@ bool SyncRun::Fetch(const QStringList& hrefs) {
     if (hrefs.isEmpty()) {
         return true;
     }
-    Phase(QStringLiteral("Reading the server's changes"), hrefs.size());
+    Phase(tr("Reading the server's changes"), hrefs.size());
     bool multiget = true;
     for (qsizetype start = 0; start < hrefs.size(); start += options_.batch) {
         if (Stopped()) {
@@ -491,7 +492,7 @@ bool SyncRun::Fetch(const QStringList& hrefs) {
                                             failure.status == 405 || failure.status == 501)) {
                 multiget = false; // a server without multiget: one card at a time
             } else {
-                return Network(failure, QStringLiteral("The server's cards could not be read"));
+                return Network(failure, tr("The server's cards could not be read"));
             }
         }
         if (!multiget) {
@@ -504,7 +505,7 @@ bool SyncRun::Fetch(const QStringList& hrefs) {
                 } else if (got.Ok()) {
                     cards.push_back({href, got.etag, got.body});
                 } else {
-                    return Network(got, QStringLiteral("A card could not be read"));
+                    return Network(got, tr("A card could not be read"));
                 }
             }
         }
@@ -539,8 +540,8 @@ bool SyncRun::Resolve(const QString& href, const QByteArray& etag, const QByteAr
     if (!read.ok) {
         // kept as it is on the server; noted once
         if (!item || item->kind != PendingKind) {
-            summary_.notes << QStringLiteral("The card %1 is not one the book can hold (%2); it "
-                                             "stays on the server.")
+            summary_.notes << tr("The card %1 is not one the book can hold (%2); it "
+                                 "stays on the server.")
                                   .arg(href, read.why);
         }
         SyncItem pending{href, UidOfHref(href), PendingKind, etag, {}, false};
@@ -605,15 +606,22 @@ bool SyncRun::Resolve(const QString& href, const QByteArray& etag, const QByteAr
             if (!full) {
                 return Fail(e);
             }
-            summary_.notes << QStringLiteral("No free ID is left for %1 \"%2\": the card stays on "
-                                             "the server until there is room.")
-                                  .arg(KindName(remote.kind).toLower(), remote.Name());
+            const QString name = remote.Name();
+            summary_.notes << (remote.kind == Kind::Person
+                                   ? tr("No free ID is left for person \"%1\": the card stays on "
+                                        "the server until there is room.")
+                               : remote.kind == Kind::Business
+                                   ? tr("No free ID is left for business \"%1\": the card stays "
+                                        "on the server until there is room.")
+                                   : tr("No free ID is left for dependent \"%1\": the card stays "
+                                        "on the server until there is room."))
+                                  .arg(name);
             SyncItem pending{href, uid, PendingKind, etag, remoteHash, false};
             return state_.Put(pending, &data, &e) || Fail(e);
         }
         if (item) {
-            summary_.notes << QStringLiteral("\"%1\" was deleted here and changed on the server: "
-                                             "it is back.")
+            summary_.notes << tr("\"%1\" was deleted here and changed on the server: "
+                                 "it is back.")
                                   .arg(remote.Name());
         }
         ++summary_.downloaded;
@@ -645,8 +653,8 @@ bool SyncRun::Resolve(const QString& href, const QByteArray& etag, const QByteAr
     copy.id = 0;
     copy.SetUid(NewUid());
     const QString mark =
-        QStringLiteral("[Sync conflict %1] Local copy: this record was changed here and on the "
-                       "server; the server's version is the other record of this name.")
+        tr("[Sync conflict %1] Local copy: this record was changed here and on the "
+           "server; the server's version is the other record of this name.")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
     copy.Memo() = copy.Memo().isEmpty() ? mark : mark + QStringLiteral("\r\n") + copy.Memo();
     bool full = false;
@@ -654,9 +662,9 @@ bool SyncRun::Resolve(const QString& href, const QByteArray& etag, const QByteAr
         if (!full) {
             return Fail(e);
         }
-        summary_.notes << QStringLiteral("\"%1\" was changed here and on the server, and no free "
-                                         "ID is left for a copy: it stays as it is here until "
-                                         "there is room.")
+        summary_.notes << tr("\"%1\" was changed here and on the server, and no free "
+                             "ID is left for a copy: it stays as it is here until "
+                             "there is room.")
                               .arg(mine.Name());
         local->held = true;
         return true;
@@ -708,8 +716,8 @@ bool SyncRun::Removed(const QString& href) {
         if (!ReadLocal(*local, &mine)) {
             return false;
         }
-        summary_.notes << QStringLiteral("\"%1\" was deleted on the server and changed here: it "
-                                         "goes back to the server.")
+        summary_.notes << tr("\"%1\" was deleted on the server and changed here: it "
+                             "goes back to the server.")
                               .arg(mine.Name());
         return state_.Drop(href, &e) || Fail(e);
     }
@@ -814,12 +822,12 @@ void SyncRun::Uploaded(const QString& href, size_t index, const QByteArray& hash
     }
     if (result.error.isEmpty() && result.status >= 400 && result.status < 500 &&
         result.status != 401) {
-        summary_.notes << DavClient::Describe(result, QStringLiteral("A card could not be sent "
-                                                                     "(%1)")
+        summary_.notes << DavClient::Describe(result, tr("A card could not be sent "
+                                                         "(%1)")
                                                           .arg(href));
         return;
     }
-    Network(result, QStringLiteral("The book's changes could not be sent"));
+    Network(result, tr("The book's changes could not be sent"));
 }
 
 void SyncRun::Deleted(const QString& href, const HttpResult& result) {
@@ -841,7 +849,7 @@ void SyncRun::Deleted(const QString& href, const HttpResult& result) {
         refetch_ << href; // changed there since: it comes back
         return;
     }
-    Network(result, QStringLiteral("A deletion could not be sent"));
+    Network(result, tr("A deletion could not be sent"));
 }
 
 // The book's changes since the last sync go to the server: new cards where none is, changed
@@ -901,7 +909,7 @@ bool SyncRun::Push() {
     if (sends.empty() && deletions.isEmpty()) {
         return true;
     }
-    Phase(QStringLiteral("Sending the book's changes"), qint64(sends.size() + deletions.size()));
+    Phase(tr("Sending the book's changes"), qint64(sends.size() + deletions.size()));
     for (const Send& send : sends) {
         if (Stopped()) {
             break;

@@ -3,6 +3,7 @@
 #include "sync/DavClient.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -42,6 +43,8 @@ struct SyncSummary {
 
     // The summary for the user: the counts, the conflicts, the notes.
     QString Text() const;
+
+    Q_DECLARE_TR_FUNCTIONS(Sync)
 };
 
 // One two-way sync of the open book with its address book on the server. The caller holds

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <algorithm>
 #include <limits>
@@ -394,7 +395,14 @@ bool SyncRecords::Read(Kind kind, qint64 id, BookRecord* record, Error* error) {
             failure.IsSet()
                 ? failure
                 : Error(ErrorNumber::NoCurrentRecord,
-                        QStringLiteral("%1 %2 is not in the book.").arg(KindName(kind)).arg(id));
+                        (kind == Kind::Person ? QCoreApplication::translate(
+                                                    "SyncRecords", "Person %1 is not in the book.")
+                         : kind == Kind::Business
+                             ? QCoreApplication::translate("SyncRecords",
+                                                           "Business %1 is not in the book.")
+                             : QCoreApplication::translate("SyncRecords",
+                                                           "Dependent %1 is not in the book."))
+                            .arg(id));
         return false;
     }
     return true;
