@@ -30,6 +30,7 @@ public:
     bool tooLarge = false;
     bool cancelledByUs = false;
     bool answeredChallenge = false;
+    int timeoutMs = 0;
     QSslCertificate refused;
     QStringList certificateErrors;
 };
@@ -134,9 +135,10 @@ bool DavClient::SameOrigin(const QUrl& url) const {
 }
 
 QNetworkReply* DavClient::Send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                               const Headers& headers) {
+                               const Headers& headers, int timeoutMs) {
     QNetworkRequest request(url);
-    request.setTransferTimeout(options_.timeoutMs);
+    const int timeout = timeoutMs > 0 ? timeoutMs : options_.timeoutMs;
+    request.setTransferTimeout(timeout);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("User-Agent", UserAgent);
@@ -150,6 +152,7 @@ QNetworkReply* DavClient::Send(const QByteArray& verb, const QUrl& url, const QB
     }
     QNetworkReply* reply = manager_->sendCustomRequest(request, verb, body);
     auto* state = new ReplyState(reply);
+    state->timeoutMs = timeout;
     connect(reply, &QNetworkReply::readyRead, state, [this, reply, state] {
         if (state->tooLarge) {
             return;
@@ -230,7 +233,7 @@ void DavClient::Finish(QNetworkReply* reply, HttpResult* result) {
             result->timedOut = true;
             result->error = tr("The server at %1 did not answer within %2 seconds.")
                                 .arg(host)
-                                .arg(options_.timeoutMs / 1000.0);
+                                .arg(state->timeoutMs / 1000.0);
             break;
         case QNetworkReply::RemoteHostClosedError:
             result->error =
@@ -251,7 +254,7 @@ void DavClient::Finish(QNetworkReply* reply, HttpResult* result) {
 }
 
 HttpResult DavClient::Request(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                              const Headers& headers) {
+                              const Headers& headers, int timeoutMs) {
     HttpResult result;
     QString why;
     if (!Allowed(url, &why)) {
@@ -263,7 +266,7 @@ HttpResult DavClient::Request(const QByteArray& verb, const QUrl& url, const QBy
         result.error = tr("Cancelled.");
         return result;
     }
-    QNetworkReply* reply = Send(verb, url, body, headers);
+    QNetworkReply* reply = Send(verb, url, body, headers, timeoutMs);
     bool finished = reply->isFinished();
     const QMetaObject::Connection c =
         connect(reply, &QNetworkReply::finished, this, [&finished] { finished = true; });
@@ -289,7 +292,7 @@ void DavClient::Start(const QByteArray& verb, const QUrl& url, const QByteArray&
     }
     const size_t most = size_t(std::max(1, options_.maxInFlight));
     WaitUntil([this, most] { return inFlight_.size() < most; });
-    QNetworkReply* reply = Send(verb, url, body, headers);
+    QNetworkReply* reply = Send(verb, url, body, headers, 0);
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {
         HttpResult result;
         Finish(reply, &result);
@@ -386,10 +389,10 @@ QString DavClient::Describe(const HttpResult& result, const QString& what) {
 
 HttpResult DavClient::RequestFollowing(const QByteArray& verb, const QUrl& url,
                                        const QByteArray& body, const Headers& headers,
-                                       QUrl* finalUrl) {
+                                       QUrl* finalUrl, int timeoutMs) {
     QUrl current = url;
     for (int hop = 0;; ++hop) {
-        HttpResult result = Request(verb, current, body, headers);
+        HttpResult result = Request(verb, current, body, headers, timeoutMs);
         const bool redirect =
             result.error.isEmpty() &&
             (result.status == 301 || result.status == 302 || result.status == 303 ||
@@ -421,7 +424,7 @@ HttpResult DavClient::RequestFollowing(const QByteArray& verb, const QUrl& url,
 }
 
 bool DavClient::Propfind(const QUrl& url, int depth, const QByteArray& props, Multistatus* answer,
-                         HttpResult* failure, QUrl* finalUrl) {
+                         HttpResult* failure, QUrl* finalUrl, int timeoutMs) {
     const QByteArray body = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                               "<D:propfind xmlns:D=\"DAV:\" xmlns:C=\"") +
                             CardDavNs + QByteArrayLiteral("\" xmlns:CS=\"") + CalServerNs +
@@ -429,7 +432,7 @@ bool DavClient::Propfind(const QUrl& url, int depth, const QByteArray& props, Mu
                             QByteArrayLiteral("</D:prop></D:propfind>");
     HttpResult result = RequestFollowing(
         "PROPFIND", url, body, {{"Depth", QByteArray::number(depth)}, {"Content-Type", XmlType}},
-        finalUrl);
+        finalUrl, timeoutMs);
     return TakeMultistatus(std::move(result), answer, failure);
 }
 
@@ -605,7 +608,8 @@ bool DavClient::Discover(const QString& displayName, CollectionInfo* info, HttpR
 
 bool DavClient::List(const QUrl& collection, std::vector<RemoteItem>* items, HttpResult* failure) {
     Multistatus ms;
-    if (!Propfind(collection, 1, "<D:resourcetype/><D:getetag/>", &ms, failure)) {
+    if (!Propfind(collection, 1, "<D:resourcetype/><D:getetag/>", &ms, failure, nullptr,
+                  options_.collectionTimeoutMs)) {
         return false;
     }
     items->clear();
@@ -636,7 +640,8 @@ bool DavClient::SyncCollection(const QUrl& collection, const QString& token, Syn
         QByteArrayLiteral("</D:sync-token><D:sync-level>1</D:sync-level>"
                           "<D:prop><D:getetag/></D:prop></D:sync-collection>");
     HttpResult result =
-        Request("REPORT", collection, body, {{"Depth", "0"}, {"Content-Type", XmlType}});
+        Request("REPORT", collection, body, {{"Depth", "0"}, {"Content-Type", XmlType}},
+                options_.collectionTimeoutMs);
     if (result.error.isEmpty() && !token.isEmpty() &&
         (ErrorConditions(result.body).contains(QStringLiteral("DAV: valid-sync-token")) ||
          result.status == 403 || result.status == 409 || result.status == 410)) {

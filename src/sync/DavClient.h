@@ -82,7 +82,11 @@ public:
         // The SHA-256 of a certificate the user chose to trust although the system does not,
         // as hexadecimal.
         QByteArray trustedCertificate;
-        int timeoutMs = 120000;                    // without any data moving
+        int timeoutMs = 120000; // without any data moving
+        // The same for an answer that names every card of the address book (its listing, its
+        // sync report), which a server may work out for minutes on a large address book before
+        // it sends a byte.
+        int collectionTimeoutMs = 15 * 60 * 1000;
         qint64 maxAnswerBytes = 256 * 1024 * 1024; // a larger answer is cut off as an error
         int maxInFlight = 4;
         // Called about ten times a second while an answer is awaited (the window's events
@@ -99,8 +103,9 @@ public:
     // The SHA-256 of the certificate, as the trust setting holds it.
     static QByteArray Fingerprint(const QSslCertificate& certificate);
 
+    // timeoutMs: 0 for Options::timeoutMs
     HttpResult Request(const QByteArray& verb, const QUrl& url, const QByteArray& body = {},
-                       const Headers& headers = {});
+                       const Headers& headers = {}, int timeoutMs = 0);
     // Sends without waiting; done runs when the answer is in. At most maxInFlight at once:
     // beyond that, Start waits for one to end first.
     void Start(const QByteArray& verb, const QUrl& url, const QByteArray& body,
@@ -139,16 +144,16 @@ public:
 private:
     struct Pending;
     QNetworkReply* Send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                        const Headers& headers);
+                        const Headers& headers, int timeoutMs);
     void Finish(QNetworkReply* reply, HttpResult* result);
     bool SameOrigin(const QUrl& url) const;
     // Runs the event loop until done() holds, ticking meanwhile.
     void WaitUntil(const std::function<bool()>& done);
     // Follows redirects (the same method again), within the allowed URLs.
     HttpResult RequestFollowing(const QByteArray& verb, const QUrl& url, const QByteArray& body,
-                                const Headers& headers, QUrl* finalUrl);
+                                const Headers& headers, QUrl* finalUrl, int timeoutMs = 0);
     bool Propfind(const QUrl& url, int depth, const QByteArray& props, Multistatus* answer,
-                  HttpResult* failure, QUrl* finalUrl = nullptr);
+                  HttpResult* failure, QUrl* finalUrl = nullptr, int timeoutMs = 0);
     bool MakeAddressBook(const QUrl& home, const QString& displayName, QUrl* made,
                          HttpResult* failure);
 

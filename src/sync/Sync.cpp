@@ -113,6 +113,7 @@ private:
         o.password = options_.password;
         o.trustedCertificate = options_.trustedCertificate;
         o.timeoutMs = options_.timeoutMs;
+        o.collectionTimeoutMs = options_.collectionTimeoutMs;
         o.tick = [this] { Tick(); };
         return o;
     }

@@ -22,7 +22,8 @@ struct SyncOptions {
     QByteArray trustedCertificate; // SHA-256 in hexadecimal, or empty
     QString bookName;              // the name of an address book made on the server
     int timeoutMs = 120000;
-    int batch = 250; // cards asked for in one request
+    int collectionTimeoutMs = 15 * 60 * 1000; // for an answer that names every card
+    int batch = 250;                          // cards asked for in one request
 };
 
 // What a sync did.

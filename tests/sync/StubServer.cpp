@@ -7,6 +7,7 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 
 QByteArray StubServer::Request::Header(const QByteArray& name) const {
     for (const auto& [n, v] : headers) {
@@ -112,7 +113,10 @@ void StubServer::Serve(QTcpSocket* socket) {
             buffer->remove(0, end + 4 + length);
             requests.push_back(request);
             const std::optional<QByteArray> answer = handler_(request);
-            if (answer) {
+            if (answer && answerDelayMs > 0) {
+                QTimer::singleShot(answerDelayMs, socket,
+                                   [socket, bytes = *answer] { socket->write(bytes); });
+            } else if (answer) {
                 socket->write(*answer);
             }
         }

@@ -34,6 +34,8 @@ public:
     QSslCertificate Certificate() const { return certificate_; }
 
     std::vector<Request> requests;
+    // How long each answer waits before it is sent (a server working it out).
+    int answerDelayMs = 0;
 
     // A whole HTTP/1.1 answer.
     static QByteArray Answer(int status, const QByteArray& body = {},

@@ -24,6 +24,7 @@ DavClient::Options OptionsFor(const QUrl& url, int timeoutMs = 5000) {
     o.user = QStringLiteral("ann");
     o.password = QStringLiteral("pw");
     o.timeoutMs = timeoutMs;
+    o.collectionTimeoutMs = timeoutMs;
     return o;
 }
 
@@ -118,6 +119,59 @@ private slots:
         QVERIFY(r.timedOut);
         QVERIFY(r.error.contains(QLatin1String("did not answer")));
         QVERIFY(clock.elapsed() < 10000);
+    }
+
+    // A server that works out an answer naming every card for longer than the ordinary
+    // timeout: those answers get the longer one, every other request still ends at the short.
+    void collectionAnswersWaitLonger_data() {
+        QTest::addColumn<int>("collectionTimeoutMs");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("longer wait") << 20000 << true;
+        QTest::newRow("longer wait, also passed") << 900 << false;
+    }
+    void collectionAnswersWaitLonger() {
+        QFETCH(int, collectionTimeoutMs);
+        QFETCH(bool, answered);
+        StubServer stub;
+        QVERIFY(stub.Listen());
+        stub.answerDelayMs = 2500;
+        // one card, in the listing and in the sync report
+        const QByteArray card = "<d:response><d:href>/book/a.vcf</d:href><d:propstat><d:prop>"
+                                "<d:getetag>\"1\"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK"
+                                "</d:status></d:propstat></d:response>";
+        stub.SetHandler([card](const StubServer::Request& r) -> std::optional<QByteArray> {
+            if (r.method == "GET" || (r.method == "PROPFIND" && r.Header("Depth") == "0")) {
+                return StubServer::Answer(207, PropfindBook);
+            }
+            return StubServer::Answer(
+                207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\">" + card +
+                         (r.method == "REPORT" ? "<d:sync-token>tok-2</d:sync-token>" : "") +
+                         "</d:multistatus>");
+        });
+        const QUrl book = stub.Url().resolved(QUrl(QStringLiteral("/book/")));
+        DavClient::Options o = OptionsFor(book, 900);
+        o.collectionTimeoutMs = collectionTimeoutMs;
+        DavClient client(o);
+        const HttpResult get = client.Request("GET", stub.Url().resolved(QUrl("/book/a.vcf")));
+        QVERIFY(get.timedOut);
+
+        CollectionInfo info;
+        HttpResult failure;
+        QVERIFY(!client.Describe(book, &info, &failure));
+        QVERIFY(failure.timedOut);
+        std::vector<RemoteItem> items;
+        QCOMPARE(client.List(book, &items, &failure), answered);
+        SyncReport report;
+        QCOMPARE(client.SyncCollection(book, QString(), &report, &failure), answered);
+        if (answered) {
+            QCOMPARE(items.size(), size_t(1));
+            QCOMPARE(report.token, QStringLiteral("tok-2"));
+            QCOMPARE(report.changed.size(), size_t(1));
+        } else {
+            QVERIFY(failure.timedOut);
+            QVERIFY2(failure.error.contains(QLatin1String("within 0.9 seconds")),
+                     qPrintable(failure.error));
+        }
     }
 
     // An answer beyond the limit is cut off, not read into memory.

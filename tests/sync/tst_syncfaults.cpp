@@ -146,6 +146,7 @@ class TestSyncFaults : public QObject {
         o.user = QStringLiteral("ann");
         o.password = QStringLiteral("pw");
         o.timeoutMs = timeoutMs;
+        o.collectionTimeoutMs = timeoutMs;
         sync::SyncSummary summary;
         *ok = sync::Synchronize(book.db, o, nullptr, &summary);
         return summary;
