@@ -11,7 +11,8 @@ set -euo pipefail
 root="$1" bin="$2" work="$3" book="$4" export="$5" results="$6" # bin: where quorvane is
 repeat="${ZUK_BENCH_SYNC_REPEAT:-5}"
 put() { echo "$*" >>"$results"; }
-secs() { python3 -c 'import subprocess,sys,time; t=time.perf_counter(); r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL); print("%.4f"%(time.perf_counter()-t) if r.returncode==0 else "fail")' "$@"; }
+# seconds of one command, wall clock; what it says on stderr goes to $dir/stderr.log
+secs() { python3 -c 'import subprocess,sys,time; log=open(sys.argv[1],"ab"); log.write(("== %s\n" % " ".join(sys.argv[2:])).encode()); log.flush(); t=time.perf_counter(); r=subprocess.run(sys.argv[2:],stdout=subprocess.DEVNULL,stderr=log); print("%.4f"%(time.perf_counter()-t) if r.returncode==0 else "fail")' "$dir/stderr.log" "$@"; }
 median() { python3 -c 'import sys,statistics; v=[float(x) for x in sys.argv[1:] if x!="fail"]; print("%.4f"%statistics.median(v) if v else "fail")' "$@"; }
 
 dir="$work/sync"
