@@ -163,15 +163,14 @@ void FitToScreen(QWidget* window, bool fixed) {
 void AppFrame::ShowError(const Error& error) {
     NormalCursor();
     Prompts.Beep();
-    Prompts.Ask(QStringLiteral("Error ") + error.Message + QStringLiteral(": ") + error.Description,
-                QStringLiteral("ZUK"), Buttons::Ok, Icon::Critical);
+    Prompts.Ask(tr("Error %1: %2").arg(error.Message, error.Description), QStringLiteral("ZUK"),
+                Buttons::Ok, Icon::Critical);
 }
 
 int AppFrame::OpenHelp(int context) {
     QString why;
     if (!Help.Open(HelpFile(), context, &why)) {
-        ShowError(Error(ErrorNumber::HelpFailed,
-                        QStringLiteral("The help could not be opened: %1").arg(why)));
+        ShowError(Error(ErrorNumber::HelpFailed, tr("The help could not be opened: %1").arg(why)));
         return 0;
     }
     return 1;
@@ -291,15 +290,14 @@ bool AppFrame::OpenAppDatabase() {
     Db.Close();
     if (error.Number == ErrorNumber::BookInUse) {
         NormalCursor();
-        Prompts.Ask(error.Description, QStringLiteral("Address Book in Use"), Buttons::Ok,
-                    Icon::Exclamation);
+        Prompts.Ask(error.Description, tr("Address Book in Use"), Buttons::Ok, Icon::Exclamation);
     } else if (error.Number == ErrorNumber::FileNotFound ||
                error.Number == ErrorNumber::InvalidPath) {
         const Answer answer =
-            Prompts.Ask(QStringLiteral("The ZUK database file (") + path +
-                            QStringLiteral(") was not found.  Do you want to read the help topic "
-                                           "to learn how to resolve this problem?"),
-                        QStringLiteral("Database File is needed"), Buttons::YesNo, Icon::Question);
+            Prompts.Ask(tr("The ZUK database file (%1) was not found.  Do you want to read the "
+                           "help topic to learn how to resolve this problem?")
+                            .arg(path),
+                        tr("Database File is needed"), Buttons::YesNo, Icon::Question);
         if (answer == Answer::Yes) {
             ShowHelpTopic(11);
         }

@@ -8,6 +8,7 @@
 #include "data/Progress.h"
 #include "data/Recordset.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QIcon>
 #include <QPointer>
@@ -34,6 +35,8 @@ inline const QString HelpFileName = QStringLiteral("ZUKHelp.html");
 // The application frame: the program-wide values and the shared procedures. One per run;
 // tests build a fresh one with their own seams.
 class AppFrame {
+    Q_DECLARE_TR_FUNCTIONS(AppFrame)
+
 public:
     AppFrame(QString programDir, SettingsStore& settings, Prompter& prompter, HelpOpener& help);
     AppFrame(const AppFrame&) = delete;

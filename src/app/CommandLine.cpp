@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,23 +24,26 @@
 
 namespace zuk {
 
-const char* const PrintUsage =
-    "  print [OPTIONS] [BOOK]  print a report of BOOK into PDF files, with the choices of\n"
-    "                          the printing options screen:\n"
-    "     --kind person|business\n"
-    "     --report addresses|birthdays|planner|lined|notes|labels\n"
-    "     --size large|classic|compact|mini       (default classic)\n"
-    "     --group A/B|C/D|...|X/Y/Z  or  --month January..December\n"
-    "     --side left|right                       (default left)\n"
-    "     --both-lines    both address lines on address reports and labels\n"
-    "     --all-pages     every letter group or month (a batch of all pages)\n"
-    "     --trim-lines    print the trim lines where the screen would ask\n"
-    "     --crop-marks    crop marks at the planner page's corners (default: as stored)\n"
-    "     --whole-sheets  a batch as whole sheets, fronts and backs in one PDF\n"
-    "                     (default: as stored)\n"
-    "     --records-per-page N   records on a batch page (default: as stored)\n"
-    "     --output DIR    folder for the PDF files (default: the current folder)\n"
-    "     --help          show these options\n";
+QString PrintUsage() {
+    return QCoreApplication::translate(
+        "CommandLine",
+        "  print [OPTIONS] [BOOK]  print a report of BOOK into PDF files, with the choices of\n"
+        "                          the printing options screen:\n"
+        "     --kind person|business\n"
+        "     --report addresses|birthdays|planner|lined|notes|labels\n"
+        "     --size large|classic|compact|mini       (default classic)\n"
+        "     --group A/B|C/D|...|X/Y/Z  or  --month January..December\n"
+        "     --side left|right                       (default left)\n"
+        "     --both-lines    both address lines on address reports and labels\n"
+        "     --all-pages     every letter group or month (a batch of all pages)\n"
+        "     --trim-lines    print the trim lines where the screen would ask\n"
+        "     --crop-marks    crop marks at the planner page's corners (default: as stored)\n"
+        "     --whole-sheets  a batch as whole sheets, fronts and backs in one PDF\n"
+        "                     (default: as stored)\n"
+        "     --records-per-page N   records on a batch page (default: as stored)\n"
+        "     --output DIR    folder for the PDF files (default: the current folder)\n"
+        "     --help          show these options\n");
+}
 
 namespace {
 
@@ -47,14 +51,18 @@ QString BookFile(const QString& bookDir) {
     return QDir(bookDir).filePath(DatabaseFileName);
 }
 
+void Complain(const QString& text) {
+    std::fprintf(stderr, "quorvane: %s\n", qPrintable(text));
+}
+
 bool BookExists(const QString& bookDir) {
     if (QFile::exists(BookFile(bookDir))) {
         return true;
     }
-    std::fprintf(stderr,
-                 "quorvane: %s: no address book (ZUK.mdb) here; create one with "
-                 "quorvane --new-book DIR\n",
-                 qPrintable(QDir::toNativeSeparators(bookDir)));
+    Complain(QCoreApplication::translate("CommandLine",
+                                         "%1: no address book (ZUK.mdb) here; create one with "
+                                         "quorvane --new-book DIR")
+                 .arg(QDir::toNativeSeparators(bookDir)));
     return false;
 }
 
@@ -66,10 +74,13 @@ public:
         if (icon == Icon::Critical || icon == Icon::Exclamation) {
             failed = true;
         }
-        if (title == QLatin1String("Print trim lines?")) {
+        // The screens' questions, in English or in the user's language
+        if (title == QLatin1String("Print trim lines?") ||
+            title == QCoreApplication::translate("frmPrint", "Print trim lines?")) {
             return trimLines_ ? Answer::Yes : Answer::No;
         }
-        if (title == QLatin1String("Select Specific Records?")) {
+        if (title == QLatin1String("Select Specific Records?") ||
+            title == QCoreApplication::translate("frmPrint", "Select Specific Records?")) {
             return Answer::No; // all records of the group
         }
         if (icon != Icon::Question) {
@@ -98,7 +109,7 @@ private:
 class NoHelp : public HelpOpener {
 public:
     bool Open(const QString&, int, QString* error) override {
-        *error = QStringLiteral("no help from the command line");
+        *error = QCoreApplication::translate("CommandLine", "no help from the command line");
         return false;
     }
 };
@@ -167,7 +178,7 @@ bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, 
         const QString& arg = args.at(i);
         auto value = [&](const QStringList& choices, int* target) {
             if (i + 1 >= args.size()) {
-                *error = arg + QStringLiteral(" needs a value");
+                *error = QCoreApplication::translate("CommandLine", "%1 needs a value").arg(arg);
                 return false;
             }
             const QString v = args.at(++i);
@@ -176,7 +187,7 @@ bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, 
             }
             *target = IndexOf(choices, v);
             if (*target < 0) {
-                *error = QStringLiteral("%1: \"%2\" is not one of %3")
+                *error = QCoreApplication::translate("CommandLine", "%1: \"%2\" is not one of %3")
                              .arg(arg, v, choices.join(QLatin1Char('|')));
                 return false;
             }
@@ -226,16 +237,17 @@ bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, 
             bool number = false;
             options->recordsPerPage = args.at(i).toInt(&number);
             if (!number || options->recordsPerPage < 1 || options->recordsPerPage > 99) {
-                *error = QStringLiteral("--records-per-page: \"%1\" is not a number from 1 to "
-                                        "99")
-                             .arg(args.at(i));
+                *error =
+                    QCoreApplication::translate(
+                        "CommandLine", "--records-per-page: \"%1\" is not a number from 1 to 99")
+                        .arg(args.at(i));
                 return false;
             }
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             options->help = true;
             return true;
         } else if (arg.startsWith(QLatin1Char('-')) || bookGiven) {
-            *error = QStringLiteral("unknown argument %1").arg(arg);
+            *error = QCoreApplication::translate("CommandLine", "unknown argument %1").arg(arg);
             return false;
         } else {
             options->bookDir = arg;
@@ -250,7 +262,8 @@ int RunPrintCommand(const PrintCommandOptions& options) {
         return 1;
     }
     if (!QDir().mkpath(options.outputDir)) {
-        std::fprintf(stderr, "quorvane: cannot create %s\n", qPrintable(options.outputDir));
+        Complain(
+            QCoreApplication::translate("CommandLine", "cannot create %1").arg(options.outputDir));
         return 1;
     }
     // The screen saves every choice it is given; a scratch copy of the settings keeps the
@@ -295,20 +308,21 @@ int RunPrintCommand(const PrintCommandOptions& options) {
         if (!options.group.isEmpty()) {
             const int index = form.cboPrint->findText(options.group, Qt::MatchFixedString);
             if (index < 0) {
-                std::fprintf(stderr,
-                             "quorvane: \"%s\" is not a letter group or month of this "
-                             "report\n",
-                             qPrintable(options.group));
+                Complain(QCoreApplication::translate(
+                             "CommandLine", "\"%1\" is not a letter group or month of this report")
+                             .arg(options.group));
                 return 2;
             }
             form.cboPrint->setCurrentIndex(index);
         }
         if (options.allPages && !form.chkBatchReport->isEnabled()) {
-            std::fprintf(stderr, "quorvane: --all-pages is not offered for this report\n");
+            Complain(QCoreApplication::translate("CommandLine",
+                                                 "--all-pages is not offered for this report"));
             return 2;
         }
         if (options.bothLines && !form.chkPrintBothAddressFields->isEnabled()) {
-            std::fprintf(stderr, "quorvane: --both-lines is not offered for this report\n");
+            Complain(QCoreApplication::translate("CommandLine",
+                                                 "--both-lines is not offered for this report"));
             return 2;
         }
         if (options.cropMarks) {
@@ -323,9 +337,10 @@ int RunPrintCommand(const PrintCommandOptions& options) {
                 birthdays ? form.txtNumberOfBirthdayRecords : form.txtNumberOfAddressRecords;
             if (options.recordsPerPage > MaxRecordsPerPage(birthdays ? QStringLiteral("Birthday")
                                                                      : QStringLiteral("Address"))) {
-                std::fprintf(stderr, "quorvane: --records-per-page: at most %d for this report\n",
-                             MaxRecordsPerPage(birthdays ? QStringLiteral("Birthday")
-                                                         : QStringLiteral("Address")));
+                Complain(QCoreApplication::translate(
+                             "CommandLine", "--records-per-page: at most %1 for this report")
+                             .arg(MaxRecordsPerPage(birthdays ? QStringLiteral("Birthday")
+                                                              : QStringLiteral("Address"))));
                 return 2;
             }
             box->setText(QString::number(options.recordsPerPage));
@@ -346,7 +361,7 @@ int RunPrintCommand(const PrintCommandOptions& options) {
     }
     if (prompter.failed || written.isEmpty()) {
         if (written.isEmpty()) {
-            std::fprintf(stderr, "quorvane: nothing was printed\n");
+            Complain(QCoreApplication::translate("CommandLine", "nothing was printed"));
         }
         return 1;
     }

@@ -33,6 +33,7 @@ bool ParsePrintArguments(const QStringList& args, PrintCommandOptions* options, 
 // Needs a QApplication. Prints through the printing options screen, never shown, into PDFs.
 int RunPrintCommand(const PrintCommandOptions& options);
 
-extern const char* const PrintUsage;
+// The print command's options, in the user's language.
+QString PrintUsage();
 
 } // namespace zuk

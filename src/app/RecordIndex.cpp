@@ -80,10 +80,9 @@ bool AppFrame::LoadIdList(const QString& table, const QVariant& personId) {
         bool isNumber = false;
         const qint64 person = personId.toString().trimmed().toLongLong(&isNumber);
         if (!isNumber) {
-            ShowError(Error(
-                ErrorNumber::TypeMismatch,
-                QStringLiteral("The person ID '%1' is not a number.").arg(personId.toString()),
-                QStringLiteral("Type mismatch")));
+            ShowError(Error(ErrorNumber::TypeMismatch,
+                            tr("The person ID '%1' is not a number.").arg(personId.toString()),
+                            tr("Type mismatch")));
             return false;
         }
         if (!OpenRecordSet(rs,
@@ -119,7 +118,7 @@ bool AppFrame::LoadIdList(const QString& table, const QVariant& personId) {
     const KindTable* kind = PlaceholderKind(table);
     if (!kind) {
         ShowError(Error(ErrorNumber::InvalidOperation,
-                        QStringLiteral("There is no record index for '%1'.").arg(table)));
+                        tr("There is no record index for '%1'.").arg(table)));
         return false;
     }
     // The IDs are read straight from the table; only an empty table goes through the shared
@@ -179,8 +178,8 @@ qint32 AppFrame::IndexOfId(const QString& table, qint32 id) {
     }
     if (list->empty() || max >= qint32(list->size())) {
         ShowError(Error(ErrorNumber::SubscriptOutOfRange,
-                        QStringLiteral("The %1 list has not been loaded.").arg(table),
-                        QStringLiteral("Subscript out of range")));
+                        tr("The %1 list has not been loaded.").arg(table),
+                        tr("Subscript out of range")));
         return 0;
     }
     // The list is ascending, so the first equal position is the lower bound.

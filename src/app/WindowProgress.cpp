@@ -57,7 +57,7 @@ void WindowProgress::ShowDialog() {
     // Shown here, not by the dialog's own clock.
     dialog->setMinimumDuration(std::numeric_limits<int>::max());
     dialog->setMinimumWidth(360);
-    dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    dialog->setCancelButtonText(QCoreApplication::translate("WindowProgress", "Cancel"));
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [this] { Cancel(); });
     QObject::connect(dialog, &QDialog::rejected, dialog, [this] { Cancel(); }); // Escape
     dialog_ = dialog;
@@ -82,7 +82,7 @@ void WindowProgress::Update() {
         total <= 0 ? 0
                    : (scaled ? int(qMin(Done(), total) * 1000 / total) : int(qMin(Done(), total)));
     dialog_->setLabelText(
-        total > 0 ? QStringLiteral("%1\n%2 of %3")
+        total > 0 ? QCoreApplication::translate("WindowProgress", "%1\n%2 of %3")
                         .arg(Label(), QLocale().toString(Done()), QLocale().toString(total))
                   : Label());
     dialog_->setRange(0, maximum); // 0 to 0: a bar that only shows it is busy

@@ -49,7 +49,7 @@ frmAbout::frmAbout(zuk::AppFrame& app, QWidget* parent)
     lblTrademark = new QLabel(QStringLiteral("\u2122"), pnlAbout1);
     lblTrademark->setObjectName(QStringLiteral("lblTrademark"));
     lblTrademark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto* versionCaption = new QLabel(QStringLiteral("Version"), pnlAbout1);
+    auto* versionCaption = new QLabel(tr("Version"), pnlAbout1);
     lblVersion = new QLabel(zuk::ProductVersion, pnlAbout1);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
@@ -71,8 +71,8 @@ frmAbout::frmAbout(zuk::AppFrame& app, QWidget* parent)
     panel1->addLayout(titleRow);
     panel1->addLayout(versionRow);
     panel1->addSpacing(8);
-    panel1->addWidget(Line(QStringLiteral("Copyright \u00A9 Quorvane Software."), pnlAbout1));
-    panel1->addWidget(Line(QStringLiteral("All rights reserved."), pnlAbout1));
+    panel1->addWidget(Line(tr("Copyright © Quorvane Software."), pnlAbout1));
+    panel1->addWidget(Line(tr("All rights reserved."), pnlAbout1));
 
     // How to reach the maker
     pnlAbout2 = RaisedPanel("pnlAbout2", this);
@@ -84,9 +84,9 @@ frmAbout::frmAbout(zuk::AppFrame& app, QWidget* parent)
     makerFont.setBold(true);
     maker->setFont(makerFont);
     panel2->addWidget(maker);
-    panel2->addWidget(Line(QStringLiteral("For help and support, see the Help menu."), pnlAbout2));
+    panel2->addWidget(Line(tr("For help and support, see the Help menu."), pnlAbout2));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
     cmdOK->setMinimumWidth(90);
@@ -102,7 +102,7 @@ frmAbout::frmAbout(zuk::AppFrame& app, QWidget* parent)
     layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
 
     setWindowIcon(app_.MainIcon);
-    setWindowTitle(QStringLiteral("About ") + zuk::ProductTitle);
+    setWindowTitle(tr("About %1").arg(zuk::ProductTitle));
     adjustSize();
     zuk::FitToScreen(this, true);
     zuk::AppFrame::CenterForm(this);

@@ -25,11 +25,10 @@ frmSplash::frmSplash(zuk::AppFrame& app, QWidget* parent)
     productFont.setPointSizeF(productFont.pointSizeF() * 1.3);
     lblProduct->setFont(productFont);
 
-    lblVersion = new QLabel(QStringLiteral("Version %1").arg(zuk::ProductVersion), this);
+    lblVersion = new QLabel(tr("Version %1").arg(zuk::ProductVersion), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
-    lblCopyright = new QLabel(
-        QStringLiteral("Copyright \u00A9 Quorvane Software. All rights reserved."), this);
+    lblCopyright = new QLabel(tr("Copyright © Quorvane Software. All rights reserved."), this);
     lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
 
     auto* layout = new QVBoxLayout(this);
@@ -44,7 +43,7 @@ frmSplash::frmSplash(zuk::AppFrame& app, QWidget* parent)
     }
 
     setWindowIcon(app.MainIcon);
-    setWindowTitle(QStringLiteral("Loading ") + app.ShownAppName() + QStringLiteral("..."));
+    setWindowTitle(tr("Loading %1...").arg(app.ShownAppName()));
     adjustSize();
     zuk::AppFrame::CenterForm(this);
 }
