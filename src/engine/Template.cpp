@@ -16,6 +16,22 @@ namespace {
 const QString FormatName = QStringLiteral("quorvane-report-template");
 constexpr int MaxLength = 1440 * 30; // no page is near 30 inches
 
+// The fixed texts of the templates this program ships, for the catalogues: a template's text
+// is printed in the user's language where the catalogue has it, else as the template has it.
+[[maybe_unused]] const char* const ShippedTexts[] = {
+    QT_TRANSLATE_NOOP("ReportTemplate", "Addresses"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Birthdays"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Notes"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Miscellaneous Information"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Prioritized Tasks"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Priority"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Task"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Schedule"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Date:"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Contact: "),
+    QT_TRANSLATE_NOOP("ReportTemplate", "Acct "),
+};
+
 bool IsName(const QString& name) {
     static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
     return pattern.match(name).hasMatch();
@@ -123,7 +139,10 @@ public:
                           Length(o, "w", 0, where), Length(o, "h", 0, where));
         item.font = Font(o.value(QLatin1String("font")), font, where);
         item.align = Align(o);
-        item.text = o.value(QLatin1String("text")).toString();
+        const QString text = o.value(QLatin1String("text")).toString();
+        item.text = text.isEmpty()
+                        ? text
+                        : QCoreApplication::translate("ReportTemplate", text.toUtf8().constData());
         item.separator = o.value(QLatin1String("separator")).toString(QStringLiteral(" "));
         item.grow = o.value(QLatin1String("grow")).toBool(false);
         item.hideEmpty = o.value(QLatin1String("hideEmpty")).toBool(false);
