@@ -55,6 +55,177 @@
     </message>
 </context>
 <context>
+    <name>BookExchange</name>
+    <message>
+        <location filename="../src/exchange/BookExchange.cpp" line="+484"/>
+        <source>%1, %2 and %3</source>
+        <translation>%1, %2 und %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+768"/>
+        <source>1 person</source>
+        <translation>1 Person</translation>
+    </message>
+    <message>
+        <location line="-767"/>
+        <location line="+768"/>
+        <source>%1 persons</source>
+        <translation>%1 Personen</translation>
+    </message>
+    <message>
+        <location line="-767"/>
+        <location line="+768"/>
+        <source>1 business</source>
+        <translation>1 Firma</translation>
+    </message>
+    <message>
+        <location line="-767"/>
+        <location line="+768"/>
+        <source>%1 businesses</source>
+        <translation>%1 Firmen</translation>
+    </message>
+    <message>
+        <location line="-767"/>
+        <location line="+768"/>
+        <source>1 dependent</source>
+        <translation>1 Angehöriger</translation>
+    </message>
+    <message>
+        <location line="-767"/>
+        <location line="+768"/>
+        <source>%1 dependents</source>
+        <translation>%1 Angehörige</translation>
+    </message>
+    <message>
+        <location line="-590"/>
+        <source>a dependent of a person neither in the file nor in the book, left out</source>
+        <translation>ein Angehöriger einer Person, die weder in der Datei noch im Buch steht, ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+206"/>
+        <source>A record of the book went missing during the import.</source>
+        <translation>Ein Datensatz des Buchs ist während des Imports verloren gegangen.</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>The import from %1 was cancelled at line %2; what was read before it was imported:
+%3 added.</source>
+        <translation>Der Import aus %1 wurde bei Zeile %2 abgebrochen; was bis dahin gelesen war, wurde importiert:
+%3 hinzugefügt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Imported from %1:
+%2 added.</source>
+        <translation>Importiert aus %1:
+%2 hinzugefügt.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 updated.</source>
+        <translation>%1 aktualisiert.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 unchanged.</source>
+        <translation>%1 unverändert.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The address book holds at most %1 persons: %2 not added.</source>
+        <translation>Das Adressbuch fasst höchstens %1 Personen: %2 nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>1 person was</source>
+        <translation>1 Person wurde</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 persons were</source>
+        <translation>%1 Personen wurden</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The address book holds at most %1 businesses: %2 not added.</source>
+        <translation>Das Adressbuch fasst höchstens %1 Firmen: %2 nicht hinzugefügt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>1 business was</source>
+        <translation>1 Firma wurde</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 businesses were</source>
+        <translation>%1 Firmen wurden</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Person %1</source>
+        <translation>Person %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Business %1</source>
+        <translation>Firma %1</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Error %1: %2</source>
+        <translation>Fehler %1: %2</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <location line="+4"/>
+        <source>%1 Nothing was imported.</source>
+        <translation>%1 Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>%1: not a vCard (.vcf) or CSV (.csv) file</source>
+        <translation>%1: keine vCard-Datei (.vcf) und keine CSV-Datei (.csv)</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Importing %1 (kB read)</source>
+        <translation>%1 wird importiert (kB gelesen)</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1 holds no cards: nothing was imported.</source>
+        <translation>%1 enthält keine Karten: es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 holds no records: nothing was imported.</source>
+        <translation>%1 enthält keine Datensätze: es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>%1: name a .vcf or a .csv file</source>
+        <translation>%1: geben Sie eine .vcf- oder .csv-Datei an</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Exporting to %1</source>
+        <translation>Export nach %1</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The export was cancelled after %1 of %2 records; %3 was not written.</source>
+        <translation>Der Export wurde nach %1 von %2 Datensätzen abgebrochen; %3 wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Exported to %1:
+%2, %3 and %4.</source>
+        <translation>Exportiert nach %1:
+%2, %3 und %4.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <location filename="../src/app/CommandLine.cpp" line="+28"/>
@@ -69,6 +240,8 @@
      --all-pages     every letter group or month (a batch of all pages)
      --trim-lines    print the trim lines where the screen would ask
      --crop-marks    crop marks at the planner page&apos;s corners (default: as stored)
+     --whole-sheets  a batch as whole sheets, fronts and backs in one PDF
+                     (default: as stored)
      --records-per-page N   records on a batch page (default: as stored)
      --output DIR    folder for the PDF files (default: the current folder)
      --help          show these options
@@ -84,13 +257,15 @@
      --all-pages     jede Buchstabengruppe oder jeden Monat (alle Seiten als Stapel)
      --trim-lines    die Schnittlinien drucken, wo der Bildschirm fragen würde
      --crop-marks    Schnittmarken an den Ecken der Planerseite (Vorgabe: wie gespeichert)
+     --whole-sheets  einen Stapel als ganze Bogen, Vorder- und Rückseiten in einem PDF
+                     (Vorgabe: wie gespeichert)
      --records-per-page N   Datensätze auf einer Stapelseite (Vorgabe: wie gespeichert)
      --output VERZEICHNIS   Ordner für die PDF-Dateien (Vorgabe: der aktuelle Ordner)
      --help          diese Optionen anzeigen
 </translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+34"/>
         <source>%1: no address book (ZUK.mdb) here; create one with quorvane --new-book DIR</source>
         <translation>%1: hier ist kein Adressbuch (ZUK.mdb); legen Sie eines an mit quorvane --new-book VERZEICHNIS</translation>
     </message>
@@ -110,7 +285,7 @@
         <translation>%1: „%2“ ist keiner der Werte %3</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+51"/>
         <source>--records-per-page: &quot;%1&quot; is not a number from 1 to 99</source>
         <translation>--records-per-page: „%1“ ist keine Zahl von 1 bis 99</translation>
     </message>
@@ -140,7 +315,7 @@
         <translation>--both-lines gibt es für diesen Bericht nicht</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+16"/>
         <source>--records-per-page: at most %1 for this report</source>
         <translation>--records-per-page: höchstens %1 für diesen Bericht</translation>
     </message>
@@ -151,46 +326,301 @@
     </message>
 </context>
 <context>
+    <name>Csv</name>
+    <message>
+        <location filename="../src/exchange/Csv.cpp" line="+95"/>
+        <source>a row longer than %1 MB</source>
+        <translation>eine Zeile länger als %1 MB</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>a quote that is never closed</source>
+        <translation>ein Anführungszeichen, das nie geschlossen wird</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>text after a closing quote (a quote out of place)</source>
+        <translation>Text nach einem schließenden Anführungszeichen (ein Anführungszeichen an falscher Stelle)</translation>
+    </message>
+    <message>
+        <location line="+165"/>
+        <source>the name</source>
+        <translation>der Name</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>the birthday</source>
+        <translation>der Geburtstag</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>the field</source>
+        <translation>das Feld</translation>
+    </message>
+    <message>
+        <location line="+468"/>
+        <location line="+38"/>
+        <location line="+412"/>
+        <source>column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <location line="-430"/>
+        <source>left out: %1 was filled from %2 first</source>
+        <translation>ausgelassen: %1 wurde schon aus %2 gefüllt</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>not a date this program reads</source>
+        <translation>kein Datum, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>left out: the address is another column&apos;s</source>
+        <translation>ausgelassen: die Adresse gehört zu einer anderen Spalte</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>number %1</source>
+        <translation>Nummer %1</translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <location line="+170"/>
+        <source>Line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <location line="-169"/>
+        <source>Line %1 (%2)</source>
+        <translation>Zeile %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>kind &quot;%1&quot; is not Person, Business or Dependent, row left out</source>
+        <translation>Art „%1“ ist weder Person noch Business noch Dependent, Zeile ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>a dependent whose person row was left out</source>
+        <translation>ein Angehöriger, dessen Personenzeile ausgelassen wurde</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>a dependent without a person row above it</source>
+        <translation>ein Angehöriger ohne Personenzeile darüber</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <location line="+37"/>
+        <source>left out: the book keeps one e-mail address</source>
+        <translation>ausgelassen: das Buch führt nur eine E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <location line="+37"/>
+        <source>left out: the book keeps one web address</source>
+        <translation>ausgelassen: das Buch führt nur eine Webadresse</translation>
+    </message>
+    <message>
+        <location line="-33"/>
+        <location line="+11"/>
+        <source>no name, row left out</source>
+        <translation>kein Name, Zeile ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>left out: no such field for a dependent</source>
+        <translation>ausgelassen: kein solches Feld bei Angehörigen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>left out: no such field for a business</source>
+        <translation>ausgelassen: kein solches Feld bei Firmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>left out: no such field for a person</source>
+        <translation>ausgelassen: kein solches Feld bei Personen</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>%1, row left out</source>
+        <translation>%1, Zeile ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>cells past the last column</source>
+        <translation>Zellen hinter der letzten Spalte</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>left out: the header row names no column for them</source>
+        <translation>ausgelassen: die Kopfzeile nennt keine Spalte für sie</translation>
+    </message>
+</context>
+<context>
     <name>DialogPrinterSetup</name>
     <message>
         <location filename="../src/print/PrinterSetup.cpp" line="+32"/>
         <source>Printer Setup</source>
-        <translation type="unfinished"></translation>
+        <translation>Druckereinrichtung</translation>
     </message>
     <message>
         <location line="+10"/>
         <source>The system&apos;s default printer</source>
-        <translation type="unfinished"></translation>
+        <translation>Standarddrucker des Systems</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>The system&apos;s default printer (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Standarddrucker des Systems (%1)</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>%1 (not available)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (nicht verfügbar)</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>Letter (8.5 by 11 inches)</source>
-        <translation type="unfinished"></translation>
+        <translation>Letter (8,5 × 11 Zoll)</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>A4 (210 by 297 mm)</source>
-        <translation type="unfinished"></translation>
+        <translation>A4 (210 × 297 mm)</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>&amp;Printer:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Drucker:</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Paper &amp;size:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Papiergröße:</translation>
+    </message>
+</context>
+<context>
+    <name>ImportInput</name>
+    <message>
+        <location filename="../src/exchange/ImportInput.cpp" line="+20"/>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a named pipe (FIFO)</source>
+        <translation>eine benannte Pipe (FIFO)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>not a regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <location line="+57"/>
+        <source>%1 is %2, not a file of records: nothing was imported.</source>
+        <translation>%1 ist %2, keine Datei mit Datensätzen: es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>%1 could not be read: %2</source>
+        <translation>%1 konnte nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ImportNotes</name>
+    <message>
+        <location filename="../src/exchange/ImportNotes.cpp" line="+105"/>
+        <source>1 entry left out:</source>
+        <translation>1 Eintrag ausgelassen:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 entries left out:</source>
+        <translation>%1 Einträge ausgelassen:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>... and %1 more</source>
+        <translation>... und %1 weitere</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Kept whole in the memo:</source>
+        <translation>Vollständig im Memo aufbewahrt:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cut to the entry limits:</source>
+        <translation>Auf die Längen der Einträge gekürzt:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Not imported:</source>
+        <translation>Nicht importiert:</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>1 value</source>
+        <translation>1 Wert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 values</source>
+        <translation>%1 Werte</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 – %3</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1: %2 %3 (%4)</source>
+        <translation>%1: %2 – %3 (%4)</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Ignored, with the number of values (no place in the book): %1.</source>
+        <translation>Übergangen, mit der Zahl der Werte (kein Platz im Buch): %1.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The file held 1 NUL byte (the first on line %1); it was left out of the text.</source>
+        <translation>Die Datei enthielt 1 NUL-Byte (das erste in Zeile %1); es wurde aus dem Text entfernt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The file held %1 NUL bytes (the first on line %2); they were left out of the text.</source>
+        <translation>Die Datei enthielt %1 NUL-Bytes (das erste in Zeile %2); sie wurden aus dem Text entfernt.</translation>
     </message>
 </context>
 <context>
@@ -198,7 +628,47 @@
     <message>
         <location filename="../src/engine/Layout.cpp" line="+246"/>
         <source>%1 (continued)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (Fortsetzung)</translation>
+    </message>
+</context>
+<context>
+    <name>Records</name>
+    <message>
+        <location filename="../src/exchange/Records.cpp" line="+76"/>
+        <source>cut to %1 characters</source>
+        <translation>auf %1 Zeichen gekürzt</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>not a month</source>
+        <translation>kein Monat</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>not a day of a month</source>
+        <translation>kein Tag eines Monats</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <location line="+155"/>
+        <source>too long for the 14-character box</source>
+        <translation>zu lang für das Feld mit 14 Zeichen</translation>
+    </message>
+    <message>
+        <location line="-1"/>
+        <location line="+17"/>
+        <source>Phone numbers</source>
+        <translation>Telefonnummern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>past the sixth</source>
+        <translation>nach der sechsten</translation>
+    </message>
+    <message>
+        <location line="+115"/>
+        <source>a dependent of a person not in the file</source>
+        <translation>ein Angehöriger einer Person, die nicht in der Datei steht</translation>
     </message>
 </context>
 <context>
@@ -206,32 +676,32 @@
     <message>
         <location filename="../src/print/ReportCatalogue.cpp" line="+69"/>
         <source>Day Planner Address Printout</source>
-        <translation type="unfinished"></translation>
+        <translation>Adressausdruck für Terminplaner</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Birthday Printout</source>
-        <translation type="unfinished"></translation>
+        <translation>Geburtstagsausdruck</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Planner Page Printout</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausdruck der Planerseite</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Lined Page Printout</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausdruck der linierten Seite</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Miscellaneous Information Printout</source>
-        <translation type="unfinished"></translation>
+        <translation>Ausdruck der sonstigen Informationen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Labels Printout</source>
-        <translation type="unfinished"></translation>
+        <translation>Etikettenausdruck</translation>
     </message>
 </context>
 <context>
@@ -293,6 +763,107 @@
     </message>
 </context>
 <context>
+    <name>VCard</name>
+    <message>
+        <location filename="../src/exchange/VCard.cpp" line="+501"/>
+        <source>unit of ORG</source>
+        <translation>Abteilung in ORG</translation>
+    </message>
+    <message>
+        <location line="+115"/>
+        <source>left out: the book keeps one address</source>
+        <translation>ausgelassen: das Buch führt nur eine Adresse</translation>
+    </message>
+    <message>
+        <location line="+158"/>
+        <location line="+95"/>
+        <location line="+117"/>
+        <source>lines</source>
+        <translation>Zeilen</translation>
+    </message>
+    <message>
+        <location line="-211"/>
+        <location line="+212"/>
+        <source>left out: longer than 16 MB</source>
+        <translation>ausgelassen: länger als 16 MB</translation>
+    </message>
+    <message>
+        <location line="-211"/>
+        <location line="+15"/>
+        <location line="+42"/>
+        <location line="+155"/>
+        <location line="+24"/>
+        <source>Line %1</source>
+        <translation>Zeile %1</translation>
+    </message>
+    <message>
+        <location line="-220"/>
+        <source>a card inside the card that begins on line %1, left out</source>
+        <translation>eine Karte in der Karte, die in Zeile %1 beginnt, ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>Line %1 (%2)</source>
+        <translation>Zeile %1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a group of contacts, not a contact; left out</source>
+        <translation>eine Kontaktgruppe, kein Kontakt; ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>name prefix of N</source>
+        <translation>Namenspräfix in N</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>name suffix of N</source>
+        <translation>Namenssuffix in N</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>left out: not a vCard property (no name and colon)</source>
+        <translation>ausgelassen: keine vCard-Eigenschaft (kein Name mit Doppelpunkt)</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>left out: not a date this program reads</source>
+        <translation>ausgelassen: kein Datum, das dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>left out: the book keeps one e-mail address</source>
+        <translation>ausgelassen: das Buch führt nur eine E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>left out: the book keeps one web address</source>
+        <translation>ausgelassen: das Buch führt nur eine Webadresse</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>left out: no such field for a business</source>
+        <translation>ausgelassen: kein solches Feld bei Firmen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+11"/>
+        <source>no name, card left out</source>
+        <translation>kein Name, Karte ausgelassen</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>left out: no such field for a person</source>
+        <translation>ausgelassen: kein solches Feld bei Personen</translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>a card without END:VCARD, left out</source>
+        <translation>eine Karte ohne END:VCARD, ausgelassen</translation>
+    </message>
+</context>
+<context>
     <name>WindowProgress</name>
     <message>
         <location filename="../src/app/WindowProgress.cpp" line="+60"/>
@@ -312,27 +883,27 @@
     <message>
         <location filename="../src/reports/WorkTableWriter.cpp" line="+50"/>
         <source>The rows of %1 cannot be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Zeilen von %1 können nicht geschrieben werden.</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>A row of %1 has %2 values for %3 fields.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Zeile von %1 hat %2 Werte für %3 Felder.</translation>
     </message>
     <message>
         <location line="+96"/>
         <source>The query is not open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Abfrage ist nicht geöffnet.</translation>
     </message>
     <message>
         <location line="+47"/>
         <source>Item not found in this collection: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Element in dieser Auflistung nicht gefunden: %1.</translation>
     </message>
     <message>
         <location line="+108"/>
         <source>No transaction is open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es ist keine Transaktion geöffnet.</translation>
     </message>
 </context>
 <context>
@@ -340,7 +911,7 @@
     <message>
         <location filename="../src/reports/WorkTables.cpp" line="+43"/>
         <source>There are no address pages for &apos;%1&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für „%1“ gibt es keine Adressseiten.</translation>
     </message>
 </context>
 <context>
@@ -381,53 +952,53 @@
     <message>
         <location filename="../src/reports/frmLabels.cpp" line="+38"/>
         <source>Label Selection Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Etikettenauswahl</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Alle auswählen</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Clear All</source>
-        <translation type="unfinished"></translation>
+        <translation>Auswahl au&amp;fheben</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Hilfe</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>&amp;Beginning Cell</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Startfeld</translation>
     </message>
     <message>
         <location line="+69"/>
         <source>The beginning cell could not be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Startfeld konnte nicht gespeichert werden.</translation>
     </message>
     <message>
         <location line="+70"/>
         <source>&apos;%1&apos; is no longer in the address book; it gets no label.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist nicht mehr im Adressbuch und erhält kein Etikett.</translation>
     </message>
 </context>
 <context>
     <name>frmPrint</name>
     <message>
-        <location filename="../src/app/CommandLine.cpp" line="-277"/>
+        <location filename="../src/app/CommandLine.cpp" line="-282"/>
         <source>Print trim lines?</source>
         <translation>Schnittlinien drucken?</translation>
     </message>
@@ -440,78 +1011,79 @@
     <message>
         <location filename="../src/print/frmPrintCommands.cpp" line="+25"/>
         <source>Printing %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 wird gedruckt</translation>
     </message>
     <message>
         <location line="+0"/>
         <source>Previewing %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschau: %1</translation>
     </message>
     <message>
         <location line="+18"/>
         <source>Printing All the pages of this report may take several minutes.  Are you sure you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Drucken aller Seiten dieses Berichts kann mehrere Minuten dauern.  Möchten Sie wirklich fortfahren?</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Previewing All the pages of this report within numerous different windows may take several minutes.  Are you sure you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Vorschau aller Seiten dieses Berichts in zahlreichen einzelnen Fenstern kann mehrere Minuten dauern.  Möchten Sie wirklich fortfahren?</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Confirm Printing of All Pages</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken aller Seiten bestätigen</translation>
     </message>
     <message>
         <location line="+11"/>
         <source>All pages have been printed for this report.</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle Seiten dieses Berichts wurden gedruckt.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>Printing has finished</source>
-        <translation type="unfinished"></translation>
+        <translation>Drucken beendet</translation>
     </message>
     <message>
         <location filename="../src/print/frmPrintLabels.cpp" line="-3"/>
         <source>Do you want to select specific People (or Businesses) to print labels for?<byte value="xd"/>
 If you choose &apos;No&apos; here, ALL of the %1 records will be printed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie bestimmte Personen (oder Firmen) auswählen, für die Etiketten gedruckt werden?<byte value="xd"/>
+Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>No matching %1 Records were found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Es wurden keine passenden Datensätze (%1) gefunden.</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>No matching records were found</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine passenden Datensätze gefunden</translation>
     </message>
     <message>
         <location filename="../src/print/frmPrintMargins.cpp" line="+42"/>
         <source>The margin &quot;%1&quot; holds &quot;%2&quot;, which is not a number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Rand „%1“ enthält „%2“, das ist keine Zahl.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>The margin &quot;%1&quot; holds %2, which is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Rand „%1“ enthält %2, das ist zu groß.</translation>
     </message>
     <message>
         <location line="+14"/>
         <source>The default margin &quot;%1&quot; holds &quot;%2&quot;, which is not a whole number.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Standardrand „%1“ enthält „%2“, das ist keine ganze Zahl.</translation>
     </message>
     <message>
         <location line="+17"/>
         <source>The default margin &quot;%1&quot; could not be saved in the settings file &apos;%2&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Standardrand „%1“ konnte nicht in der Einstellungsdatei „%2“ gespeichert werden.</translation>
     </message>
     <message>
         <location line="+56"/>
         <source>The margin %1 is too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Rand %1 ist zu groß.</translation>
     </message>
 </context>
 <context>
