@@ -55,6 +55,34 @@
     </message>
 </context>
 <context>
+    <name>BirthdayFields</name>
+    <message>
+        <location filename="../src/details/BirthdayFields.cpp" line="+53"/>
+        <source>&amp;Birthday:</source>
+        <translation>&amp;Geburtstag:</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>SS&amp;N:</source>
+        <translation>&amp;SV-Nr.:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Age:</source>
+        <translation>Alter:</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>The stored birth month &apos;%1&apos; is not a month.</source>
+        <translation>Der gespeicherte Geburtsmonat „%1“ ist kein Monat.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Invalid property value</source>
+        <translation>Ungültiger Eigenschaftswert</translation>
+    </message>
+</context>
+<context>
     <name>BookExchange</name>
     <message>
         <location filename="../src/exchange/BookExchange.cpp" line="+484"/>
@@ -763,6 +791,19 @@
     </message>
 </context>
 <context>
+    <name>SearchRules</name>
+    <message>
+        <location filename="../src/search/SearchRules.cpp" line="+52"/>
+        <source>(Dependent)</source>
+        <translation>(Angehörige/r)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 %2 is a dependent of %3 %4.</source>
+        <translation>%1 %2 gehört zu den Angehörigen von %3 %4.</translation>
+    </message>
+</context>
+<context>
     <name>VCard</name>
     <message>
         <location filename="../src/exchange/VCard.cpp" line="+501"/>
@@ -948,6 +989,167 @@
     </message>
 </context>
 <context>
+    <name>frmBMemo</name>
+    <message>
+        <location filename="../src/details/frmMemo.cpp" line="+268"/>
+        <source>Additional Information</source>
+        <translation>Zusätzliche Angaben</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&amp;Miscellaneous Information</source>
+        <translation>&amp;Sonstige Informationen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>frmBusinessLookup</name>
+    <message>
+        <location filename="../src/search/frmBusinessLookup.cpp" line="+29"/>
+        <source>Business Search Results</source>
+        <translation>Suchergebnisse Firmen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>&apos;%1&apos; is not a field the business search looks at.</source>
+        <translation>„%1“ ist kein Feld, das die Firmensuche durchsucht.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&apos;%1&apos; is not a record ID.</source>
+        <translation>„%1“ ist keine Datensatz-ID.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+</context>
+<context>
+    <name>frmDependent</name>
+    <message>
+        <location filename="../src/details/frmDependent.cpp" line="+46"/>
+        <source>Dependents</source>
+        <translation>Angehörige</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>List &amp;of Dependents</source>
+        <translation>Liste der &amp;Angehörigen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&amp;First:</source>
+        <translation>&amp;Vorname:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Middle:</source>
+        <translation>&amp;Zweiter Vorname:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Last:</source>
+        <translation>&amp;Nachname:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>S&amp;pouse</source>
+        <translation>&amp;Ehepartner</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Other Information</source>
+        <translation>Weitere Angaben</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>M&amp;iscellaneous Information:</source>
+        <translation>Sonstige &amp;Informationen:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>Dependents of %1 %2</source>
+        <translation>Angehörige von %1 %2</translation>
+    </message>
+    <message>
+        <location line="+132"/>
+        <location line="+60"/>
+        <source>The dependent with ID %1 is no longer in the address book.</source>
+        <translation>Der Angehörige mit der ID %1 ist nicht mehr im Adressbuch.</translation>
+    </message>
+    <message>
+        <location line="-57"/>
+        <location line="+60"/>
+        <source>No current record</source>
+        <translation>Kein aktueller Datensatz</translation>
+    </message>
+    <message>
+        <location line="-36"/>
+        <source>Do you want to save your changes?</source>
+        <translation>Möchten Sie Ihre Änderungen speichern?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Information has changed</source>
+        <translation>Angaben wurden geändert</translation>
+    </message>
+    <message>
+        <location line="+81"/>
+        <source>&apos;%1&apos; is not a person ID.</source>
+        <translation>„%1“ ist keine Personen-ID.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Are you sure you want to delete this dependent?</source>
+        <translation>Möchten Sie diesen Angehörigen wirklich löschen?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Confirm Deletion</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+</context>
+<context>
     <name>frmLabels</name>
     <message>
         <location filename="../src/reports/frmLabels.cpp" line="+38"/>
@@ -993,6 +1195,546 @@
         <location line="+70"/>
         <source>&apos;%1&apos; is no longer in the address book; it gets no label.</source>
         <translation>„%1“ ist nicht mehr im Adressbuch und erhält kein Etikett.</translation>
+    </message>
+</context>
+<context>
+    <name>frmMain</name>
+    <message>
+        <location filename="../src/main/frmMain.cpp" line="+137"/>
+        <source>&amp;Database</source>
+        <translation>&amp;Datenbank</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Personal</source>
+        <translation>&amp;Personen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Business</source>
+        <translation>&amp;Firmen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>P&amp;rint</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Save</source>
+        <translation>&amp;Speichern</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Import...</source>
+        <translation>&amp;Importieren...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Expor&amp;t...</source>
+        <translation>&amp;Exportieren...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>S&amp;ynchronize...</source>
+        <translation>S&amp;ynchronisieren...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sy&amp;nc Settings...</source>
+        <translation>Sy&amp;nc-Einstellungen...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Change Application Name</source>
+        <translation>Anwendungsname ä&amp;ndern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C&amp;reate New ZUK Application</source>
+        <translation>Neue ZUK-Anwendung &amp;erstellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Implement American Formatting</source>
+        <translation>&amp;Amerikanische Formatierung verwenden</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Na&amp;vigate</source>
+        <translation>Na&amp;vigieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Move &amp;First</source>
+        <translation>&amp;Erster Datensatz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move &amp;Previous</source>
+        <translation>&amp;Vorheriger Datensatz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move &amp;Next</source>
+        <translation>&amp;Nächster Datensatz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move &amp;Last</source>
+        <translation>&amp;Letzter Datensatz</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Search for Help on...</source>
+        <translation>Hilfe &amp;durchsuchen...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Help with Main Screen</source>
+        <translation>&amp;Hilfe zum Hauptfenster</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&amp;Personal Records</source>
+        <translation>&amp;Personen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+29"/>
+        <location filename="../src/main/frmMainCommands.cpp" line="+59"/>
+        <location filename="../src/main/frmMainStartup.cpp" line="+93"/>
+        <source>Personal Records</source>
+        <translation>Personen</translation>
+    </message>
+    <message>
+        <location line="-28"/>
+        <source>&amp;Business Records</source>
+        <translation>&amp;Firmen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/main/frmMainCommands.cpp" line="+0"/>
+        <source>Business Records</source>
+        <translation>Firmen</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Personal Information</source>
+        <translation>Angaben zur Person</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>&amp;First Name:</source>
+        <translation>V&amp;orname:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Middle Name:</source>
+        <translation>&amp;Zweiter Vorname:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Last Name:</source>
+        <translation>&amp;Nachname:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dependen&amp;ts...</source>
+        <translation>Angehörig&amp;e...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <location line="+29"/>
+        <source>&amp;Other Info...</source>
+        <translation>&amp;Weitere Angaben...</translation>
+    </message>
+    <message>
+        <location line="-16"/>
+        <source>Bu&amp;siness Information</source>
+        <translation>Firmen&amp;informationen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>&amp;Contact:</source>
+        <translation>&amp;Kontakt:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Accoun&amp;t #:</source>
+        <translation>K&amp;undennummer:</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Mailing Address</source>
+        <translation>Postanschrift</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&amp;Address 1:</source>
+        <translation>&amp;Adresse 1:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Add&amp;ress 2:</source>
+        <translation>Ad&amp;resse 2:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>C&amp;ity/Region:</source>
+        <translation>Or&amp;t/Region:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Zip/Country:</source>
+        <translation>P&amp;LZ/Land:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Incl&amp;ude in Address Report</source>
+        <translation>In Adressbericht aufneh&amp;men</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Phone Numbers</source>
+        <translation>Telefonnummern</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Phone &amp;%1:</source>
+        <translation>Telefon &amp;%1:</translation>
+    </message>
+    <message>
+        <location filename="../src/main/frmMainCommands.cpp" line="+15"/>
+        <location filename="../src/main/frmMainRecord.cpp" line="+228"/>
+        <source>Do you want to save your changes?</source>
+        <translation>Möchten Sie Ihre Änderungen speichern?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <location filename="../src/main/frmMainRecord.cpp" line="+0"/>
+        <source>Information has changed</source>
+        <translation>Angaben wurden geändert</translation>
+    </message>
+    <message>
+        <location filename="../src/main/frmMainExchange.cpp" line="+17"/>
+        <source>Address books (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv)</source>
+        <translation>Adressbücher (*.vcf *.vcard *.csv);;vCard-Dateien (*.vcf *.vcard);;CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Import Address Book</source>
+        <translation>Adressbuch importieren</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Export Address Book</source>
+        <translation>Adressbuch exportieren</translation>
+    </message>
+    <message>
+        <location filename="../src/main/frmMainInput.cpp" line="+147"/>
+        <source>Add Person</source>
+        <translation>Person hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Add Business</source>
+        <translation>Firma hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete Person</source>
+        <translation>Person löschen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete Business</source>
+        <translation>Firma löschen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The settings file &apos;%1&apos; could not be written; American formatting is on until the program ends.</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; die amerikanische Formatierung bleibt bis zum Programmende eingeschaltet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The settings file &apos;%1&apos; could not be written; American formatting is off until the program ends.</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; die amerikanische Formatierung bleibt bis zum Programmende ausgeschaltet.</translation>
+    </message>
+    <message>
+        <location filename="../src/main/frmMainRecord.cpp" line="-205"/>
+        <source>The personal record with ID %1 is no longer in the address book; another program may have deleted it.</source>
+        <translation>Der Personendatensatz mit der ID %1 ist nicht mehr im Adressbuch; vielleicht hat ein anderes Programm ihn gelöscht.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The business record with ID %1 is no longer in the address book; another program may have deleted it.</source>
+        <translation>Der Firmendatensatz mit der ID %1 ist nicht mehr im Adressbuch; vielleicht hat ein anderes Programm ihn gelöscht.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+226"/>
+        <source>No current record</source>
+        <translation>Kein aktueller Datensatz</translation>
+    </message>
+    <message>
+        <location line="-179"/>
+        <source>&apos;%1&apos; is not a record ID.</source>
+        <translation>„%1“ ist keine Datensatz-ID.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/main/frmMainStartup.cpp" line="-25"/>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <location line="+177"/>
+        <source>No record is shown.</source>
+        <translation>Es wird kein Datensatz angezeigt.</translation>
+    </message>
+    <message>
+        <location line="+78"/>
+        <source>The address book is full: it holds at most %1 personal records. Delete a record to make room for a new one.</source>
+        <translation>Das Adressbuch ist voll: es fasst höchstens %1 Personendatensätze. Löschen Sie einen Datensatz, um Platz für einen neuen zu schaffen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The address book is full: it holds at most %1 business records. Delete a record to make room for a new one.</source>
+        <translation>Das Adressbuch ist voll: es fasst höchstens %1 Firmendatensätze. Löschen Sie einen Datensatz, um Platz für einen neuen zu schaffen.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Are you sure you want to delete this Person (and all dependents, if applicable)?</source>
+        <translation>Möchten Sie diese Person (und gegebenenfalls alle Angehörigen) wirklich löschen?</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+3"/>
+        <source>Deletion Confirmation</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+    <message>
+        <location line="-2"/>
+        <source>Are you sure you want to delete this Business?</source>
+        <translation>Möchten Sie diese Firma wirklich löschen?</translation>
+    </message>
+    <message>
+        <location filename="../src/main/frmMainStartup.cpp" line="-21"/>
+        <source>Enter a name for your ZUK Application:</source>
+        <translation>Geben Sie einen Namen für Ihre ZUK-Anwendung ein:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Your Application Name</source>
+        <translation>Name Ihrer Anwendung</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>The setting AmericanFormat holds &apos;%1&apos;, which is neither True nor False.</source>
+        <translation>Die Einstellung AmericanFormat enthält „%1“, das ist weder True noch False.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>The settings file &apos;%1&apos; could not be written; the name will be asked for again next time.</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; der Name wird beim nächsten Start erneut erfragt.</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Enter the New Name for your ZUK Application:</source>
+        <translation>Geben Sie den neuen Namen für Ihre ZUK-Anwendung ein:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>New Application Name</source>
+        <translation>Neuer Anwendungsname</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The settings file &apos;%1&apos; could not be written; the name was not changed.</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; der Name wurde nicht geändert.</translation>
+    </message>
+</context>
+<context>
+    <name>frmMemoScreen</name>
+    <message>
+        <location filename="../src/details/frmMemo.cpp" line="-235"/>
+        <source>Other Information Screen</source>
+        <translation>Weitere Angaben</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>&amp;Email:</source>
+        <translation>&amp;E-Mail:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Internet:</source>
+        <translation>&amp;Internet:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Planner Notes:</source>
+        <translation>&amp;Planernotizen:</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>&apos;%1&apos; is not a record ID.</source>
+        <translation>„%1“ ist keine Datensatz-ID.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The record with ID %1 is no longer in the address book; another program may have deleted it.</source>
+        <translation>Der Datensatz mit der ID %1 ist nicht mehr im Adressbuch; vielleicht hat ein anderes Programm ihn gelöscht.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No current record</source>
+        <translation>Kein aktueller Datensatz</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Do you want to save your changes?</source>
+        <translation>Möchten Sie Ihre Änderungen speichern?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Information has changed</source>
+        <translation>Angaben wurden geändert</translation>
+    </message>
+</context>
+<context>
+    <name>frmPMemo</name>
+    <message>
+        <location line="+32"/>
+        <source>Additional Information</source>
+        <translation>Zusätzliche Angaben</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>C&amp;ompany:</source>
+        <translation>&amp;Firma:</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>&amp;Miscellaneous Information</source>
+        <translation>&amp;Sonstige Informationen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>frmPersonLookup</name>
+    <message>
+        <location filename="../src/search/frmPersonLookup.cpp" line="+29"/>
+        <source>Personal Search Results</source>
+        <translation>Suchergebnisse Personen</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>&apos;%1&apos; is not a record ID.</source>
+        <translation>„%1“ ist keine Datensatz-ID.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Type mismatch</source>
+        <translation>Typen unverträglich</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Dependent information was found</source>
+        <translation>Angaben zu Angehörigen gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>frmPersonSearch</name>
+    <message>
+        <location filename="../src/search/frmPersonSearch.cpp" line="+125"/>
+        <source>Dependent information was found</source>
+        <translation>Angaben zu Angehörigen gefunden</translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1826,81 @@ Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translat
         <location line="+56"/>
         <source>The margin %1 is too large.</source>
         <translation>Der Rand %1 ist zu groß.</translation>
+    </message>
+    <message>
+        <location filename="../src/print/frmPrintCorrection.cpp" line="+29"/>
+        <source>Printer correction</source>
+        <translation>Druckerkorrektur</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Every page printed for this printer moves by this much</source>
+        <translation>Jede Seite, die auf diesem Drucker gedruckt wird, wird um so viel verschoben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Move r&amp;ight:</source>
+        <translation>Nach &amp;rechts:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Move do&amp;wn:</source>
+        <translation>Nach &amp;unten:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Below 0 moves the print left or up</source>
+        <translation>Werte unter 0 verschieben den Druck nach links oder oben</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Print Calibration Pa&amp;ge</source>
+        <translation>&amp;Kalibrierseite drucken</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Crosses an inch in from the paper&apos;s edges: measure where they land and enter how far the print must move</source>
+        <translation>Kreuze einen Zoll innerhalb der Papierkanten: messen Sie, wo sie liegen, und geben Sie ein, wie weit der Druck verschoben werden muss</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>For the system&apos;s default printer</source>
+        <translation>Für den Standarddrucker des Systems</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>For the printer %1</source>
+        <translation>Für den Drucker %1</translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>Calibration Page</source>
+        <translation>Kalibrierseite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Printing the calibration page</source>
+        <translation>Die Kalibrierseite wird gedruckt</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The calibration page did not print.%1%1Error: %2</source>
+        <translation>Die Kalibrierseite wurde nicht gedruckt.%1%1Fehler: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Report did not print</source>
+        <translation>Bericht wurde nicht gedruckt</translation>
     </message>
 </context>
 <context>
@@ -1187,6 +2004,214 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
         <translation>Aufruf: quorvane print [OPTIONEN] [BUCH]
 
 </translation>
+    </message>
+</context>
+<context>
+    <name>zuk::DataControl</name>
+    <message>
+        <location filename="../src/search/ResultGrid.cpp" line="+105"/>
+        <source>First row</source>
+        <translation>Erste Zeile</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Previous row</source>
+        <translation>Vorherige Zeile</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next row</source>
+        <translation>Nächste Zeile</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last row</source>
+        <translation>Letzte Zeile</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Data1</source>
+        <translation>Data1</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>A record set can only be opened on a query.</source>
+        <translation>Ein Recordset lässt sich nur über eine Abfrage öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>zuk::LookupScreen</name>
+    <message>
+        <location filename="../src/search/LookupScreen.cpp" line="+60"/>
+        <source>&amp;Retrieve</source>
+        <translation>&amp;Anzeigen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+77"/>
+        <source>&apos;%1&apos; is not an order of this list.</source>
+        <translation>„%1“ ist keine Sortierung dieser Liste.</translation>
+    </message>
+    <message>
+        <location line="+80"/>
+        <source>No current record.</source>
+        <translation>Kein aktueller Datensatz.</translation>
+    </message>
+    <message>
+        <location filename="../src/search/frmBusinessLookup.cpp" line="-47"/>
+        <location filename="../src/search/frmPersonLookup.cpp" line="-51"/>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Business Name</source>
+        <translation>Firmenname</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact Person</source>
+        <translation>Kontaktperson</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Account Number</source>
+        <translation>Kundennummer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/search/frmPersonLookup.cpp" line="+4"/>
+        <source>City</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/search/frmPersonLookup.cpp" line="+1"/>
+        <source>Region</source>
+        <translation>Region</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../src/search/frmPersonLookup.cpp" line="+1"/>
+        <source>Postal Code</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <location filename="../src/search/frmPersonLookup.cpp" line="-5"/>
+        <source>First Name</source>
+        <translation>Vorname</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last Name</source>
+        <translation>Nachname</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Company</source>
+        <translation>Firma</translation>
+    </message>
+</context>
+<context>
+    <name>zuk::SearchScreen</name>
+    <message>
+        <location filename="../src/search/SearchScreen.cpp" line="+34"/>
+        <source>Search Options</source>
+        <translation>Suchoptionen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>&amp;Search</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>Please enter a value to search on.</source>
+        <translation>Bitte geben Sie einen Suchbegriff ein.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No value was specified</source>
+        <translation>Kein Wert angegeben</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No matching record was found.</source>
+        <translation>Es wurde kein passender Datensatz gefunden.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Search Results</source>
+        <translation>Suchergebnisse</translation>
+    </message>
+    <message>
+        <location filename="../src/search/frmBusinessSearch.cpp" line="+18"/>
+        <source>Business Search Screen</source>
+        <translation>Firmensuche</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Search &amp;Text</source>
+        <translation>Such&amp;text</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;Business Name</source>
+        <translation>&amp;Firmenname</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact &amp;Person</source>
+        <translation>&amp;Kontaktperson</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Account Number</source>
+        <translation>K&amp;undennummer</translation>
+    </message>
+    <message>
+        <location filename="../src/search/frmPersonSearch.cpp" line="-105"/>
+        <source>Person Search Screen</source>
+        <translation>Personensuche</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Search &amp;Text:</source>
+        <translation>Such&amp;text:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&amp;First Name</source>
+        <translation>&amp;Vorname</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Last Name</source>
+        <translation>&amp;Nachname</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>C&amp;ompany Name</source>
+        <translation>&amp;Firmenname</translation>
     </message>
 </context>
 </TS>
