@@ -254,6 +254,39 @@
     </message>
 </context>
 <context>
+    <name>Calibration</name>
+    <message>
+        <location filename="../src/engine/Calibration.cpp" line="+93"/>
+        <source>Each corner cross is printed 25.4 mm (1 in) from the two nearest edges of the paper; the middle cross lies at its centre.</source>
+        <translation>Jedes Eckkreuz wird 25,4 mm (1 Zoll) von den beiden nächsten Papierkanten gedruckt; das mittlere Kreuz liegt in der Mitte.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Measure from the paper&apos;s left edge and from its top edge to the centre of the top left cross.</source>
+        <translation>Messen Sie von der linken und von der oberen Papierkante bis zur Mitte des Kreuzes oben links.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Enter how far the print must move to land on its mark under Printer correction on the Page Settings tab:</source>
+        <translation>Geben Sie unter „Druckerkorrektur“ auf der Registerkarte „Seiteneinstellungen“ ein, wie weit der Druck verschoben werden muss, um auf seiner Marke zu liegen:</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>a cross 23.4 mm from the left edge and 24.4 mm from the top needs 2 mm to the right and 1 mm down.</source>
+        <translation>ein Kreuz 23,4 mm von der linken Kante und 24,4 mm von oben braucht 2 mm nach rechts und 1 mm nach unten.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The rulers count millimetres and inches from the paper&apos;s edges; 100 mm on them must measure 100 mm, or the printer scales the page.</source>
+        <translation>Die Lineale zählen Millimeter und Zoll ab den Papierkanten; 100 mm darauf müssen 100 mm messen, sonst skaliert der Drucker die Seite.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Calibration page: %1 paper</source>
+        <translation>Kalibrierseite: Papier %1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <location filename="../src/app/CommandLine.cpp" line="+28"/>
@@ -660,6 +693,201 @@
     </message>
 </context>
 <context>
+    <name>Output</name>
+    <message>
+        <location filename="../src/engine/Output.cpp" line="+230"/>
+        <source>The report was not started.</source>
+        <translation>Der Bericht wurde nicht begonnen.</translation>
+    </message>
+    <message>
+        <location line="+101"/>
+        <source>Printing needs CUPS, the system&apos;s printing service, which is not installed (Debian: libcups2). Have reports printed into a folder as PDF files instead.</source>
+        <translation>Zum Drucken wird CUPS benötigt, der Druckdienst des Systems, der nicht installiert ist (Debian: libcups2). Lassen Sie Berichte stattdessen als PDF-Dateien in einen Ordner drucken.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>No printer is set up on this computer. Set one up in the system&apos;s printer settings, or have reports printed into a folder as PDF files.</source>
+        <translation>Auf diesem Computer ist kein Drucker eingerichtet. Richten Sie einen in den Druckereinstellungen des Systems ein, oder lassen Sie Berichte als PDF-Dateien in einen Ordner drucken.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The printer &apos;%1&apos; is not available.</source>
+        <translation>Der Drucker „%1“ ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <location line="+110"/>
+        <source>The printer &apos;%1&apos; did not take the report: %2</source>
+        <translation>Der Drucker „%1“ hat den Bericht nicht angenommen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>Painter</name>
+    <message>
+        <location filename="../src/engine/Painter.cpp" line="+15"/>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>%1 inches past the right margin</source>
+        <translation>%1 Zoll über den rechten Rand hinaus</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 inches past the bottom margin</source>
+        <translation>%1 Zoll über den unteren Rand hinaus</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The report&apos;s page (%1 by %2 inches) does not fit on %3 paper at the margins left %4, right %5, top %6 and bottom %7 twips: it would run %8. Nothing was printed. Make the margins smaller or print on larger paper.</source>
+        <translation>Die Seite des Berichts (%1 × %2 Zoll) passt bei den Rändern links %4, rechts %5, oben %6 und unten %7 Twips nicht auf Papier %3: sie ragte %8. Es wurde nichts gedruckt. Verkleinern Sie die Ränder oder drucken Sie auf größeres Papier.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>%1 by %2 inches</source>
+        <translation>%1 × %2 Zoll</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The planner page (%1) is larger than %2 paper (%3 by %4 inches). Nothing was printed. Choose larger paper in Printer Setup, or a smaller planner size.</source>
+        <translation>Die Planerseite (%1) ist größer als Papier %2 (%3 × %4 Zoll). Es wurde nichts gedruckt. Wählen Sie unter „Drucker einrichten“ größeres Papier oder eine kleinere Planergröße.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1 inches past its left edge</source>
+        <translation>%1 Zoll über seine linke Kante hinaus</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 inches past its right edge</source>
+        <translation>%1 Zoll über seine rechte Kante hinaus</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 inches past its top edge</source>
+        <translation>%1 Zoll über seine obere Kante hinaus</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 inches past its bottom edge</source>
+        <translation>%1 Zoll über seine untere Kante hinaus</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The planner page (%1) does not fit on the %2 sheet as the left side&apos;s margins place it: it would run %3. Nothing was printed. Change the left side&apos;s top margin on the Page Settings tab, or print on other paper.</source>
+        <translation>Die Planerseite (%1) passt nicht auf den Bogen %2, so wie die Ränder der linken Seite sie platzieren: sie ragte %3. Es wurde nichts gedruckt. Ändern Sie den oberen Rand der linken Seite auf der Registerkarte „Seiteneinstellungen“ oder drucken Sie auf anderes Papier.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The planner page (%1) does not fit on the %2 sheet as the left side&apos;s margins place it: it would run %3. Nothing was printed. Change the left side&apos;s left margin on the Page Settings tab, or print on other paper.</source>
+        <translation>Die Planerseite (%1) passt nicht auf den Bogen %2, so wie die Ränder der linken Seite sie platzieren: sie ragte %3. Es wurde nichts gedruckt. Ändern Sie den linken Rand der linken Seite auf der Registerkarte „Seiteneinstellungen“ oder drucken Sie auf anderes Papier.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The planner page (%1) does not fit on the %2 sheet as the right side&apos;s margins place it: it would run %3. Nothing was printed. Change the right side&apos;s top margin on the Page Settings tab, or print on other paper.</source>
+        <translation>Die Planerseite (%1) passt nicht auf den Bogen %2, so wie die Ränder der rechten Seite sie platzieren: sie ragte %3. Es wurde nichts gedruckt. Ändern Sie den oberen Rand der rechten Seite auf der Registerkarte „Seiteneinstellungen“ oder drucken Sie auf anderes Papier.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The planner page (%1) does not fit on the %2 sheet as the right side&apos;s margins place it: it would run %3. Nothing was printed. Change the right side&apos;s left margin on the Page Settings tab, or print on other paper.</source>
+        <translation>Die Planerseite (%1) passt nicht auf den Bogen %2, so wie die Ränder der rechten Seite sie platzieren: sie ragte %3. Es wurde nichts gedruckt. Ändern Sie den linken Rand der rechten Seite auf der Registerkarte „Seiteneinstellungen“ oder drucken Sie auf anderes Papier.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintEngine</name>
+    <message>
+        <location filename="../src/engine/PrintEngine.cpp" line="+170"/>
+        <source>The address book &apos;%1&apos; has no table %2, which the report reads.</source>
+        <translation>Das Adressbuch „%1“ hat keine Tabelle %2, die der Bericht liest.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The table %1 has no field %2 to order the report by.</source>
+        <translation>Die Tabelle %1 hat kein Feld %2, nach dem der Bericht sortiert wird.</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>The table %1 could not be read: %2</source>
+        <translation>Die Tabelle %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>The report could not be prepared for the printer: no room for it in the folder &apos;%1&apos; (%2).</source>
+        <translation>Der Bericht konnte nicht für den Drucker vorbereitet werden: im Ordner „%1“ ist kein Platz dafür (%2).</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The folder &apos;%1&apos; for printed reports could not be made.</source>
+        <translation>Der Ordner „%1“ für gedruckte Berichte konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+137"/>
+        <source>%1, fronts</source>
+        <translation>%1, Vorderseiten</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Refeed Pages</source>
+        <translation>Seiten erneut einlegen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refeed the %1 sheets that were just printed so that their backs will be printed.
+Press OK to continue.</source>
+        <translation>Legen Sie die %1 eben gedruckten Bogen erneut ein, damit ihre Rückseiten gedruckt werden.
+Klicken Sie auf OK, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1, backs</source>
+        <translation>%1, Rückseiten</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>Report did not print</source>
+        <translation>Bericht wurde nicht gedruckt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The report did not print.
+
+Error: %1</source>
+        <translation>Der Bericht wurde nicht gedruckt.
+
+Fehler: %1</translation>
+    </message>
+    <message>
+        <location line="+158"/>
+        <source>The report was not told which address book to read.</source>
+        <translation>Dem Bericht wurde nicht gesagt, welches Adressbuch er lesen soll.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The report&apos;s page does not fit on one page, which a whole sheet needs: print fewer records per page.</source>
+        <translation>Die Seite des Berichts passt nicht auf eine Seite, wie es ein ganzer Bogen verlangt: drucken Sie weniger Datensätze pro Seite.</translation>
+    </message>
+    <message>
+        <location line="+89"/>
+        <source>No side of a sheet was started.</source>
+        <translation>Es wurde keine Bogenseite begonnen.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A side of a sheet was shown outside a preview.</source>
+        <translation>Eine Bogenseite wurde außerhalb einer Vorschau gezeigt.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>No report was started.</source>
+        <translation>Es wurde kein Bericht begonnen.</translation>
+    </message>
+    <message>
+        <location line="+83"/>
+        <source>There is no print job %1.</source>
+        <translation>Es gibt keinen Druckauftrag %1.</translation>
+    </message>
+</context>
+<context>
     <name>Records</name>
     <message>
         <location filename="../src/exchange/Records.cpp" line="+76"/>
@@ -801,6 +1029,125 @@
         <location line="+5"/>
         <source>%1 %2 is a dependent of %3 %4.</source>
         <translation>%1 %2 gehört zu den Angehörigen von %3 %4.</translation>
+    </message>
+</context>
+<context>
+    <name>Template</name>
+    <message>
+        <location filename="../src/engine/Template.cpp" line="+42"/>
+        <source>%1: &apos;%2&apos; must be a length in twips between 0 and %3.</source>
+        <translation>%1: „%2“ muss eine Länge in Twips zwischen 0 und %3 sein.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>%1: the font size must be between 4 and 72 points.</source>
+        <translation>%1: die Schriftgröße muss zwischen 4 und 72 Punkt liegen.</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>%1: unknown item type &apos;%2&apos;.</source>
+        <translation>%1: unbekannte Elementart „%2“.</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1: &apos;%2&apos; is not a colour.</source>
+        <translation>%1: „%2“ ist keine Farbe.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+7"/>
+        <source>%1: &apos;%2&apos; is not a field name.</source>
+        <translation>%1: „%2“ ist kein Feldname.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1: a field item names no field.</source>
+        <translation>%1: ein Feldelement nennt kein Feld.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1: the lines need a step of at least 20 twips.</source>
+        <translation>%1: die Linien brauchen einen Abstand von mindestens 20 Twips.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>%1 item %2</source>
+        <translation>%1 Element %2</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>it is not a report template (%1 at byte %2).</source>
+        <translation>sie ist keine Berichtsvorlage (%1 bei Byte %2).</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>it is not a report template of this program.</source>
+        <translation>sie ist keine Berichtsvorlage dieses Programms.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>its kind &apos;%1&apos; is none of %2.</source>
+        <translation>ihre Art „%1“ ist keine von %2.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&apos;%1&apos; is not a table name.</source>
+        <translation>„%1“ ist kein Tabellenname.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&apos;%1&apos; is not a column name.</source>
+        <translation>„%1“ ist kein Spaltenname.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>its content box must be at least half an inch each way.</source>
+        <translation>ihr Inhaltsbereich muss in jeder Richtung mindestens einen halben Zoll messen.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&apos;%1&apos; is not a field name.</source>
+        <translation>„%1“ ist kein Feldname.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>its label grid needs columns, rows and a cell size.</source>
+        <translation>ihr Etikettenraster braucht Spalten, Zeilen und eine Feldgröße.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>its content box does not lie on its planner page.</source>
+        <translation>ihr Inhaltsbereich liegt nicht auf ihrer Planerseite.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>a binder hole does not lie on its planner page.</source>
+        <translation>eine Lochung liegt nicht auf ihrer Planerseite.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>it reads the table %1 but has no detail band.</source>
+        <translation>sie liest die Tabelle %1, hat aber keinen Detailbereich.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>its bands are taller than its content box.</source>
+        <translation>ihre Bereiche sind höher als ihr Inhaltsbereich.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The report template &apos;%1&apos; was not found in the folder &apos;%2&apos;.</source>
+        <translation>Die Berichtsvorlage „%1“ wurde im Ordner „%2“ nicht gefunden.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The report template &apos;%1&apos; could not be read: %2</source>
+        <translation>Die Berichtsvorlage „%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The report template &apos;%1&apos; cannot be used: %2</source>
+        <translation>Die Berichtsvorlage „%1“ kann nicht verwendet werden: %2</translation>
     </message>
 </context>
 <context>
@@ -1497,7 +1844,7 @@
         <translation>Adressbuch importieren</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>Export Address Book</source>
         <translation>Adressbuch exportieren</translation>
     </message>
@@ -1741,6 +2088,7 @@
     <name>frmPrint</name>
     <message>
         <location filename="../src/app/CommandLine.cpp" line="-282"/>
+        <location filename="../src/print/frmPrintReports.cpp" line="+138"/>
         <source>Print trim lines?</source>
         <translation>Schnittlinien drucken?</translation>
     </message>
@@ -1751,17 +2099,80 @@
         <translation>Bestimmte Datensätze auswählen?</translation>
     </message>
     <message>
+        <location filename="../src/print/frmPrintBatch.cpp" line="+23"/>
+        <source>The other pages were not printed; Print All Pages prints the whole report again.</source>
+        <translation>Die übrigen Seiten wurden nicht gedruckt; „Alle Seiten drucken“ druckt den ganzen Bericht erneut.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1, page %2</source>
+        <translation>%1, Seite %2</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <location line="+109"/>
         <location filename="../src/print/frmPrintCommands.cpp" line="+25"/>
         <source>Printing %1</source>
         <translation>%1 wird gedruckt</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="-109"/>
+        <location line="+109"/>
+        <location filename="../src/print/frmPrintCommands.cpp" line="+0"/>
         <source>Previewing %1</source>
         <translation>Vorschau: %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="-96"/>
+        <source>Refeed the %1 pages that were just printed so that the next set will be printed on the back side of the page.<byte value="xd"/>
+Press OK to continue.</source>
+        <translation>Legen Sie die %1 eben gedruckten Blätter erneut ein, damit der nächste Satz auf ihre Rückseite gedruckt wird.<byte value="xd"/>
+Klicken Sie auf OK, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refeed the %1 pages that were just printed so that the next set will be printed on the left side of the page.<byte value="xd"/>
+Press OK to continue.</source>
+        <translation>Legen Sie die %1 eben gedruckten Blätter erneut ein, damit der nächste Satz auf die linke Seite des Blatts gedruckt wird.<byte value="xd"/>
+Klicken Sie auf OK, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Refeed the %1 pages that were just printed so that the next set will be printed on the right side of the page.<byte value="xd"/>
+Press OK to continue.</source>
+        <translation>Legen Sie die %1 eben gedruckten Blätter erneut ein, damit der nächste Satz auf die rechte Seite des Blatts gedruckt wird.<byte value="xd"/>
+Klicken Sie auf OK, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+119"/>
+        <source>Refeed Pages</source>
+        <translation>Seiten erneut einlegen</translation>
+    </message>
+    <message>
+        <location line="-37"/>
+        <source>both sides</source>
+        <translation>beide Seiten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>fronts</source>
+        <translation>Vorderseiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>backs</source>
+        <translation>Rückseiten</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Refeed the %1 sheets that were just printed so that their backs will be printed.<byte value="xd"/>
+Press OK to continue.</source>
+        <translation>Legen Sie die %1 eben gedruckten Bogen erneut ein, damit ihre Rückseiten gedruckt werden.<byte value="xd"/>
+Klicken Sie auf OK, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location filename="../src/print/frmPrintCommands.cpp" line="+18"/>
         <source>Printing All the pages of this report may take several minutes.  Are you sure you want to continue?</source>
         <translation>Das Drucken aller Seiten dieses Berichts kann mehrere Minuten dauern.  Möchten Sie wirklich fortfahren?</translation>
     </message>
@@ -1840,7 +2251,7 @@ Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translat
     <message>
         <location line="+1"/>
         <source>Move r&amp;ight:</source>
-        <translation>Nach &amp;rechts:</translation>
+        <translation>Nach rech&amp;ts:</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -1899,8 +2310,425 @@ Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translat
     </message>
     <message>
         <location line="+1"/>
+        <location filename="../src/print/frmPrintReports.cpp" line="+236"/>
         <source>Report did not print</source>
         <translation>Bericht wurde nicht gedruckt</translation>
+    </message>
+    <message>
+        <location filename="../src/print/frmPrint.cpp" line="+70"/>
+        <source>Printing Options</source>
+        <translation>Druckoptionen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Pers&amp;onal Records</source>
+        <translation>&amp;Personen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>B&amp;usiness Records</source>
+        <translation>&amp;Firmen</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>&amp;Report Type</source>
+        <translation>&amp;Berichtsart</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Day Planner Si&amp;ze</source>
+        <translation>Planer&amp;größe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Page &amp;Settings</source>
+        <translation>&amp;Seiteneinstellungen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Pre&amp;view</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Printer Se&amp;tup...</source>
+        <translation>Drucker ein&amp;richten...</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Report Type</source>
+        <translation>Berichtsart</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;Addresses</source>
+        <translation>&amp;Adressen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Birthda&amp;ys</source>
+        <translation>Geb&amp;urtstage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Planner Pa&amp;ges</source>
+        <translation>Pla&amp;nerseiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Lined Pages</source>
+        <translation>&amp;Linierte Seiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Misc Informatio&amp;n</source>
+        <translation>S&amp;onstige Informationen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>La&amp;bels</source>
+        <translation>&amp;Etiketten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cal&amp;endar</source>
+        <translation>&amp;Kalender</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Report Filter</source>
+        <translation>Berichtsfilter</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Print All Pages</source>
+        <translation>Alle Seiten drucken</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Use Both Addr Fields</source>
+        <translation>Beide Adressfelder verwenden</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Side of page to print on</source>
+        <translation>Zu bedruckende Seite</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Le&amp;ft side</source>
+        <translation>L&amp;inke Seite</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>R&amp;ight side</source>
+        <translation>Rech&amp;te Seite</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Day Planner Size</source>
+        <translation>Planergröße</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&amp;1:  Large</source>
+        <translation>&amp;1:  Large</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>&amp;2:  Classic</source>
+        <translation>&amp;2:  Classic</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;3:  Compact</source>
+        <translation>&amp;3:  Compact</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>&amp;4:  Mini</source>
+        <translation>&amp;4:  Mini</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Number of Address Records per page:</source>
+        <translation>Adressdatensätze pro Seite:</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Number of Birthday Records per page:</source>
+        <translation>Geburtstagsdatensätze pro Seite:</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Crop &amp;marks at the planner page&apos;s corners</source>
+        <translation>Schnitt&amp;marken an den Ecken der Planerseite</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Short marks outside the corners of each planner page, to cut the page to size</source>
+        <translation>Kurze Marken außerhalb der Ecken jeder Planerseite, um die Seite auf Maß zu schneiden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Whole sheets: all pages of a side at once</source>
+        <translation>Gan&amp;ze Bogen: alle Seiten einer Bogenseite auf einmal</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Print All Pages prints the fronts of the sheets, then their backs (both in one job where the printer prints both sides), instead of one pass through the printer for each place on the sheet</source>
+        <translation>„Alle Seiten drucken“ druckt erst die Vorderseiten der Bogen, dann ihre Rückseiten (beides in einem Auftrag, wo der Drucker beidseitig druckt), statt eines Durchgangs durch den Drucker für jeden Platz auf dem Bogen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Margins</source>
+        <translation>Ränder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Lef&amp;t side of page</source>
+        <translation>&amp;Linke Blattseite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right si&amp;de of page</source>
+        <translation>R&amp;echte Blattseite</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Left:</source>
+        <translation>Links:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Top:</source>
+        <translation>Oben:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right:</source>
+        <translation>Rechts:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bottom:</source>
+        <translation>Unten:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Use Default Settings</source>
+        <translation>Standardwerte verwenden</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location filename="../src/print/frmPrintReports.cpp" line="+27"/>
+        <source>Labels</source>
+        <translation>Etiketten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Display in Inches</source>
+        <translation>In Zoll anzeigen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>(One inch = 1440)</source>
+        <translation>(Ein Zoll = 1440)</translation>
+    </message>
+    <message>
+        <location line="+124"/>
+        <source>The print setting &quot;%1&quot; holds &quot;%2&quot;, which is not a number.</source>
+        <translation>Die Druckeinstellung „%1“ enthält „%2“, das ist keine Zahl.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The print setting &quot;%1&quot; holds %2, which is not one of its choices (0 to %3).</source>
+        <translation>Die Druckeinstellung „%1“ enthält %2, das ist keine ihrer Möglichkeiten (0 bis %3).</translation>
+    </message>
+    <message>
+        <location line="+95"/>
+        <source>The print setting &quot;%1&quot; could not be saved in the settings file &apos;%2&apos;.</source>
+        <translation>Die Druckeinstellung „%1“ konnte nicht in der Einstellungsdatei „%2“ gespeichert werden.</translation>
+    </message>
+    <message>
+        <location filename="../src/print/frmPrintReports.cpp" line="-265"/>
+        <source>Do you want trim lines to be printed on this report?  (It is recommended that you print the trim lines when printing on the front of the page).</source>
+        <translation>Sollen auf diesem Bericht Schnittlinien gedruckt werden?  (Es wird empfohlen, die Schnittlinien zu drucken, wenn Sie auf die Vorderseite des Blatts drucken.)</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>The report engine gave no reason for job %1.</source>
+        <translation>Die Berichtsausgabe nannte keinen Grund für Auftrag %1.</translation>
+    </message>
+    <message>
+        <location line="+98"/>
+        <source>A margin is too large for the report; it runs without the margins.</source>
+        <translation>Ein Rand ist für den Bericht zu groß; er wird ohne die Ränder gedruckt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overflow</source>
+        <translation>Überlauf</translation>
+    </message>
+    <message>
+        <location line="+93"/>
+        <source>Printing was stopped after %1 of the %2 pages. The pages printed are whole.</source>
+        <translation>Das Drucken wurde nach %1 der %2 Seiten angehalten. Die ausgegebenen Seiten sind vollständig.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The preview was stopped after %1 of the %2 pages. The pages printed are whole.</source>
+        <translation>Die Vorschau wurde nach %1 der %2 Seiten angehalten. Die ausgegebenen Seiten sind vollständig.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Printing was stopped after 1 page. The pages printed are whole.</source>
+        <translation>Das Drucken wurde nach 1 Seite angehalten. Die ausgegebenen Seiten sind vollständig.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The preview was stopped after 1 page. The pages printed are whole.</source>
+        <translation>Die Vorschau wurde nach 1 Seite angehalten. Die ausgegebenen Seiten sind vollständig.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Printing was stopped after %1 pages. The pages printed are whole.</source>
+        <translation>Das Drucken wurde nach %1 Seiten angehalten. Die ausgegebenen Seiten sind vollständig.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The preview was stopped after %1 pages. The pages printed are whole.</source>
+        <translation>Die Vorschau wurde nach %1 Seiten angehalten. Die ausgegebenen Seiten sind vollständig.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2</source>
+        <comment>a message, then a sentence that follows it</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Printing stopped</source>
+        <translation>Drucken angehalten</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The report did not print.<byte value="xd"/>
+<byte value="xd"/>
+Error: %1</source>
+        <translation>Der Bericht wurde nicht gedruckt.<byte value="xd"/>
+<byte value="xd"/>
+Fehler: %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Large</source>
+        <translation>Large</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Classic</source>
+        <translation>Classic</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compact</source>
+        <translation>Compact</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mini</source>
+        <translation>Mini</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Business Addresses</source>
+        <translation>Firmenadressen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Addresses</source>
+        <translation>Adressen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Birthdays</source>
+        <translation>Geburtstage</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Planner Pages</source>
+        <translation>Planerseiten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Lined Pages</source>
+        <translation>Linierte Seiten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Misc Information</source>
+        <translation>Sonstige Informationen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Business Labels</source>
+        <translation>Firmenetiketten</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>A %1 page holds %2 addresses with both address lines: %2 are printed to a page.</source>
+        <translation>Eine %1-Seite fasst %2 Adressen mit beiden Adresszeilen: %2 werden auf eine Seite gedruckt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A %1 page holds %2 addresses: %2 are printed to a page.</source>
+        <translation>Eine %1-Seite fasst %2 Adressen: %2 werden auf eine Seite gedruckt.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>A %1 page holds %2 birthdays: %2 are printed to a page.</source>
+        <translation>Eine %1-Seite fasst %2 Geburtstage: %2 werden auf eine Seite gedruckt.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <location line="+18"/>
+        <source>%1 %2</source>
+        <comment>a report and its group</comment>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>%1 %2 to %3</source>
+        <comment>a report, its first group and its last</comment>
+        <translation>%1 %2 bis %3</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>%1, pass %2 of %3</source>
+        <comment>a report with its groups, the pass, the passes</comment>
+        <translation>%1, Durchgang %2 von %3</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1, %2</source>
+        <comment>a report with its groups, the sides of the sheets</comment>
+        <translation>%1, %2</translation>
     </message>
 </context>
 <context>
@@ -2212,6 +3040,143 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
         <location line="+1"/>
         <source>C&amp;ompany Name</source>
         <translation>&amp;Firmenname</translation>
+    </message>
+</context>
+<context>
+    <name>zuk::engine::PreviewWindow</name>
+    <message>
+        <location filename="../src/engine/PreviewWindow.cpp" line="+165"/>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Whole width</source>
+        <translation>Ganze Breite</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&amp;Guides</source>
+        <translation>&amp;Hilfslinien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Where each planner page is cut, its crop marks and binder holes, and the border the printer cannot print on</source>
+        <translation>Wo jede Planerseite geschnitten wird, ihre Schnittmarken und Lochungen, und der Rand, den der Drucker nicht bedrucken kann</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+266"/>
+        <source>Show &amp;back</source>
+        <translation>&amp;Rückseite zeigen</translation>
+    </message>
+    <message>
+        <location line="-266"/>
+        <source>The other side of this sheet</source>
+        <translation>Die andere Seite dieses Bogens</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Print the report</source>
+        <translation>Den Bericht drucken</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>%1 at the left edge</source>
+        <translation>%1 an der linken Kante</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 at the top edge</source>
+        <translation>%1 an der oberen Kante</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 at the right edge</source>
+        <translation>%1 an der rechten Kante</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%1 at the bottom edge</source>
+        <translation>%1 an der unteren Kante</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+173"/>
+        <source>The back of sheet %1</source>
+        <translation>Die Rückseite von Bogen %1</translation>
+    </message>
+    <message>
+        <location line="-172"/>
+        <location line="+172"/>
+        <source>The front of sheet %1</source>
+        <translation>Die Vorderseite von Bogen %1</translation>
+    </message>
+    <message>
+        <location line="-170"/>
+        <source>%1 (%2)</source>
+        <comment>a page and its name</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 would lose %2 to the border the printer cannot print on.</source>
+        <translation>%1 verlöre %2 an den Rand, den der Drucker nicht bedrucken kann.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>And %1 more pages.</source>
+        <translation>Und %1 weitere Seiten.</translation>
+    </message>
+    <message>
+        <location line="+154"/>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The back of the sheet</source>
+        <translation>Die Rückseite des Bogens</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The front of the sheet</source>
+        <translation>Die Vorderseite des Bogens</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show &amp;front</source>
+        <translation>&amp;Vorderseite zeigen</translation>
     </message>
 </context>
 </TS>
