@@ -40,6 +40,9 @@ QString FieldText(const Item& item, const QStringList& keys, const Row& row) {
         }
     }
     QString value = parts.join(item.separator);
+    if (item.heading && !value.isEmpty()) {
+        value = QCoreApplication::translate("ReportTemplate", value.toUtf8().constData());
+    }
     if (item.upper) {
         value = value.toUpper();
     }

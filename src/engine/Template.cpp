@@ -30,6 +30,19 @@ constexpr int MaxLength = 1440 * 30; // no page is near 30 inches
     QT_TRANSLATE_NOOP("ReportTemplate", "Date:"),
     QT_TRANSLATE_NOOP("ReportTemplate", "Contact: "),
     QT_TRANSLATE_NOOP("ReportTemplate", "Acct "),
+    // the birthday pages' group headings
+    QT_TRANSLATE_NOOP("ReportTemplate", "January"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "February"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "March"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "April"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "May"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "June"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "July"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "August"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "September"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "October"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "November"),
+    QT_TRANSLATE_NOOP("ReportTemplate", "December"),
 };
 
 bool IsName(const QString& name) {
@@ -270,6 +283,10 @@ bool ParseTemplate(const QByteArray& json, Template* result, QString* error) {
     t.font = r.Font(root.value(QLatin1String("font")), FontSpec(), QStringLiteral("font"));
     t.pageHeader = r.ReadBand(root, "pageHeader", t.font);
     t.groupHeader = r.ReadBand(root, "groupHeader", t.font);
+    // A group's heading (a birthday page's month) is a heading too.
+    for (Item& item : t.groupHeader.items) {
+        item.heading = true;
+    }
     t.groupField = root.value(QLatin1String("groupField")).toString();
     if (!t.groupField.isEmpty() && !IsName(t.groupField)) {
         r.Fail(

@@ -31,6 +31,7 @@ struct Item {
     bool grow = false;      // Field: wraps and grows the band to fit the text
     bool hideEmpty = false; // Field: nothing at all (no prefix) when the value is empty
     bool upper = false;     // Field: the value in capitals
+    bool heading = false;   // Field: a heading, in the user's language where the catalogue has it
     int penWidth = 10;      // Line, Box, Lines
     QColor fill;            // Box: filled when valid
     int step = 0;           // Lines: distance between lines, drawn from rect.top() to bottom
