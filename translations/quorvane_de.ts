@@ -4,7 +4,7 @@
 <context>
     <name>AppFrame</name>
     <message>
-        <location filename="../src/app/AppFrame.cpp" line="+148"/>
+        <location filename="../src/app/AppFrame.cpp" line="+151"/>
         <source>Error %1: %2</source>
         <translation>Fehler %1: %2</translation>
     </message>
@@ -14,7 +14,7 @@
         <translation>Die Hilfe konnte nicht geöffnet werden: %1</translation>
     </message>
     <message>
-        <location line="+109"/>
+        <location line="+120"/>
         <source>Address Book in Use</source>
         <translation>Adressbuch wird verwendet</translation>
     </message>
@@ -251,6 +251,29 @@
 %2, %3 and %4.</source>
         <translation>Exportiert nach %1:
 %2, %3 und %4.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserHelpOpener</name>
+    <message>
+        <location filename="../src/app/HelpOpener.cpp" line="+23"/>
+        <source>the help file &apos;%1&apos; was not found</source>
+        <translation>die Hilfedatei „%1“ wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Open the help topic</source>
+        <translation>Das Hilfethema öffnen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>no web browser could be started to show &apos;%1&apos;</source>
+        <translation>es konnte kein Webbrowser gestartet werden, um „%1“ anzuzeigen</translation>
     </message>
 </context>
 <context>
@@ -687,7 +710,7 @@
 <context>
     <name>Layout</name>
     <message>
-        <location filename="../src/engine/Layout.cpp" line="+246"/>
+        <location filename="../src/engine/Layout.cpp" line="+249"/>
         <source>%1 (continued)</source>
         <translation>%1 (Fortsetzung)</translation>
     </message>
@@ -1017,6 +1040,66 @@ Fehler: %1</translation>
         <source>Acct </source>
         <translation>Kd.-Nr. </translation>
     </message>
+    <message>
+        <location line="+2"/>
+        <source>January</source>
+        <translation>Januar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>February</source>
+        <translation>Februar</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>March</source>
+        <translation>März</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>April</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>May</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>June</source>
+        <translation>Juni</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>July</source>
+        <translation>Juli</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>August</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>September</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>October</source>
+        <translation>Oktober</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>November</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>December</source>
+        <translation>Dezember</translation>
+    </message>
 </context>
 <context>
     <name>SearchRules</name>
@@ -1105,7 +1188,7 @@ Fehler: %1</translation>
         <translation>ihr Inhaltsbereich muss in jeder Richtung mindestens einen halben Zoll messen.</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+13"/>
         <source>&apos;%1&apos; is not a field name.</source>
         <translation>„%1“ ist kein Feldname.</translation>
     </message>
