@@ -2449,7 +2449,7 @@ Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translat
     </message>
     <message>
         <location line="+2"/>
-        <source>Printer Se&amp;tup...</source>
+        <source>Printer S&amp;etup...</source>
         <translation>Drucker ein&amp;richten...</translation>
     </message>
     <message>
