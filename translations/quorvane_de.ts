@@ -4,7 +4,7 @@
 <context>
     <name>AppFrame</name>
     <message>
-        <location filename="../src/app/AppFrame.cpp" line="+151"/>
+        <location filename="../src/app/AppFrame.cpp" line="+166"/>
         <source>Error %1: %2</source>
         <translation>Fehler %1: %2</translation>
     </message>
@@ -29,7 +29,7 @@
         <translation>Datenbankdatei wird benötigt</translation>
     </message>
     <message>
-        <location filename="../src/app/RecordIndex.cpp" line="+80"/>
+        <location filename="../src/app/RecordIndex.cpp" line="+84"/>
         <source>The person ID &apos;%1&apos; is not a number.</source>
         <translation>Die Personen-ID „%1“ ist keine Zahl.</translation>
     </message>
@@ -39,12 +39,12 @@
         <translation>Typen unverträglich</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+36"/>
         <source>There is no record index for &apos;%1&apos;.</source>
         <translation>Für „%1“ gibt es kein Datensatzverzeichnis.</translation>
     </message>
     <message>
-        <location line="+53"/>
+        <location line="+60"/>
         <source>The %1 list has not been loaded.</source>
         <translation>Die Liste %1 wurde nicht geladen.</translation>
     </message>
@@ -52,6 +52,45 @@
         <location line="+1"/>
         <source>Subscript out of range</source>
         <translation>Index außerhalb des gültigen Bereichs</translation>
+    </message>
+</context>
+<context>
+    <name>AtomicFile</name>
+    <message>
+        <location filename="../src/data/AtomicFile.cpp" line="+28"/>
+        <source>&apos;%1&apos; is a folder, not a file; it was left as it is and nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&apos;%1&apos; is a device, not a file; it was left as it is and nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>&apos;%1&apos; is a FIFO (a named pipe), not a file; it was left as it is and nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&apos;%1&apos; is a socket, not a file; it was left as it is and nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; is not a regular file, not a file; it was left as it is and nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>&apos;%1&apos; could not be written: its symbolic links go round in a circle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+51"/>
+        <location line="+27"/>
+        <source>&apos;%1&apos; is not open for writing.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -91,42 +130,42 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+768"/>
+        <location line="+770"/>
         <source>1 person</source>
         <translation>1 Person</translation>
     </message>
     <message>
-        <location line="-767"/>
-        <location line="+768"/>
+        <location line="-769"/>
+        <location line="+770"/>
         <source>%1 persons</source>
         <translation>%1 Personen</translation>
     </message>
     <message>
-        <location line="-767"/>
-        <location line="+768"/>
+        <location line="-769"/>
+        <location line="+770"/>
         <source>1 business</source>
         <translation>1 Firma</translation>
     </message>
     <message>
-        <location line="-767"/>
-        <location line="+768"/>
+        <location line="-769"/>
+        <location line="+770"/>
         <source>%1 businesses</source>
         <translation>%1 Firmen</translation>
     </message>
     <message>
-        <location line="-767"/>
-        <location line="+768"/>
+        <location line="-769"/>
+        <location line="+770"/>
         <source>1 dependent</source>
         <translation>1 Angehöriger</translation>
     </message>
     <message>
-        <location line="-767"/>
-        <location line="+768"/>
+        <location line="-769"/>
+        <location line="+770"/>
         <source>%1 dependents</source>
         <translation>%1 Angehörige</translation>
     </message>
     <message>
-        <location line="-590"/>
+        <location line="-592"/>
         <source>a dependent of a person neither in the file nor in the book, left out</source>
         <translation>ein Angehöriger einer Person, die weder in der Datei noch im Buch steht, ausgelassen</translation>
     </message>
@@ -241,7 +280,7 @@
         <translation>Export nach %1</translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+20"/>
         <source>The export was cancelled after %1 of %2 records; %3 was not written.</source>
         <translation>Der Export wurde nach %1 von %2 Datensätzen abgebrochen; %3 wurde nicht geschrieben.</translation>
     </message>
@@ -251,6 +290,45 @@
 %2, %3 and %4.</source>
         <translation>Exportiert nach %1:
 %2, %3 und %4.</translation>
+    </message>
+</context>
+<context>
+    <name>BookLock</name>
+    <message>
+        <location filename="../src/data/BookLock.cpp" line="+60"/>
+        <source>%1 (process %2)</source>
+        <translation>%1 (Prozess %2)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+10"/>
+        <source>another program</source>
+        <translation>einem anderen Programm</translation>
+    </message>
+    <message>
+        <location line="-4"/>
+        <source>The address book &apos;%1&apos; is in use by %2. Only one program at a time may change an address book: close the other one, then try again.</source>
+        <translation>Das Adressbuch „%1“ wird von %2 verwendet. Nur jeweils ein Programm darf ein Adressbuch ändern: schließen Sie das andere und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The folder &apos;%1&apos; cannot be written to, so the address book &apos;%2&apos; could not be opened for changes. Check that you may write to the folder.</source>
+        <translation>In den Ordner „%1“ kann nicht geschrieben werden, daher konnte das Adressbuch „%2“ nicht zum Ändern geöffnet werden. Prüfen Sie, ob Sie in den Ordner schreiben dürfen.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The address book &apos;%1&apos; could not be reserved for changes: &apos;%2&apos;: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+85"/>
+        <source>&apos;%1&apos; is a symbolic link, not the lock of the address book &apos;%2&apos;; it was left as it is and the book was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&apos;%1&apos; is not the lock file of the address book &apos;%2&apos;; it was left as it is and the book was not opened.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -307,6 +385,19 @@
         <location line="+10"/>
         <source>Calibration page: %1 paper</source>
         <translation>Kalibrierseite: Papier %1</translation>
+    </message>
+</context>
+<context>
+    <name>CardMapping</name>
+    <message>
+        <location filename="../src/sync/CardMapping.cpp" line="+232"/>
+        <source>more than one card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>not a card</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -384,7 +475,7 @@
         <translation>%1 kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+42"/>
+        <location line="+45"/>
         <source>&quot;%1&quot; is not a letter group or month of this report</source>
         <translation>„%1“ ist keine Buchstabengruppe und kein Monat dieses Berichts</translation>
     </message>
@@ -544,6 +635,157 @@
     </message>
 </context>
 <context>
+    <name>Database</name>
+    <message>
+        <location filename="../src/data/Database.cpp" line="+99"/>
+        <source>The disk is full: the address book could not be written. Free some space and try again.</source>
+        <translation>Der Datenträger ist voll: das Adressbuch konnte nicht geschrieben werden. Schaffen Sie Platz und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The address book is busy: another program is using it. Try again in a moment.</source>
+        <translation>Das Adressbuch ist belegt: ein anderes Programm verwendet es. Versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The address book can only be read, not changed.</source>
+        <translation>Das Adressbuch kann nur gelesen, nicht geändert werden.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The file is not an address book database, or it is damaged.</source>
+        <translation>Die Datei ist keine Adressbuch-Datenbank oder sie ist beschädigt.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The file could not be opened.</source>
+        <translation>Die Datei konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A disk error stopped the address book from being read or written.</source>
+        <translation>Ein Datenträgerfehler hat das Lesen oder Schreiben des Adressbuchs verhindert.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The change would create a duplicate record.</source>
+        <translation>Die Änderung würde einen doppelten Datensatz erzeugen.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The change was refused by a rule of the address book.</source>
+        <translation>Die Änderung wurde von einer Regel des Adressbuchs abgelehnt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Permission to use the address book was denied.</source>
+        <translation>Der Zugriff auf das Adressbuch wurde verweigert.</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <source>The file &apos;%1&apos; is not an address book database, or it is damaged.</source>
+        <translation>Die Datei „%1“ ist keine Adressbuch-Datenbank oder sie ist beschädigt.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>&apos;%1&apos; is not a valid path. Make sure that the path name is spelled correctly and that the folder exists.</source>
+        <translation>„%1“ ist kein gültiger Pfad. Prüfen Sie, ob der Pfad richtig geschrieben ist und der Ordner existiert.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Could not find file &apos;%1&apos;.</source>
+        <translation>Die Datei „%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; is a folder, not an address book file.</source>
+        <translation>„%1“ ist ein Ordner, keine Adressbuchdatei.</translation>
+    </message>
+    <message>
+        <location line="+61"/>
+        <source>The address book &apos;%1&apos; was made by a newer version of the program and cannot be opened by this one.</source>
+        <translation>Das Adressbuch „%1“ wurde von einer neueren Version des Programms angelegt und kann von dieser nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <location line="+231"/>
+        <source>The file &apos;%1&apos; could not be read: %2</source>
+        <translation>Die Datei „%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="-224"/>
+        <source>The file &apos;%1&apos; is a database of another program, not an address book. It was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <location line="+108"/>
+        <source>The file &apos;%1&apos; cannot be read: permission denied.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden: Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <location line="-104"/>
+        <location line="+51"/>
+        <location line="+73"/>
+        <source>The file &apos;%1&apos; could not be opened: %2</source>
+        <translation>Die Datei „%1“ konnte nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <location line="-109"/>
+        <source>&apos;%1&apos; is not a regular file, so it cannot be an address book. It was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>The file &apos;%1&apos; is empty, not an address book. It was left as it is.</source>
+        <translation>Die Datei „%1“ ist leer, kein Adressbuch. Sie wurde so belassen.</translation>
+    </message>
+    <message>
+        <location line="+109"/>
+        <source>The address book &apos;%1&apos; cannot be opened for changes: the disk it is on can only be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The address book &apos;%1&apos; cannot be opened for changes: the file can only be read, not written to. Check that you may write to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The folder &apos;%1&apos; cannot be written to, so the address book &apos;%2&apos; could not be opened for changes. Check that you may write to the folder.</source>
+        <translation>In den Ordner „%1“ kann nicht geschrieben werden, daher konnte das Adressbuch „%2“ nicht zum Ändern geöffnet werden. Prüfen Sie, ob Sie in den Ordner schreiben dürfen.</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>The address book &apos;%1&apos; could not be read: %2</source>
+        <translation>Das Adressbuch „%1“ konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <location line="+47"/>
+        <location line="+115"/>
+        <source>No address book is open.</source>
+        <translation>Es ist kein Adressbuch geöffnet.</translation>
+    </message>
+    <message>
+        <location line="+96"/>
+        <source>No transaction is open.</source>
+        <translation>Es ist keine Transaktion geöffnet.</translation>
+    </message>
+</context>
+<context>
+    <name>DavXml</name>
+    <message>
+        <location filename="../src/sync/DavXml.cpp" line="+131"/>
+        <source>the answer is not a WebDAV multistatus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>%1 (line %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogPrinterSetup</name>
     <message>
         <location filename="../src/print/PrinterSetup.cpp" line="+32"/>
@@ -584,6 +826,44 @@
         <location line="+3"/>
         <source>Paper &amp;size:</source>
         <translation>&amp;Papiergröße:</translation>
+    </message>
+</context>
+<context>
+    <name>ForeignIds</name>
+    <message>
+        <location filename="../src/data/ForeignIds.cpp" line="+36"/>
+        <source>(none)</source>
+        <translation>(keine)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Person</source>
+        <translation>Person</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Business</source>
+        <translation>Firma</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dependent</source>
+        <translation>Angehörige/r</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 %2 (%3)%4</source>
+        <translation>%1 %2 (%3)%4</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>no name</source>
+        <translation>ohne Namen</translation>
     </message>
 </context>
 <context>
@@ -716,6 +996,66 @@
     </message>
 </context>
 <context>
+    <name>NewBook</name>
+    <message>
+        <location filename="../src/data/NewBook.cpp" line="+68"/>
+        <source>No directory was named for the new address book.</source>
+        <translation>Für das neue Adressbuch wurde kein Verzeichnis angegeben.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; is a file, not a directory; no address book was made.</source>
+        <translation>„%1“ ist eine Datei, kein Verzeichnis; es wurde kein Adressbuch angelegt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The directory &apos;%1&apos; could not be created.</source>
+        <translation>Das Verzeichnis „%1“ konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+13"/>
+        <source>&apos;%1&apos; already exists. It was left as it is; no new address book was made there.</source>
+        <translation>„%1“ gibt es schon. Es wurde so belassen; dort wurde kein neues Adressbuch angelegt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; could not be created: %2</source>
+        <translation>„%1“ konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The address book &apos;%1&apos; could not be made: %2</source>
+        <translation>Das Adressbuch „%1“ konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+5"/>
+        <source>the program&apos;s help text is missing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A new address book was made in &apos;%1&apos;, but its help file could not be written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A new, empty address book was made in &apos;%1&apos;. Start it with: quorvane %2</source>
+        <translation>In „%1“ wurde ein neues, leeres Adressbuch angelegt. Starten Sie es mit: quorvane %2</translation>
+    </message>
+    <message>
+        <location line="+213"/>
+        <source>The sample records could not be added: %1</source>
+        <translation>Die Beispieldatensätze konnten nicht hinzugefügt werden: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Added %1 sample persons, %2 dependents and %3 businesses.</source>
+        <translation>%1 Beispielpersonen, %2 Angehörige und %3 Firmen hinzugefügt.</translation>
+    </message>
+</context>
+<context>
     <name>Output</name>
     <message>
         <location filename="../src/engine/Output.cpp" line="+230"/>
@@ -817,6 +1157,19 @@
     </message>
 </context>
 <context>
+    <name>PasswordStore</name>
+    <message>
+        <location filename="../src/sync/PasswordStore.cpp" line="+100"/>
+        <source>Quorvane Address Manager sync: %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+87"/>
+        <source>The folder %1 could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PrintEngine</name>
     <message>
         <location filename="../src/engine/PrintEngine.cpp" line="+170"/>
@@ -911,6 +1264,19 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>Progress</name>
+    <message>
+        <location filename="../src/data/Progress.cpp" line="+46"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2 of %3 (%4%)</source>
+        <translation>%1: %2 von %3 (%4 %)</translation>
+    </message>
+</context>
+<context>
     <name>Records</name>
     <message>
         <location filename="../src/exchange/Records.cpp" line="+76"/>
@@ -948,6 +1314,99 @@ Fehler: %1</translation>
         <location line="+115"/>
         <source>a dependent of a person not in the file</source>
         <translation>ein Angehöriger einer Person, die nicht in der Datei steht</translation>
+    </message>
+</context>
+<context>
+    <name>Recordset</name>
+    <message>
+        <location filename="../src/data/Recordset.cpp" line="+42"/>
+        <source>Item not found in this collection: %1.</source>
+        <translation>Element in dieser Auflistung nicht gefunden: %1.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>No address book is open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Only a query that selects rows of one table can be opened for updating.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>A record set can only be opened on a query.</source>
+        <translation>Ein Recordset lässt sich nur über eine Abfrage öffnen.</translation>
+    </message>
+    <message>
+        <location line="+123"/>
+        <location line="+46"/>
+        <source>The record set is not open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-41"/>
+        <source>Record is deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No current record.</source>
+        <translation>Kein aktueller Datensatz.</translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>Cannot update. Database or object is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <location line="+74"/>
+        <source>Update or CancelUpdate without AddNew or Edit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-62"/>
+        <source>Field &apos;%1&apos; cannot be updated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+94"/>
+        <source>The record was deleted by another program before it could be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Recovery</name>
+    <message>
+        <location filename="../src/data/Recovery.cpp" line="+77"/>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The unsaved edits cannot be kept in &apos;%1&apos;: it is not a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>The unsaved edits kept in &apos;%1&apos; cannot be read: %2. The file was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>it is not a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it is larger than any such file can be</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>it is not a file of kept edits of this program</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1561,19 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>Schema</name>
+    <message>
+        <location filename="../src/data/Schema.cpp" line="+99"/>
+        <source>The program&apos;s schema of the address book is missing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>The address book &apos;%1&apos; was made by a newer version of the program and cannot be opened by this one.</source>
+        <translation>Das Adressbuch „%1“ wurde von einer neueren Version des Programms angelegt und kann von dieser nicht geöffnet werden.</translation>
+    </message>
+</context>
+<context>
     <name>SearchRules</name>
     <message>
         <location filename="../src/search/SearchRules.cpp" line="+52"/>
@@ -1112,6 +1584,242 @@ Fehler: %1</translation>
         <location line="+5"/>
         <source>%1 %2 is a dependent of %3 %4.</source>
         <translation>%1 %2 gehört zu den Angehörigen von %3 %4.</translation>
+    </message>
+</context>
+<context>
+    <name>Sync</name>
+    <message>
+        <location filename="../src/sync/Sync.cpp" line="+62"/>
+        <source>The sync was cancelled; what was done up to there is kept, and the next sync goes on from there.</source>
+        <translation>Die Synchronisierung wurde abgebrochen; was bis dahin getan war, bleibt erhalten, und die nächste Synchronisierung macht dort weiter.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The book is synchronized with %1.</source>
+        <translation>Das Buch ist mit %1 synchronisiert.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Uploaded: %1</source>
+        <translation>Hochgeladen: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Downloaded: %1</source>
+        <translation>Heruntergeladen: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Updated: %1</source>
+        <translation>Aktualisiert: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Deleted: %1 (%2 here, %3 on the server)</source>
+        <translation>Gelöscht: %1 (%2 hier, %3 auf dem Server)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Conflicts: %1</source>
+        <translation>Konflikte: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Changed here and on the server: %1. Both versions are kept: the server&apos;s in the record, this book&apos;s in a copy beside it, marked in its memo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 record from the server has values longer than the book&apos;s entry limits: the book holds them shortened, the server keeps them whole.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 records from the server have values longer than the book&apos;s entry limits: the book holds them shortened, the server keeps them whole.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>The book could not be written: %1</source>
+        <translation>Das Buch konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location line="+141"/>
+        <source>The server&apos;s address book could not be read</source>
+        <translation>Das Adressbuch des Servers konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>No address book was found on the server</source>
+        <translation>Auf dem Server wurde kein Adressbuch gefunden</translation>
+    </message>
+    <message>
+        <location line="+34"/>
+        <source>Synchronizing with %1</source>
+        <translation>Synchronisierung mit %1</translation>
+    </message>
+    <message>
+        <location line="+50"/>
+        <source>The server&apos;s changes could not be read</source>
+        <translation>Die Änderungen des Servers konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The server&apos;s cards could not be listed</source>
+        <translation>Die Karten des Servers konnten nicht aufgelistet werden</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Reading the server&apos;s changes</source>
+        <translation>Die Änderungen des Servers werden gelesen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The server&apos;s cards could not be read</source>
+        <translation>Die Karten des Servers konnten nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>A card could not be read</source>
+        <translation>Eine Karte konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>The card %1 is not one the book can hold (%2); it stays on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>No free ID is left for person &quot;%1&quot;: the card stays on the server until there is room.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>No free ID is left for business &quot;%1&quot;: the card stays on the server until there is room.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No free ID is left for dependent &quot;%1&quot;: the card stays on the server until there is room.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&quot;%1&quot; was deleted here and changed on the server: it is back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>[Sync conflict %1] Local copy: this record was changed here and on the server; the server&apos;s version is the other record of this name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&quot;%1&quot; was changed here and on the server, and no free ID is left for a copy: it stays as it is here until there is room.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+54"/>
+        <source>&quot;%1&quot; was deleted on the server and changed here: it goes back to the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+106"/>
+        <source>A card could not be sent (%1)</source>
+        <translation>Eine Karte konnte nicht gesendet werden (%1)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The book&apos;s changes could not be sent</source>
+        <translation>Die Änderungen des Buchs konnten nicht gesendet werden</translation>
+    </message>
+    <message>
+        <location line="+22"/>
+        <source>A deletion could not be sent</source>
+        <translation>Eine Löschung konnte nicht gesendet werden</translation>
+    </message>
+    <message>
+        <location line="+60"/>
+        <source>Sending the book&apos;s changes</source>
+        <translation>Die Änderungen des Buchs werden gesendet</translation>
+    </message>
+</context>
+<context>
+    <name>SyncCommand</name>
+    <message>
+        <location filename="../src/app/SyncCommand.cpp" line="+20"/>
+        <source>  sync [OPTIONS] [BOOK]   synchronize BOOK both ways with its CardDAV address book;
+                          the options set the book&apos;s sync settings first:
+     --server URL              the server (https://, or http:// to this computer)
+     --user NAME               the user name on the server
+     --password-stdin          read the password from the first line of stdin and
+                               keep it in the desktop&apos;s secret store (or an
+                               owner-only file beside the settings)
+     --trust-certificate SHA256  trust the server&apos;s certificate of this fingerprint
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <location line="+5"/>
+        <location line="+5"/>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>unknown argument %1</source>
+        <translation>unbekanntes Argument %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>%1: no address book (ZUK.mdb) here; create one with quorvane --new-book DIR</source>
+        <translation>%1: hier ist kein Adressbuch (ZUK.mdb); legen Sie eines an mit quorvane --new-book VERZEICHNIS</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>no sync server is set for this book; set one with
+  quorvane sync --server URL --user NAME --password-stdin BOOK</source>
+        <translation>für dieses Buch ist kein Sync-Server eingestellt; stellen Sie einen ein mit
+  quorvane sync --server URL --user NAME --password-stdin BUCH</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Error %1: %2</source>
+        <translation>Fehler %1: %2</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>to trust this certificate, run
+  quorvane sync --trust-certificate %1 BOOK</source>
+        <translation>um diesem Zertifikat zu vertrauen, rufen Sie auf:
+  quorvane sync --trust-certificate %1 BUCH</translation>
+    </message>
+</context>
+<context>
+    <name>SyncRecords</name>
+    <message>
+        <location filename="../src/sync/SyncRecords.cpp" line="+398"/>
+        <source>Person %1 is not in the book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Business %1 is not in the book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Dependent %1 is not in the book.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncSettings</name>
+    <message>
+        <location filename="../src/app/SyncSettings.cpp" line="+25"/>
+        <source>The settings could not be written to %1.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1231,6 +1939,14 @@ Fehler: %1</translation>
         <location line="+21"/>
         <source>The report template &apos;%1&apos; cannot be used: %2</source>
         <translation>Die Berichtsvorlage „%1“ kann nicht verwendet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TextRules</name>
+    <message>
+        <location filename="../src/data/TextRules.cpp" line="+553"/>
+        <source>The text rules could not be set up: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1386,6 +2102,59 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>WriteFailure</name>
+    <message>
+        <location filename="../src/data/WriteFailure.cpp" line="+37"/>
+        <source>The disk is full: &apos;%1&apos; could not be written. Free some space, then try again.</source>
+        <translation>Der Datenträger ist voll: „%1“ konnte nicht geschrieben werden. Schaffen Sie Platz und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The disk is full (your disk quota is used up): &apos;%1&apos; could not be written. Free some space, then try again.</source>
+        <translation>Der Datenträger ist voll (Ihr Kontingent ist aufgebraucht): „%1“ konnte nicht geschrieben werden. Schaffen Sie Platz und versuchen Sie es dann erneut.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&apos;%1&apos; could not be written: it would grow beyond the largest file this session may write (the file-size limit, ulimit -f).</source>
+        <translation>„%1“ konnte nicht geschrieben werden: die Datei würde größer als die größte Datei, die diese Sitzung schreiben darf (die Dateigrößengrenze, ulimit -f).</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&apos;%1&apos; could not be written: permission denied.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; could not be written: the disk is read-only.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: der Datenträger ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A disk error stopped &apos;%1&apos; from being written.</source>
+        <translation>Ein Datenträgerfehler hat das Schreiben von „%1“ verhindert.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; could not be written: its folder does not exist.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: der Ordner existiert nicht.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; is a folder, not a file; nothing was written.</source>
+        <translation>„%1“ ist ein Ordner, keine Datei; es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; could not be written: the name is too long.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: der Name ist zu lang.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&apos;%1&apos; could not be written: %2.</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2.</translation>
+    </message>
+</context>
+<context>
     <name>frmAbout</name>
     <message>
         <location filename="../src/app/frmAbout.cpp" line="+52"/>
@@ -1421,7 +2190,7 @@ Fehler: %1</translation>
 <context>
     <name>frmBMemo</name>
     <message>
-        <location filename="../src/details/frmMemo.cpp" line="+268"/>
+        <location filename="../src/details/frmMemo.cpp" line="+292"/>
         <source>Additional Information</source>
         <translation>Zusätzliche Angaben</translation>
     </message>
@@ -1462,7 +2231,7 @@ Fehler: %1</translation>
 <context>
     <name>frmDependent</name>
     <message>
-        <location filename="../src/details/frmDependent.cpp" line="+46"/>
+        <location filename="../src/details/frmDependent.cpp" line="+47"/>
         <source>Dependents</source>
         <translation>Angehörige</translation>
     </message>
@@ -1559,7 +2328,7 @@ Fehler: %1</translation>
         <translation>Angaben wurden geändert</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+102"/>
         <source>&apos;%1&apos; is not a person ID.</source>
         <translation>„%1“ ist keine Personen-ID.</translation>
     </message>
@@ -1617,9 +2386,9 @@ Fehler: %1</translation>
         <translation>&amp;Startfeld</translation>
     </message>
     <message>
-        <location line="+69"/>
-        <source>The beginning cell could not be saved.</source>
-        <translation>Das Startfeld konnte nicht gespeichert werden.</translation>
+        <location line="+70"/>
+        <source>The beginning cell could not be saved. %1</source>
+        <translation>Das Startfeld konnte nicht gespeichert werden. %1</translation>
     </message>
     <message>
         <location line="+70"/>
@@ -1803,7 +2572,7 @@ Fehler: %1</translation>
         <location line="+1"/>
         <location line="+29"/>
         <location filename="../src/main/frmMainCommands.cpp" line="+59"/>
-        <location filename="../src/main/frmMainStartup.cpp" line="+93"/>
+        <location filename="../src/main/frmMainStartup.cpp" line="+98"/>
         <source>Personal Records</source>
         <translation>Personen</translation>
     </message>
@@ -1953,13 +2722,13 @@ Fehler: %1</translation>
     </message>
     <message>
         <location line="+9"/>
-        <source>The settings file &apos;%1&apos; could not be written; American formatting is on until the program ends.</source>
-        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; die amerikanische Formatierung bleibt bis zum Programmende eingeschaltet.</translation>
+        <source>The settings file &apos;%1&apos; could not be written; American formatting is on until the program ends. %2</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; die amerikanische Formatierung bleibt bis zum Programmende eingeschaltet. %2</translation>
     </message>
     <message>
-        <location line="+2"/>
-        <source>The settings file &apos;%1&apos; could not be written; American formatting is off until the program ends.</source>
-        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; die amerikanische Formatierung bleibt bis zum Programmende ausgeschaltet.</translation>
+        <location line="+3"/>
+        <source>The settings file &apos;%1&apos; could not be written; American formatting is off until the program ends. %2</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; die amerikanische Formatierung bleibt bis zum Programmende ausgeschaltet. %2</translation>
     </message>
     <message>
         <location filename="../src/main/frmMainRecord.cpp" line="-205"/>
@@ -1994,7 +2763,7 @@ Fehler: %1</translation>
         <translation>Es wird kein Datensatz angezeigt.</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+82"/>
         <source>The address book is full: it holds at most %1 personal records. Delete a record to make room for a new one.</source>
         <translation>Das Adressbuch ist voll: es fasst höchstens %1 Personendatensätze. Löschen Sie einen Datensatz, um Platz für einen neuen zu schaffen.</translation>
     </message>
@@ -2036,11 +2805,16 @@ Fehler: %1</translation>
     </message>
     <message>
         <location line="+20"/>
-        <source>The settings file &apos;%1&apos; could not be written; the name will be asked for again next time.</source>
-        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; der Name wird beim nächsten Start erneut erfragt.</translation>
+        <source>The settings file &apos;%1&apos; could not be written; the name will be asked for again next time. %2</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; der Name wird beim nächsten Start erneut erfragt. %2</translation>
     </message>
     <message>
-        <location line="+62"/>
+        <location line="+72"/>
+        <source>The settings file &apos;%1&apos; could not be written; the name was not changed. %2</source>
+        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; der Name wurde nicht geändert. %2</translation>
+    </message>
+    <message>
+        <location line="-7"/>
         <source>Enter the New Name for your ZUK Application:</source>
         <translation>Geben Sie den neuen Namen für Ihre ZUK-Anwendung ein:</translation>
     </message>
@@ -2050,15 +2824,31 @@ Fehler: %1</translation>
         <translation>Neuer Anwendungsname</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>The settings file &apos;%1&apos; could not be written; the name was not changed.</source>
-        <translation>Die Einstellungsdatei „%1“ konnte nicht geschrieben werden; der Name wurde nicht geändert.</translation>
+        <location filename="../src/main/frmMainRecovery.cpp" line="+93"/>
+        <source>Restore the unsaved changes to %1 from %2?</source>
+        <translation>Die nicht gespeicherten Änderungen an %1 vom %2 wiederherstellen?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+17"/>
+        <source>Unsaved changes</source>
+        <translation>Nicht gespeicherte Änderungen</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>These records are no longer in the book, so their unsaved changes were not restored: %1.</source>
+        <translation>Diese Datensätze sind nicht mehr im Buch, daher wurden ihre nicht gespeicherten Änderungen nicht wiederhergestellt: %1.</translation>
+    </message>
+    <message>
+        <location filename="../src/main/frmMainSync.cpp" line="+70"/>
+        <source>Synchronize</source>
+        <translation>Synchronisieren</translation>
     </message>
 </context>
 <context>
     <name>frmMemoScreen</name>
     <message>
-        <location filename="../src/details/frmMemo.cpp" line="-235"/>
+        <location filename="../src/details/frmMemo.cpp" line="-258"/>
         <source>Other Information Screen</source>
         <translation>Weitere Angaben</translation>
     </message>
@@ -2103,7 +2893,7 @@ Fehler: %1</translation>
         <translation>Kein aktueller Datensatz</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+60"/>
         <source>Do you want to save your changes?</source>
         <translation>Möchten Sie Ihre Änderungen speichern?</translation>
     </message>
@@ -2170,7 +2960,7 @@ Fehler: %1</translation>
 <context>
     <name>frmPrint</name>
     <message>
-        <location filename="../src/app/CommandLine.cpp" line="-282"/>
+        <location filename="../src/app/CommandLine.cpp" line="-285"/>
         <location filename="../src/print/frmPrintReports.cpp" line="+138"/>
         <source>Print trim lines?</source>
         <translation>Schnittlinien drucken?</translation>
@@ -2313,11 +3103,11 @@ Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translat
     </message>
     <message>
         <location line="+17"/>
-        <source>The default margin &quot;%1&quot; could not be saved in the settings file &apos;%2&apos;.</source>
-        <translation>Der Standardrand „%1“ konnte nicht in der Einstellungsdatei „%2“ gespeichert werden.</translation>
+        <source>The default margin &quot;%1&quot; could not be saved in the settings file &apos;%2&apos;. %3</source>
+        <translation>Der Standardrand „%1“ konnte nicht in der Einstellungsdatei „%2“ gespeichert werden. %3</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+58"/>
         <source>The margin %1 is too large.</source>
         <translation>Der Rand %1 ist zu groß.</translation>
     </message>
@@ -2644,9 +3434,9 @@ Wenn Sie hier „Nein“ wählen, werden ALLE %1 Datensätze gedruckt.</translat
         <translation>Die Druckeinstellung „%1“ enthält %2, das ist keine ihrer Möglichkeiten (0 bis %3).</translation>
     </message>
     <message>
-        <location line="+95"/>
-        <source>The print setting &quot;%1&quot; could not be saved in the settings file &apos;%2&apos;.</source>
-        <translation>Die Druckeinstellung „%1“ konnte nicht in der Einstellungsdatei „%2“ gespeichert werden.</translation>
+        <location line="+94"/>
+        <source>The print setting &quot;%1&quot; could not be saved in the settings file &apos;%2&apos;. %3</source>
+        <translation>Die Druckeinstellung „%1“ konnte nicht in der Einstellungsdatei „%2“ gespeichert werden. %3</translation>
     </message>
     <message>
         <location filename="../src/print/frmPrintReports.cpp" line="-265"/>
@@ -2833,9 +3623,127 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>frmSyncSettings</name>
+    <message>
+        <location filename="../src/main/frmSyncSettings.cpp" line="+33"/>
+        <source>Sync Settings</source>
+        <translation>Sync-Einstellungen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The book is synchronized with an address book on a CardDAV server. Give the server&apos;s address (or that of the address book itself), and your user name and password there.</source>
+        <translation>Das Buch wird mit einem Adressbuch auf einem CardDAV-Server synchronisiert. Geben Sie die Adresse des Servers (oder die des Adressbuchs selbst) und dort Ihren Benutzernamen und Ihr Passwort an.</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>&amp;Forget</source>
+        <translation>&amp;Vergessen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>&amp;Server:</source>
+        <translation>&amp;Server:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;User name:</source>
+        <translation>&amp;Benutzername:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&amp;Password:</source>
+        <translation>&amp;Passwort:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Certificate:</source>
+        <translation>Zertifikat:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>&amp;Test Connection</source>
+        <translation>Verbindung &amp;testen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <source>the system&apos;s certificates</source>
+        <translation>die Zertifikate des Systems</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>also trusted: SHA-256 %1</source>
+        <translation>außerdem vertraut: SHA-256 %1</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>(saved; type to change it)</source>
+        <translation>(gespeichert; zum Ändern eintippen)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The password is kept in the desktop&apos;s secret store.</source>
+        <translation>Das Passwort wird im Schlüsselbund der Arbeitsumgebung aufbewahrt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No secret store runs: the password is kept in a file beside the settings that only you can read.</source>
+        <translation>Es läuft kein Schlüsselbund: das Passwort wird in einer Datei neben den Einstellungen aufbewahrt, die nur Sie lesen können.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>This computer does not trust the certificate of %1 (%2).
+
+Its SHA-256 fingerprint is
+%3
+
+Trust this certificate for the sync of this book? Answer Yes only if that is the fingerprint of your own server&apos;s certificate.</source>
+        <translation>Dieser Computer vertraut dem Zertifikat von %1 nicht (%2).
+
+Sein SHA-256-Fingerabdruck ist
+%3
+
+Diesem Zertifikat für die Synchronisierung dieses Buchs vertrauen? Antworten Sie nur mit Ja, wenn das der Fingerabdruck des Zertifikats Ihres eigenen Servers ist.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Untrusted Certificate</source>
+        <translation>Nicht vertrauenswürdiges Zertifikat</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>Looking for the address book…</source>
+        <translation>Das Adressbuch wird gesucht…</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The address book &quot;%1&quot; was found at %2.</source>
+        <translation>Das Adressbuch „%1“ wurde unter %2 gefunden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>(no name)</source>
+        <translation>(ohne Namen)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Not found</source>
+        <translation>Nicht gefunden</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
-        <location filename="../src/app/main.cpp" line="+22"/>
+        <location filename="../src/app/main.cpp" line="+24"/>
         <source>Usage: quorvane [DIR]
        quorvane --new-book DIR
        quorvane --demo-book DIR
@@ -2908,7 +3816,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
         <translation>unbekannte Argumente</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+26"/>
         <source>Usage: quorvane print [OPTIONS] [BOOK]
 
 </source>
@@ -3260,6 +4168,161 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
         <location line="+1"/>
         <source>Show &amp;front</source>
         <translation>&amp;Vorderseite zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>zuk::sync::DavClient</name>
+    <message>
+        <location filename="../src/sync/DavClient.cpp" line="+59"/>
+        <source>The answer of the server could not be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+44"/>
+        <source>&quot;%1&quot; is not a server address; it begins with https:// and names the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The address %1 uses plain http, which sends the password and the cards unprotected: only a server on this computer may use it. Use https:// for %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>&quot;%1&quot; is not a server address; it begins with https://.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>The answer of the server at %1 is larger than %2 MB and was not read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+60"/>
+        <location line="+21"/>
+        <source>Cancelled.</source>
+        <translation>Abgebrochen.</translation>
+    </message>
+    <message>
+        <location line="-76"/>
+        <source>The certificate of the server at %1 is not trusted (%2). Its SHA-256 fingerprint is %3; trust it in the server settings only if that is the fingerprint of your server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The server at %1 gave no answer.</source>
+        <translation>Der Server unter %1 hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The server at %1 refused the connection: is it running, and is the address right?</source>
+        <translation>Der Server unter %1 hat die Verbindung abgelehnt: läuft er, und stimmt die Adresse?</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The server %1 was not found: is the address right and the computer online?</source>
+        <translation>Der Server %1 wurde nicht gefunden: stimmt die Adresse, und ist der Computer online?</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>The server at %1 did not answer within %2 seconds.</source>
+        <translation>Der Server unter %1 hat nicht innerhalb von %2 Sekunden geantwortet.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The server at %1 closed the connection without an answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The answer of the server at %1 could not be read as HTTP.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The server at %1 could not be reached: %2</source>
+        <translation>Der Server unter %1 war nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <location line="+114"/>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>the server refused the user name or password (401)</source>
+        <translation>der Server hat Benutzername oder Passwort abgelehnt (401)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the server does not allow it (403)</source>
+        <translation>der Server erlaubt es nicht (403)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the server has no such address (404)</source>
+        <translation>der Server hat keine solche Adresse (404)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the card changed on the server meanwhile (412)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the server has no space left (507)</source>
+        <translation>der Server hat keinen Platz mehr (507)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>the server reported an error (%1)</source>
+        <translation>der Server hat einen Fehler gemeldet (%1)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the server answered %1</source>
+        <translation>der Server antwortete %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>The server sent the request on to %1, which is not followed: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>it is not https</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>The server did not describe %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+99"/>
+        <source>No CardDAV address book was found at %1.</source>
+        <translation>Unter %1 wurde kein CardDAV-Adressbuch gefunden.</translation>
+    </message>
+    <message>
+        <location line="+30"/>
+        <source>No address book was found in %1, and none could be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+55"/>
+        <source>The server&apos;s sync report has no sync-token.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+64"/>
+        <source>The server left %1 of the %2 cards asked for out of its answer.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
