@@ -59,32 +59,32 @@
     <message>
         <location filename="../src/data/AtomicFile.cpp" line="+28"/>
         <source>&apos;%1&apos; is a folder, not a file; it was left as it is and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist ein Ordner, keine Datei; er wurde so belassen und es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>&apos;%1&apos; is a device, not a file; it was left as it is and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist ein Gerät, keine Datei; es wurde so belassen und es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>&apos;%1&apos; is a FIFO (a named pipe), not a file; it was left as it is and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist ein FIFO (eine benannte Pipe), keine Datei; es wurde so belassen und es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>&apos;%1&apos; is a socket, not a file; it was left as it is and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist ein Socket, keine Datei; es wurde so belassen und es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>&apos;%1&apos; is not a regular file, not a file; it was left as it is and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine gewöhnliche Datei; es wurde so belassen und es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <location line="+36"/>
         <source>&apos;%1&apos; could not be written: its symbolic links go round in a circle.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ konnte nicht geschrieben werden: seine symbolischen Verknüpfungen bilden einen Kreis.</translation>
     </message>
     <message>
         <location line="+51"/>
@@ -318,17 +318,17 @@
     <message>
         <location line="+8"/>
         <source>The address book &apos;%1&apos; could not be reserved for changes: &apos;%2&apos;: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Adressbuch „%1“ konnte nicht für Änderungen reserviert werden: „%2“: %3</translation>
     </message>
     <message>
         <location line="+85"/>
         <source>&apos;%1&apos; is a symbolic link, not the lock of the address book &apos;%2&apos;; it was left as it is and the book was not opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist eine symbolische Verknüpfung, nicht die Sperre des Adressbuchs „%2“; sie wurde so belassen und das Buch wurde nicht geöffnet.</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>&apos;%1&apos; is not the lock file of the address book &apos;%2&apos;; it was left as it is and the book was not opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist nicht die Sperrdatei des Adressbuchs „%2“; sie wurde so belassen und das Buch wurde nicht geöffnet.</translation>
     </message>
 </context>
 <context>
@@ -715,7 +715,7 @@
     <message>
         <location line="-224"/>
         <source>The file &apos;%1&apos; is a database of another program, not an address book. It was left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei „%1“ ist eine Datenbank eines anderen Programms, kein Adressbuch. Sie wurde so belassen.</translation>
     </message>
     <message>
         <location line="+35"/>
@@ -733,7 +733,7 @@
     <message>
         <location line="-109"/>
         <source>&apos;%1&apos; is not a regular file, so it cannot be an address book. It was left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine gewöhnliche Datei und kann daher kein Adressbuch sein. Sie wurde so belassen.</translation>
     </message>
     <message>
         <location line="+11"/>
@@ -743,12 +743,12 @@
     <message>
         <location line="+109"/>
         <source>The address book &apos;%1&apos; cannot be opened for changes: the disk it is on can only be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Adressbuch „%1“ kann nicht zum Ändern geöffnet werden: sein Datenträger kann nur gelesen werden.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>The address book &apos;%1&apos; cannot be opened for changes: the file can only be read, not written to. Check that you may write to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Adressbuch „%1“ kann nicht zum Ändern geöffnet werden: die Datei kann nur gelesen, nicht geschrieben werden. Prüfen Sie, ob Sie sie schreiben dürfen.</translation>
     </message>
     <message>
         <location line="+31"/>
@@ -1032,12 +1032,12 @@
         <location line="+12"/>
         <location line="+5"/>
         <source>the program&apos;s help text is missing</source>
-        <translation type="unfinished"></translation>
+        <translation>der Hilfetext des Programms fehlt</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>A new address book was made in &apos;%1&apos;, but its help file could not be written: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>In „%1“ wurde ein neues Adressbuch angelegt, aber seine Hilfedatei konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -1166,7 +1166,7 @@
     <message>
         <location line="+87"/>
         <source>The folder %1 could not be made.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner %1 konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>
@@ -1326,7 +1326,7 @@ Fehler: %1</translation>
     <message>
         <location line="+21"/>
         <source>No address book is open.</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">Es ist kein Adressbuch geöffnet.</translation>
     </message>
     <message>
         <location line="+13"/>
@@ -1386,27 +1386,27 @@ Fehler: %1</translation>
     <message>
         <location line="+31"/>
         <source>The unsaved edits cannot be kept in &apos;%1&apos;: it is not a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die nicht gespeicherten Änderungen können nicht in „%1“ aufbewahrt werden: das ist keine Datei.</translation>
     </message>
     <message>
         <location line="+21"/>
         <source>The unsaved edits kept in &apos;%1&apos; cannot be read: %2. The file was left as it is.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die in „%1“ aufbewahrten nicht gespeicherten Änderungen können nicht gelesen werden: %2. Die Datei wurde so belassen.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>it is not a file</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist keine Datei</translation>
     </message>
     <message>
         <location line="+4"/>
         <source>it is larger than any such file can be</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist größer, als eine solche Datei sein kann</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>it is not a file of kept edits of this program</source>
-        <translation type="unfinished"></translation>
+        <translation>sie ist keine Datei mit aufbewahrten Änderungen dieses Programms</translation>
     </message>
 </context>
 <context>
@@ -1626,17 +1626,17 @@ Fehler: %1</translation>
     <message>
         <location line="+3"/>
         <source>Changed here and on the server: %1. Both versions are kept: the server&apos;s in the record, this book&apos;s in a copy beside it, marked in its memo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hier und auf dem Server geändert: %1. Beide Fassungen bleiben erhalten: die des Servers im Datensatz, die dieses Buchs in einer Kopie daneben, in deren Memo markiert.</translation>
     </message>
     <message>
         <location line="+8"/>
         <source>%1 record from the server has values longer than the book&apos;s entry limits: the book holds them shortened, the server keeps them whole.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Datensatz vom Server hat Werte, die länger sind als die Einträge des Buchs erlauben: das Buch führt sie gekürzt, der Server behält sie vollständig.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>%1 records from the server have values longer than the book&apos;s entry limits: the book holds them shortened, the server keeps them whole.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 Datensätze vom Server haben Werte, die länger sind als die Einträge des Buchs erlauben: das Buch führt sie gekürzt, der Server behält sie vollständig.</translation>
     </message>
     <message>
         <location line="+60"/>
@@ -1686,27 +1686,27 @@ Fehler: %1</translation>
     <message>
         <location line="+35"/>
         <source>The card %1 is not one the book can hold (%2); it stays on the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Karte %1 kann das Buch nicht aufnehmen (%2); sie bleibt auf dem Server.</translation>
     </message>
     <message>
         <location line="+68"/>
         <source>No free ID is left for person &quot;%1&quot;: the card stays on the server until there is room.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die Person „%1“ ist keine ID mehr frei: die Karte bleibt auf dem Server, bis Platz ist.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>No free ID is left for business &quot;%1&quot;: the card stays on the server until there is room.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für die Firma „%1“ ist keine ID mehr frei: die Karte bleibt auf dem Server, bis Platz ist.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>No free ID is left for dependent &quot;%1&quot;: the card stays on the server until there is room.</source>
-        <translation type="unfinished"></translation>
+        <translation>Für den Angehörigen „%1“ ist keine ID mehr frei: die Karte bleibt auf dem Server, bis Platz ist.</translation>
     </message>
     <message>
         <location line="+7"/>
         <source>&quot;%1&quot; was deleted here and changed on the server: it is back.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ wurde hier gelöscht und auf dem Server geändert: es ist wieder da.</translation>
     </message>
     <message>
         <location line="+33"/>
@@ -1716,12 +1716,12 @@ Fehler: %1</translation>
     <message>
         <location line="+9"/>
         <source>&quot;%1&quot; was changed here and on the server, and no free ID is left for a copy: it stays as it is here until there is room.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ wurde hier und auf dem Server geändert, und für eine Kopie ist keine ID mehr frei: es bleibt hier, wie es ist, bis Platz ist.</translation>
     </message>
     <message>
         <location line="+54"/>
         <source>&quot;%1&quot; was deleted on the server and changed here: it goes back to the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ wurde auf dem Server gelöscht und hier geändert: es geht zurück auf den Server.</translation>
     </message>
     <message>
         <location line="+106"/>
@@ -1819,7 +1819,7 @@ Fehler: %1</translation>
     <message>
         <location filename="../src/app/SyncSettings.cpp" line="+25"/>
         <source>The settings could not be written to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungen konnten nicht in %1 geschrieben werden.</translation>
     </message>
 </context>
 <context>
@@ -4175,27 +4175,27 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location filename="../src/sync/DavClient.cpp" line="+59"/>
         <source>The answer of the server could not be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Servers konnte nicht gelesen werden: %1</translation>
     </message>
     <message>
         <location line="+44"/>
         <source>&quot;%1&quot; is not a server address; it begins with https:// and names the server.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine Serveradresse; sie beginnt mit https:// und nennt den Server.</translation>
     </message>
     <message>
         <location line="+12"/>
         <source>The address %1 uses plain http, which sends the password and the cards unprotected: only a server on this computer may use it. Use https:// for %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Adresse %1 verwendet einfaches http, das Passwort und Karten ungeschützt sendet: nur ein Server auf diesem Computer darf es verwenden. Verwenden Sie https:// für %2.</translation>
     </message>
     <message>
         <location line="+6"/>
         <source>&quot;%1&quot; is not a server address; it begins with https://.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist keine Serveradresse; sie beginnt mit https://.</translation>
     </message>
     <message>
         <location line="+79"/>
         <source>The answer of the server at %1 is larger than %2 MB and was not read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Servers unter %1 ist größer als %2 MB und wurde nicht gelesen.</translation>
     </message>
     <message>
         <location line="+6"/>
@@ -4207,7 +4207,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="-76"/>
         <source>The certificate of the server at %1 is not trusted (%2). Its SHA-256 fingerprint is %3; trust it in the server settings only if that is the fingerprint of your server.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dem Zertifikat des Servers unter %1 wird nicht vertraut (%2). Sein SHA-256-Fingerabdruck ist %3; vertrauen Sie ihm in den Servereinstellungen nur, wenn das der Fingerabdruck Ihres Servers ist.</translation>
     </message>
     <message>
         <location line="+8"/>
@@ -4232,12 +4232,12 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+6"/>
         <source>The server at %1 closed the connection without an answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server unter %1 hat die Verbindung ohne Antwort geschlossen.</translation>
     </message>
     <message>
         <location line="+5"/>
         <source>The answer of the server at %1 could not be read as HTTP.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Antwort des Servers unter %1 konnte nicht als HTTP gelesen werden.</translation>
     </message>
     <message>
         <location line="+4"/>
@@ -4267,7 +4267,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+3"/>
         <source>the card changed on the server meanwhile (412)</source>
-        <translation type="unfinished"></translation>
+        <translation>die Karte wurde inzwischen auf dem Server geändert (412)</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -4297,7 +4297,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+3"/>
         <source>it is not https</source>
-        <translation type="unfinished"></translation>
+        <translation>es ist kein https</translation>
     </message>
     <message>
         <location line="+56"/>
@@ -4312,7 +4312,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+30"/>
         <source>No address book was found in %1, and none could be made</source>
-        <translation type="unfinished"></translation>
+        <translation>In %1 wurde kein Adressbuch gefunden, und es konnte keines angelegt werden</translation>
     </message>
     <message>
         <location line="+55"/>
