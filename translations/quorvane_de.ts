@@ -90,7 +90,7 @@
         <location line="+51"/>
         <location line="+27"/>
         <source>&apos;%1&apos; is not open for writing.</source>
-        <translation type="unfinished"></translation>
+        <translation>„%1“ ist nicht zum Schreiben geöffnet.</translation>
     </message>
 </context>
 <context>
@@ -392,12 +392,12 @@
     <message>
         <location filename="../src/sync/CardMapping.cpp" line="+232"/>
         <source>more than one card</source>
-        <translation type="unfinished"></translation>
+        <translation>mehr als eine Karte</translation>
     </message>
     <message>
         <location line="+1"/>
         <source>not a card</source>
-        <translation type="unfinished"></translation>
+        <translation>keine Karte</translation>
     </message>
 </context>
 <context>
@@ -777,12 +777,12 @@
     <message>
         <location filename="../src/sync/DavXml.cpp" line="+131"/>
         <source>the answer is not a WebDAV multistatus</source>
-        <translation type="unfinished"></translation>
+        <translation>die Antwort ist kein WebDAV-Multistatus</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>%1 (line %2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (Zeile %2)</translation>
     </message>
 </context>
 <context>
@@ -1161,7 +1161,7 @@
     <message>
         <location filename="../src/sync/PasswordStore.cpp" line="+100"/>
         <source>Quorvane Address Manager sync: %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Quorvane Address Manager, Synchronisierung: %1 auf %2</translation>
     </message>
     <message>
         <location line="+87"/>
@@ -1326,12 +1326,12 @@ Fehler: %1</translation>
     <message>
         <location line="+21"/>
         <source>No address book is open.</source>
-        <translation type="unfinished">Es ist kein Adressbuch geöffnet.</translation>
+        <translation>Es ist kein Adressbuch geöffnet.</translation>
     </message>
     <message>
         <location line="+13"/>
         <source>Only a query that selects rows of one table can be opened for updating.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nur eine Abfrage, die Zeilen einer einzigen Tabelle auswählt, kann zum Ändern geöffnet werden.</translation>
     </message>
     <message>
         <location line="+16"/>
@@ -1342,12 +1342,12 @@ Fehler: %1</translation>
         <location line="+123"/>
         <location line="+46"/>
         <source>The record set is not open.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datensatzgruppe ist nicht geöffnet.</translation>
     </message>
     <message>
         <location line="-41"/>
         <source>Record is deleted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Datensatz ist gelöscht.</translation>
     </message>
     <message>
         <location line="+5"/>
@@ -1357,23 +1357,23 @@ Fehler: %1</translation>
     <message>
         <location line="+41"/>
         <source>Cannot update. Database or object is read-only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualisieren nicht möglich. Datenbank oder Objekt ist schreibgeschützt.</translation>
     </message>
     <message>
         <location line="+30"/>
         <location line="+74"/>
         <source>Update or CancelUpdate without AddNew or Edit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Update oder CancelUpdate ohne AddNew oder Edit.</translation>
     </message>
     <message>
         <location line="-62"/>
         <source>Field &apos;%1&apos; cannot be updated.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Feld „%1“ kann nicht geändert werden.</translation>
     </message>
     <message>
         <location line="+94"/>
         <source>The record was deleted by another program before it could be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Datensatz wurde von einem anderen Programm gelöscht, bevor er gespeichert werden konnte.</translation>
     </message>
 </context>
 <context>
@@ -1565,7 +1565,7 @@ Fehler: %1</translation>
     <message>
         <location filename="../src/data/Schema.cpp" line="+99"/>
         <source>The program&apos;s schema of the address book is missing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Schema des Adressbuchs fehlt dem Programm.</translation>
     </message>
     <message>
         <location line="+31"/>
@@ -1711,7 +1711,7 @@ Fehler: %1</translation>
     <message>
         <location line="+33"/>
         <source>[Sync conflict %1] Local copy: this record was changed here and on the server; the server&apos;s version is the other record of this name.</source>
-        <translation type="unfinished"></translation>
+        <translation>[Synchronisierungskonflikt %1] Lokale Kopie: Dieser Datensatz wurde hier und auf dem Server geändert; die Fassung des Servers ist der andere Datensatz dieses Namens.</translation>
     </message>
     <message>
         <location line="+9"/>
@@ -1757,7 +1757,18 @@ Fehler: %1</translation>
                                owner-only file beside the settings)
      --trust-certificate SHA256  trust the server&apos;s certificate of this fingerprint
 </source>
-        <translation type="unfinished"></translation>
+        <translation>  sync [OPTIONEN] [BUCH]  BUCH in beide Richtungen mit seinem CardDAV-Adressbuch
+                          synchronisieren; die Optionen setzen zuerst die
+                          Synchronisierungseinstellungen des Buchs:
+     --server URL              der Server (https:// oder http:// zu diesem Computer)
+     --user NAME               der Benutzername auf dem Server
+     --password-stdin          das Kennwort aus der ersten Zeile der Standardeingabe
+                               lesen und im Schlüsselbund des Desktops aufbewahren
+                               (oder in einer nur für den Besitzer lesbaren Datei
+                               neben den Einstellungen)
+     --trust-certificate SHA256  dem Zertifikat des Servers mit diesem Fingerabdruck
+                               vertrauen
+</translation>
     </message>
     <message>
         <location line="+46"/>
@@ -1801,17 +1812,17 @@ Fehler: %1</translation>
     <message>
         <location filename="../src/sync/SyncRecords.cpp" line="+398"/>
         <source>Person %1 is not in the book.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Person %1 ist nicht im Buch.</translation>
     </message>
     <message>
         <location line="+3"/>
         <source>Business %1 is not in the book.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Firma %1 ist nicht im Buch.</translation>
     </message>
     <message>
         <location line="+2"/>
         <source>Dependent %1 is not in the book.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Angehörige %1 ist nicht im Buch.</translation>
     </message>
 </context>
 <context>
@@ -1946,7 +1957,7 @@ Fehler: %1</translation>
     <message>
         <location filename="../src/data/TextRules.cpp" line="+553"/>
         <source>The text rules could not be set up: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Textregeln konnten nicht eingerichtet werden: %1</translation>
     </message>
 </context>
 <context>
@@ -4292,7 +4303,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+26"/>
         <source>The server sent the request on to %1, which is not followed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat die Anfrage an %1 weitergeleitet; dem wird nicht gefolgt: %2</translation>
     </message>
     <message>
         <location line="+3"/>
@@ -4302,7 +4313,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+56"/>
         <source>The server did not describe %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat %1 nicht beschrieben.</translation>
     </message>
     <message>
         <location line="+99"/>
@@ -4317,12 +4328,12 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
     <message>
         <location line="+55"/>
         <source>The server&apos;s sync report has no sync-token.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Synchronisierungsbericht des Servers enthält kein sync-token.</translation>
     </message>
     <message>
         <location line="+64"/>
         <source>The server left %1 of the %2 cards asked for out of its answer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Server hat %1 der %2 angefragten Karten in seiner Antwort ausgelassen.</translation>
     </message>
 </context>
 </TS>
