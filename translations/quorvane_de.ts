@@ -1587,6 +1587,40 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>SettingsStore</name>
+    <message>
+        <location filename="../src/app/SettingsStore.cpp" line="+31"/>
+        <source>&apos;%1&apos; (a link to &apos;%2&apos;)</source>
+        <translation>„%1“ (ein Link auf „%2“)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source> It was left as it is. The program goes on with its default settings; what you change is kept until the program ends, but not saved.</source>
+        <translation> Sie wurde so gelassen, wie sie ist. Das Programm arbeitet mit seinen Standardeinstellungen weiter; was Sie ändern, gilt bis zum Ende des Programms, wird aber nicht gespeichert.</translation>
+    </message>
+    <message>
+        <location line="+145"/>
+        <location line="+25"/>
+        <source>The settings file %1 cannot be read: %2.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>The settings file %1 is not a file.</source>
+        <translation>Die Einstellungsdatei %1 ist keine Datei.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The settings file %1 does not hold settings this program can read.</source>
+        <translation>Die Einstellungsdatei %1 enthält keine Einstellungen, die dieses Programm lesen kann.</translation>
+    </message>
+    <message>
+        <location line="+71"/>
+        <source>The settings could not be prepared for the file &apos;%1&apos; in the temporary folder &apos;%2&apos;.</source>
+        <translation>Die Einstellungen für die Datei „%1“ konnten im temporären Ordner „%2“ nicht vorbereitet werden.</translation>
+    </message>
+</context>
+<context>
     <name>Sync</name>
     <message>
         <location filename="../src/sync/Sync.cpp" line="+62"/>

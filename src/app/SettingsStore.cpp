@@ -2,6 +2,7 @@
 
 #include "data/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +28,16 @@ QString Native(const QString& path) {
 QString Named(const QString& path, const QString& target) {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == target
                ? QStringLiteral("'%1'").arg(Native(path))
-               : QStringLiteral("'%1' (a link to '%2')").arg(Native(path), Native(target));
+               : QCoreApplication::translate("SettingsStore", "'%1' (a link to '%2')")
+                     .arg(Native(path), Native(target));
 }
 
-const QString GoesOn = QStringLiteral(
-    " It was left as it is. The program goes on with its default settings; what you change is "
-    "kept until the program ends, but not saved.");
+QString GoesOn() {
+    return QCoreApplication::translate(
+        "SettingsStore",
+        " It was left as it is. The program goes on with its default settings; what you change "
+        "is kept until the program ends, but not saved.");
+}
 
 bool IsKeyCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -162,7 +167,7 @@ void SettingsStore::Refresh() const {
     QString target;
     Error error;
     if (!AtomicFile::ResolveLinks(path_, &target, &error)) {
-        problem_ = error.Description + GoesOn;
+        problem_ = error.Description + GoesOn();
         return;
     }
     const QByteArray native = QFile::encodeName(target);
@@ -172,9 +177,10 @@ void SettingsStore::Refresh() const {
         now = {true, quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
                qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
     } else if (errno != ENOENT) {
-        problem_ = QStringLiteral("The settings file %1 cannot be read: %2.")
-                       .arg(Named(path_, target), QString::fromLocal8Bit(std::strerror(errno))) +
-                   GoesOn;
+        problem_ =
+            QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read: %2.")
+                .arg(Named(path_, target), QString::fromLocal8Bit(std::strerror(errno))) +
+            GoesOn();
         return;
     }
     if (everTaken_ && now == taken_) {
@@ -187,23 +193,27 @@ void SettingsStore::Refresh() const {
         return;
     }
     if (!S_ISREG(st.st_mode)) {
-        problem_ = QStringLiteral("The settings file %1 is not a file.").arg(Named(path_, target)) +
-                   GoesOn;
+        problem_ =
+            QCoreApplication::translate("SettingsStore", "The settings file %1 is not a file.")
+                .arg(Named(path_, target)) +
+            GoesOn();
         return;
     }
     QByteArray text;
     int err = 0;
     if (!ReadFile(native, &text, &err)) {
-        problem_ = QStringLiteral("The settings file %1 cannot be read: %2.")
-                       .arg(Named(path_, target), QString::fromLocal8Bit(std::strerror(err))) +
-                   GoesOn;
+        problem_ =
+            QCoreApplication::translate("SettingsStore", "The settings file %1 cannot be read: %2.")
+                .arg(Named(path_, target), QString::fromLocal8Bit(std::strerror(err))) +
+            GoesOn();
         return;
     }
     if (!IsSettingsText(text) || !Reload(text)) {
-        problem_ = QStringLiteral("The settings file %1 does not hold settings this program can "
-                                  "read.")
+        problem_ = QCoreApplication::translate("SettingsStore",
+                                               "The settings file %1 does not hold settings "
+                                               "this program can read.")
                        .arg(Named(path_, target)) +
-                   GoesOn;
+                   GoesOn();
         return;
     }
     problem_.clear();
@@ -270,8 +280,9 @@ bool SettingsStore::SaveSetting(const QString& app, const QString& section, cons
     int err = 0;
     if (settings_->status() != QSettings::NoError ||
         !ReadFile(QFile::encodeName(settings_->fileName()), &text, &err)) {
-        lastError_ = QStringLiteral("The settings could not be prepared for the file '%1' in the "
-                                    "temporary folder '%2'.")
+        lastError_ = QCoreApplication::translate("SettingsStore",
+                                                 "The settings could not be prepared for the "
+                                                 "file '%1' in the temporary folder '%2'.")
                          .arg(Native(path_), Native(QDir::tempPath()));
         return false;
     }
