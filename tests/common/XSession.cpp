@@ -141,20 +141,29 @@ bool XSession::Start(QString* error) {
         return false;
     }
 
-    manager_ = std::make_unique<QProcess>();
-    manager_->setProcessEnvironment(ProgramEnvironment());
-    manager_->setProcessChannelMode(QProcess::MergedChannels);
-    manager_->start(ToolPath("openbox"), {QStringLiteral("--sm-disable")});
-    // The window manager is at work once it publishes its desktops.
-    if (!manager_->waitForStarted(10000) || !WaitFor([this] {
-            return manager_->state() == QProcess::Running &&
-                   Tool({QStringLiteral("get_num_desktops")});
-        })) {
-        *error = QStringLiteral("openbox did not start: %1")
-                     .arg(QString::fromLocal8Bit(manager_->readAll()).trimmed());
-        return false;
+    // The window manager is at work once it publishes its desktops. On a loaded machine it may
+    // take long or give up at its start: it gets three tries.
+    QString said;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        manager_ = std::make_unique<QProcess>();
+        manager_->setProcessEnvironment(ProgramEnvironment());
+        manager_->setProcessChannelMode(QProcess::MergedChannels);
+        manager_->start(ToolPath("openbox"), {QStringLiteral("--sm-disable")});
+        if (manager_->waitForStarted(10000) &&
+            WaitFor(
+                [this] {
+                    return manager_->state() == QProcess::Running &&
+                           Tool({QStringLiteral("get_num_desktops")});
+                },
+                30000)) {
+            return true;
+        }
+        manager_->kill();
+        manager_->waitForFinished(5000);
+        said = QString::fromLocal8Bit(manager_->readAll()).trimmed();
     }
-    return true;
+    *error = QStringLiteral("openbox did not start: %1").arg(said);
+    return false;
 }
 
 QProcessEnvironment XSession::ProgramEnvironment() const {
