@@ -1142,6 +1142,14 @@ void tst_PrintCommands::cancelButtonOfTheProgressDialog() {
     QFETCH(bool, escape);
     QFETCH(bool, toPrinter);
     SeedAddressBatch();
+    // enough pages that the pass is still printing when the dialog is answered
+    QStringList more;
+    for (int i = 10; i < 50; ++i) {
+        more << QStringLiteral("(%1, 'Ann', 'Abbot%1', 1)").arg(i);
+    }
+    Seed(*book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName, AddressList) "
+                                "VALUES ") +
+                 more.join(QStringLiteral(", "))});
     Open();
     form->show();
     app->MakeProgress = [](QWidget* parent) -> std::unique_ptr<Progress> {
