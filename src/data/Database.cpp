@@ -406,18 +406,11 @@ bool CheckBookFile(const QString& path, Error* error) {
 }
 
 bool Database::Open(const QString& path, Error* error) {
-    Close();
     Error local;
     Error& err = error ? *error : local;
-    err.Clear();
-    if (!CheckBookFile(path, &err)) {
+    if (!OpenLocked(path, &CheckBookFile, &err)) {
         return false;
     }
-    BookLock lock;
-    if (!lock.Acquire(path, &err) || !OpenHandle(path, &err)) {
-        return false;
-    }
-    lock_ = std::move(lock);
     if (!Schema::CheckAndUpgrade(*this, &err)) {
         Close();
         return false;
@@ -426,15 +419,19 @@ bool Database::Open(const QString& path, Error* error) {
 }
 
 bool Database::OpenNew(const QString& path, Error* error) {
-    Close();
     Error local;
-    Error& err = error ? *error : local;
-    err.Clear();
-    if (!CheckPlace(path, &err)) {
+    return OpenLocked(path, &CheckPlace, error ? error : &local);
+}
+
+bool Database::OpenLocked(const QString& path, bool (*check)(const QString&, Error*),
+                          Error* error) {
+    Close();
+    error->Clear();
+    if (!check(path, error)) {
         return false;
     }
     BookLock lock;
-    if (!lock.Acquire(path, &err) || !OpenHandle(path, &err)) {
+    if (!lock.Acquire(path, error) || !OpenHandle(path, error)) {
         return false;
     }
     lock_ = std::move(lock);

@@ -82,6 +82,9 @@ public:
     void Release(sqlite3_stmt* stmt);
 
 private:
+    // Closes what is open, runs check on the file, takes the book's lock and opens the
+    // read-write connection; the lock is kept only when the connection is open.
+    bool OpenLocked(const QString& path, bool (*check)(const QString&, Error*), Error* error);
     // The read-write connection itself, once the file is checked and locked.
     bool OpenHandle(const QString& path, Error* error);
 
