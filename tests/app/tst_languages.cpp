@@ -4,6 +4,7 @@
 #include "app/Translations.h"
 #include "common/BookFixture.h"
 #include "common/Pdf.h"
+#include "common/ProgramRun.h"
 #include "data/NewBook.h"
 #include "main/frmMain.h"
 #include "print/frmPrint.h"
@@ -20,7 +21,6 @@
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -52,14 +52,7 @@ private:
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run Quorvane(const QString& language, const QStringList& args, const QString& settingsDir) {
-    QProcess process;
+ProgramRun Quorvane(const QString& language, const QStringList& args, const QString& settingsDir) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LANGUAGE"), language);
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
@@ -68,18 +61,7 @@ Run Quorvane(const QString& language, const QStringList& args, const QString& se
     env.insert(QStringLiteral("QUORVANE_SETTINGS"), settingsDir + QStringLiteral("/settings.ini"));
     env.insert(QStringLiteral("ZUK_SYSTEM_DIR"), QStringLiteral(ZUK_TEMPLATES));
     env.remove(QStringLiteral("QUORVANE_PRINT_TO_PDF"));
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"), args);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProcess(ProgramPath(), args, env);
 }
 
 QString QtCatalogues() {
@@ -316,7 +298,7 @@ void tst_Languages::commandLine() {
     QFETCH(int, code);
     QFETCH(QString, expected);
     QTemporaryDir settings;
-    const Run run = Quorvane(language, args, settings.path());
+    const ProgramRun run = Quorvane(language, args, settings.path());
     QCOMPARE(run.code, code);
     QVERIFY2((run.out + run.err).contains(expected), qPrintable(run.out + run.err));
 }
@@ -358,10 +340,10 @@ void tst_Languages::reportHeadings() {
     QFETCH(QStringList, notShown);
     QTemporaryDir settings;
     const QString out = settings.filePath(QStringLiteral("pdf"));
-    const Run run = Quorvane(language,
-                             {QStringLiteral("print"), QStringLiteral("--report"), report,
-                              QStringLiteral("--output"), out, demo_.path()},
-                             settings.path());
+    const ProgramRun run = Quorvane(language,
+                                    {QStringLiteral("print"), QStringLiteral("--report"), report,
+                                     QStringLiteral("--output"), out, demo_.path()},
+                                    settings.path());
     QVERIFY2(run.code == 0, qPrintable(run.err));
     const QString file = run.out.trimmed().split(QLatin1Char('\n')).value(0);
     const QString text = PdfText(file);

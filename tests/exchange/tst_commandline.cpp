@@ -1,6 +1,7 @@
 // The commands without the screens: import, export and print, run as the program itself.
 #include "common/BookFixture.h"
 #include "common/Pdf.h"
+#include "common/ProgramRun.h"
 #include "data/NewBook.h"
 #include "engine/PrintEngine.h"
 #include "print/PrintRules.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,28 +20,12 @@ using namespace zuk;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run Quorvane(const QStringList& args, const QString& settingsPath) {
-    QProcess process;
+ProgramRun Quorvane(const QStringList& args, const QString& settingsPath) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVANE_SETTINGS"), settingsPath);
     env.insert(QStringLiteral("ZUK_SYSTEM_DIR"), qEnvironmentVariable("ZUK_TEMPLATE_DIR"));
     env.remove(QStringLiteral("QUORVANE_PRINT_TO_PDF"));
-    process.setProcessEnvironment(env);
-    process.start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"), args);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProcess(ProgramPath(), args, env);
 }
 
 QStringList PdfFiles(const QString& dir) {
@@ -98,13 +82,13 @@ void TestCommandLine::importExportRoundTrip() {
     QCOMPARE(Quorvane({QStringLiteral("--demo-book"), demo}, settings).code, 0);
     for (const QString& name : {QStringLiteral("out.vcf"), QStringLiteral("out.csv")}) {
         const QString file = dir.filePath(name);
-        const Run exported = Quorvane({QStringLiteral("export"), file, demo}, settings);
+        const ProgramRun exported = Quorvane({QStringLiteral("export"), file, demo}, settings);
         QCOMPARE(exported.code, 0);
         QVERIFY2(exported.out.startsWith(QStringLiteral("Exported to ") + name),
                  qPrintable(exported.out));
         const QString fresh = dir.filePath(QStringLiteral("fresh-") + name);
         QCOMPARE(Quorvane({QStringLiteral("--new-book"), fresh}, settings).code, 0);
-        const Run imported = Quorvane({QStringLiteral("import"), file, fresh}, settings);
+        const ProgramRun imported = Quorvane({QStringLiteral("import"), file, fresh}, settings);
         QCOMPARE(imported.code, 0);
         const QString counts = exported.out.section(QLatin1Char('\n'), 1, 1);
         QCOMPARE(imported.out.section(QLatin1Char('\n'), 1, 1),
@@ -121,7 +105,7 @@ void TestCommandLine::importExportRoundTrip() {
         QVERIFY(!fixture.isEmpty());
         const QString book = dir.filePath(QStringLiteral("every-") + name);
         QCOMPARE(Quorvane({QStringLiteral("--new-book"), book}, settings).code, 0);
-        const Run in = Quorvane({QStringLiteral("import"), fixture, book}, settings);
+        const ProgramRun in = Quorvane({QStringLiteral("import"), fixture, book}, settings);
         QCOMPARE(in.code, 0);
         QCOMPARE(in.out.section(QLatin1Char('\n'), 1, 1),
                  QStringLiteral("2 persons, 2 businesses and 2 dependents added."));
@@ -135,7 +119,7 @@ void TestCommandLine::importExportRoundTrip() {
 
 void TestCommandLine::importNeedsABook() {
     QTemporaryDir dir;
-    const Run run =
+    const ProgramRun run =
         Quorvane({QStringLiteral("import"), dir.filePath(QStringLiteral("x.vcf")), dir.path()},
                  dir.filePath(QStringLiteral("s.ini")));
     QCOMPARE(run.code, 1);
@@ -158,8 +142,8 @@ void TestCommandLine::printBadArguments() {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
     QTemporaryDir dir;
-    const Run run = Quorvane(QStringList{QStringLiteral("print")} + args,
-                             dir.filePath(QStringLiteral("s.ini")));
+    const ProgramRun run = Quorvane(QStringList{QStringLiteral("print")} + args,
+                                    dir.filePath(QStringLiteral("s.ini")));
     QCOMPARE(run.code, 2);
     QVERIFY2(run.err.startsWith(QStringLiteral("quorvane: ") + message), qPrintable(run.err));
 }
@@ -236,7 +220,7 @@ void TestCommandLine::printMatchesScreen() {
     qunsetenv("QUORVANE_PRINT_TO_PDF");
 
     QTemporaryDir commandPdf;
-    const Run run =
+    const ProgramRun run =
         Quorvane(QStringList{QStringLiteral("print")} + args +
                      QStringList{QStringLiteral("--output"), commandPdf.path(), book.Dir()},
                  book.SettingsPath());
@@ -255,7 +239,8 @@ void TestCommandLine::printMatchesScreen() {
 
 void TestCommandLine::helpListsEveryCommand() {
     QTemporaryDir dir;
-    const Run run = Quorvane({QStringLiteral("--help")}, dir.filePath(QStringLiteral("s.ini")));
+    const ProgramRun run =
+        Quorvane({QStringLiteral("--help")}, dir.filePath(QStringLiteral("s.ini")));
     QCOMPARE(run.code, 0);
     for (const char* word : {"import FILE [BOOK]", "export FILE [BOOK]", "print [OPTIONS] [BOOK]",
                              "--kind", "--report", "--size", "--group", "--month", "--side",
@@ -266,8 +251,8 @@ void TestCommandLine::helpListsEveryCommand() {
 
 void TestCommandLine::printHelpExitsZero() {
     QTemporaryDir dir;
-    const Run run = Quorvane({QStringLiteral("print"), QStringLiteral("--help")},
-                             dir.filePath(QStringLiteral("s.ini")));
+    const ProgramRun run = Quorvane({QStringLiteral("print"), QStringLiteral("--help")},
+                                    dir.filePath(QStringLiteral("s.ini")));
     QCOMPARE(run.code, 0);
     QVERIFY2(run.out.contains(QLatin1String("--records-per-page")), qPrintable(run.out));
     QCOMPARE(run.err, QString());
@@ -314,7 +299,7 @@ void TestCommandLine::printTakesTheRecordsPerPage() {
     book.Settings().SaveSetting(QStringLiteral("Pages Book"), PrintSettingsSection,
                                 RecordsPerPageKey(QStringLiteral("Address"), size), stored);
     QTemporaryDir pdf;
-    const Run run =
+    const ProgramRun run =
         Quorvane(QStringList{QStringLiteral("print"), QStringLiteral("--all-pages")} + args +
                      QStringList{QStringLiteral("--output"), pdf.path(), book.Dir()},
                  book.SettingsPath());

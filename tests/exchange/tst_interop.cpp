@@ -1,13 +1,13 @@
 // Our vCard export read by other programs Debian packages: khard (every card, with its UID)
 // and abook.
 #include "common/BookFixture.h"
+#include "common/ProgramRun.h"
 #include "common/StoredBook.h"
 #include "data/Database.h"
 #include "exchange/BookExchange.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,28 +16,13 @@ using namespace zuk::exchange;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run Program(const QString& program, const QStringList& args, const QString& home) {
-    QProcess process;
+ProgramRun Program(const QString& program, const QStringList& args, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    Run run;
-    if (process.waitForFinished(60000)) {
-        run.code = process.exitCode();
-        run.out = QString::fromUtf8(process.readAllStandardOutput());
-        run.err = QString::fromUtf8(process.readAllStandardError());
-    }
-    return run;
+    return RunProcess(program, args, env, {}, 60000);
 }
 
 QString Need(const char* program, const char* package) {
@@ -156,7 +141,7 @@ void TestInterop::khardListsEveryCard() {
                    .arg(folder)
                    .toUtf8());
     conf.close();
-    const Run run =
+    const ProgramRun run =
         Program(khard,
                 {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable"),
                  QStringLiteral("--fields"), QStringLiteral("uid,name")},
@@ -182,7 +167,7 @@ void TestInterop::abookReadsEveryCard() {
     const Exported exported = Export(book);
     QTemporaryDir home;
     const QString out = home.filePath(QStringLiteral("converted"));
-    const Run run =
+    const ProgramRun run =
         Program(abook,
                 {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
                  QStringLiteral("--infile"), exported.file, QStringLiteral("--outformat"),

@@ -151,10 +151,6 @@ zuk::sync::SyncSummary TestBook::Sync(const DavServer& server, const QUrl& book,
     return summary;
 }
 
-QString ProgramPath() {
-    return qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane");
-}
-
 QProcessEnvironment ProgramEnvironment(const QString& settingsPath) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVANE_SETTINGS"), settingsPath);
@@ -167,25 +163,5 @@ QProcessEnvironment ProgramEnvironment(const QString& settingsPath) {
 
 ProgramRun RunProgram(const QStringList& args, const QString& settingsPath, const QByteArray& input,
                       int timeoutMs) {
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(settingsPath));
-    process.start(ProgramPath(), args);
-    ProgramRun run;
-    if (!process.waitForStarted(30000)) {
-        return run;
-    }
-    if (!input.isEmpty()) {
-        process.write(input);
-        process.waitForBytesWritten(30000);
-    }
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.code = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return RunProcess(ProgramPath(), args, ProgramEnvironment(settingsPath), input, timeoutMs);
 }

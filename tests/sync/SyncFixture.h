@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProgramRun.h"
 #include "data/Database.h"
 #include "sync/DavServer.h"
 #include "sync/Sync.h"
@@ -48,11 +49,6 @@ private:
 // The program itself, on a book, with its own settings file; the environment without a
 // session bus, so the password goes to the file beside the settings (with $ZUK_TEST_KEYRING
 // set, the test's own session bus and keyring stay).
-struct ProgramRun {
-    int code = -1;
-    QString out, err;
-};
 ProgramRun RunProgram(const QStringList& args, const QString& settingsPath,
                       const QByteArray& input = {}, int timeoutMs = 300000);
 QProcessEnvironment ProgramEnvironment(const QString& settingsPath);
-QString ProgramPath();
