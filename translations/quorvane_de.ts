@@ -708,30 +708,30 @@
     </message>
     <message>
         <location line="+18"/>
-        <location line="+231"/>
+        <location line="+228"/>
         <source>The file &apos;%1&apos; could not be read: %2</source>
         <translation>Die Datei „%1“ konnte nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="-224"/>
+        <location line="-221"/>
         <source>The file &apos;%1&apos; is a database of another program, not an address book. It was left as it is.</source>
         <translation>Die Datei „%1“ ist eine Datenbank eines anderen Programms, kein Adressbuch. Sie wurde so belassen.</translation>
     </message>
     <message>
         <location line="+35"/>
-        <location line="+108"/>
+        <location line="+105"/>
         <source>The file &apos;%1&apos; cannot be read: permission denied.</source>
         <translation>Die Datei „%1“ kann nicht gelesen werden: Zugriff verweigert.</translation>
     </message>
     <message>
-        <location line="-104"/>
+        <location line="-101"/>
         <location line="+51"/>
-        <location line="+73"/>
+        <location line="+70"/>
         <source>The file &apos;%1&apos; could not be opened: %2</source>
         <translation>Die Datei „%1“ konnte nicht geöffnet werden: %2</translation>
     </message>
     <message>
-        <location line="-109"/>
+        <location line="-106"/>
         <source>&apos;%1&apos; is not a regular file, so it cannot be an address book. It was left as it is.</source>
         <translation>„%1“ ist keine gewöhnliche Datei und kann daher kein Adressbuch sein. Sie wurde so belassen.</translation>
     </message>
@@ -741,7 +741,7 @@
         <translation>Die Datei „%1“ ist leer, kein Adressbuch. Sie wurde so belassen.</translation>
     </message>
     <message>
-        <location line="+109"/>
+        <location line="+106"/>
         <source>The address book &apos;%1&apos; cannot be opened for changes: the disk it is on can only be read.</source>
         <translation>Das Adressbuch „%1“ kann nicht zum Ändern geöffnet werden: sein Datenträger kann nur gelesen werden.</translation>
     </message>
@@ -1187,7 +1187,19 @@
         <translation>Die Tabelle %1 konnte nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+52"/>
+        <location line="+8"/>
+        <source>A4</source>
+        <comment>paper size</comment>
+        <translation>A4</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Letter</source>
+        <comment>paper size</comment>
+        <translation>Letter</translation>
+    </message>
+    <message>
+        <location line="+45"/>
         <source>The report could not be prepared for the printer: no room for it in the folder &apos;%1&apos; (%2).</source>
         <translation>Der Bericht konnte nicht für den Drucker vorbereitet werden: im Ordner „%1“ ist kein Platz dafür (%2).</translation>
     </message>
@@ -4081,7 +4093,13 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
 <context>
     <name>zuk::engine::PreviewWindow</name>
     <message>
-        <location filename="../src/engine/PreviewWindow.cpp" line="+165"/>
+        <location filename="../src/engine/PreviewWindow.cpp" line="+33"/>
+        <source>%1 in (%2 mm)</source>
+        <comment>a length on paper</comment>
+        <translation>%1 Zoll (%2 mm)</translation>
+    </message>
+    <message>
+        <location line="+132"/>
         <source>First page</source>
         <translation>Erste Seite</translation>
     </message>
@@ -4106,7 +4124,13 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
         <translation>Ganze Breite</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+2"/>
+        <source>%1%</source>
+        <comment>a zoom level</comment>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>&amp;Guides</source>
         <translation>&amp;Hilfslinien</translation>
     </message>

@@ -30,7 +30,7 @@ QEvent::Type ReleaseEvent() {
 namespace {
 
 QString Length(int twips) {
-    return QStringLiteral("%1 in (%2 mm)")
+    return PreviewWindow::tr("%1 in (%2 mm)", "a length on paper")
         .arg(QString::number(twips / 1440.0, 'f', 2), QString::number(twips * 25.4 / 1440, 'f', 1));
 }
 
@@ -172,7 +172,7 @@ PreviewWindow::PreviewWindow(const QString& title, std::vector<Page> pages,
     ZoomList->setObjectName(QStringLiteral("ZoomList"));
     ZoomList->addItem(tr("Whole width"), 0);
     for (int percent : {50, 75, 100, 150, 200}) {
-        ZoomList->addItem(QStringLiteral("%1%").arg(percent), percent);
+        ZoomList->addItem(tr("%1%", "a zoom level").arg(percent), percent);
     }
     GuidesButton =
         button("GuidesButton", tr("&Guides"),

@@ -222,7 +222,9 @@ bool ReadRows(const Template& t, const QString& database, std::vector<Row>* rows
 }
 
 QString PaperName(QPageSize::PageSizeId paper) {
-    return paper == QPageSize::A4 ? QStringLiteral("A4") : QStringLiteral("Letter");
+    return paper == QPageSize::A4
+               ? QCoreApplication::translate("PrintEngine", "A4", "paper size")
+               : QCoreApplication::translate("PrintEngine", "Letter", "paper size");
 }
 
 Sheet SheetFor(const Job& job, QPageSize::PageSizeId paper) {

@@ -6,6 +6,7 @@
 #include "common/Pdf.h"
 #include "common/ProgramRun.h"
 #include "data/NewBook.h"
+#include "engine/PreviewWindow.h"
 #include "main/frmMain.h"
 #include "print/frmPrint.h"
 
@@ -245,6 +246,19 @@ public:
             auto form = std::make_unique<frmMain>(*app_);
             form->Load();
             window_ = std::move(form);
+        } else if (which == QLatin1String("preview")) {
+            // One page whose box reaches half an inch into a printer's border at the top.
+            engine::Page page;
+            engine::DrawItem box;
+            box.kind = engine::DrawItem::Kind::Box;
+            box.rect = QRectF(1440, 0, 1440, 1440);
+            page.items.push_back(box);
+            engine::SheetSide side;
+            side.placements.push_back(engine::Placement{});
+            window_ = std::make_unique<engine::PreviewWindow>(
+                QStringLiteral("Sprachen"), std::vector<engine::Page>{page},
+                std::vector<engine::SheetSide>{side}, engine::Sheet{}.size, false,
+                QMargins(0, 720, 0, 0), nullptr);
         } else {
             app_->OpenAppDatabase();
             auto form = std::make_unique<frmPrint>(*app_);
@@ -360,6 +374,11 @@ void tst_Languages::screensShowNoEnglishTheCatalogueTranslates_data() {
     QTest::addColumn<QStringList>("german");
     QTest::newRow("main screen") << "main" << QStringList{"&Datenbank", "&Bearbeiten", "&Hilfe"};
     QTest::newRow("printing options") << "print" << QStringList{"&Drucken", "&Vorschau"};
+    QTest::newRow("preview window")
+        << "preview"
+        << QStringList{"Ganze Breite", "50 %", "200 %",
+                       "Seite 1 verlöre 0.50 Zoll (12.7 mm) an der oberen Kante an den Rand, den "
+                       "der Drucker nicht bedrucken kann."};
 }
 
 // Where a screen shows an English text that the catalogue translates, that text did not go
