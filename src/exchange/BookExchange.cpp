@@ -45,6 +45,8 @@ public:
             return candidate_ <= max_ ? candidate_ : 0;
         }
     }
+    // Whether no ID was in use.
+    bool NoneUsed() const { return used_.empty(); }
 
 private:
     std::vector<qint64> used_;
@@ -606,7 +608,7 @@ public:
         readDependents_ = db_.Prepare(QStringLiteral("SELECT %1 FROM Dependent WHERE PersonID = ?")
                                           .arg(DependentColumns().join(QLatin1Char(','))),
                                       {}, error);
-        return readDependents_ && transaction_.Begin(error) && SuspendUidTriggers(error);
+        return readDependents_ && transaction_.Begin(error) && Suspend(error);
     }
 
     bool Person(PersonRecord& p, const QString& where) override {
@@ -676,8 +678,8 @@ public:
             }
         }
         waiting_.clear();
-        for (const QString& trigger : suspended_) {
-            if (!db_.Execute(trigger, error)) {
+        for (const QString& made : suspended_) {
+            if (!db_.Execute(made, error)) {
                 return false;
             }
         }
@@ -803,24 +805,45 @@ private:
 
     // The book's triggers that give a new row a UID cost every INSERT a statement journal
     // (a copy of each page it changes). Every record an import stores has its UID already, so
-    // they are dropped for the import's transaction and made again before it commits.
-    bool SuspendUidTriggers(Error* error) {
-        sqlite3_stmt* stmt = db_.Prepare(
-            QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name "
-                           "IN ('trgPersonUidNew', 'trgPersonUidKept', 'trgBusinessUidNew', "
-                           "'trgBusinessUidKept', 'trgDependentUidNew', 'trgDependentUidKept')"),
-            {}, error);
+    // they are dropped for the import's transaction and made again before it commits. The
+    // indexes of a table that was empty are dropped too: made again from the stored rows, they
+    // cost a sort instead of a descent of each index for every row. Nothing the import reads
+    // uses them (it finds rows by their key, and a stored person's dependents only when the
+    // book held persons before).
+    bool Suspend(Error* error) {
+        QStringList tables;
+        if (persons_.ids->NoneUsed()) {
+            tables << QStringLiteral("'Person'");
+            if (dependents_.ids->NoneUsed()) {
+                tables << QStringLiteral("'Dependent'");
+            }
+        }
+        if (businesses_.ids->NoneUsed()) {
+            tables << QStringLiteral("'Business'");
+        }
+        QString sql = QStringLiteral(
+            "SELECT type, name, sql FROM sqlite_master WHERE type = 'trigger' AND name "
+            "IN ('trgPersonUidNew', 'trgPersonUidKept', 'trgBusinessUidNew', "
+            "'trgBusinessUidKept', 'trgDependentUidNew', 'trgDependentUidKept')");
+        if (!tables.isEmpty()) {
+            // an index of SQLite's own (of a UNIQUE column) has no sql and stays
+            sql += QStringLiteral(" OR type = 'index' AND sql IS NOT NULL AND tbl_name IN (%1)")
+                       .arg(tables.join(QLatin1Char(',')));
+        }
+        sqlite3_stmt* stmt = db_.Prepare(sql, {}, error);
         if (!stmt) {
             return false;
         }
-        QStringList names;
+        QStringList drops;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            names << Database::ColumnValue(stmt, 0).toString();
-            suspended_ << Database::ColumnValue(stmt, 1).toString();
+            drops << QStringLiteral("DROP %1 \"%2\"")
+                         .arg(Database::ColumnValue(stmt, 0).toString(),
+                              Database::ColumnValue(stmt, 1).toString());
+            suspended_ << Database::ColumnValue(stmt, 2).toString();
         }
         sqlite3_finalize(stmt);
-        for (const QString& name : names) {
-            if (!db_.Execute(QStringLiteral("DROP TRIGGER %1").arg(name), error)) {
+        for (const QString& drop : drops) {
+            if (!db_.Execute(drop, error)) {
                 return false;
             }
         }
@@ -888,7 +911,7 @@ private:
     QSet<qint64> addedPersons_;              // the persons this import added
     ImportReport::Counts added_, updated_, unchanged_;
     std::vector<std::pair<QString, std::pair<DependentRecord, QString>>> waiting_;
-    QStringList suspended_; // the CREATE TRIGGER statements of the triggers dropped
+    QStringList suspended_; // the CREATE statements of the triggers and indexes dropped
     qint64 cacheSize_ = 0;
     Error error_;
     bool failed_ = false;

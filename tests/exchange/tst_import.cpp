@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +133,8 @@ private slots:
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
     void fileSizeLimitIsAnError();
+    void indexesAndTriggersKept_data();
+    void indexesAndTriggersKept();
     void formulaTextsExportedSafely();
     void cancelKeepsWhatWasRead();
     void exportOfBookBeforeUids();
@@ -557,6 +560,89 @@ void TestImport::fileSizeLimitIsAnError() {
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.contains(QStringLiteral("file-size limit")), qPrintable(run.err));
     QVERIFY(StoredBook(book.DbPath()).persons.empty());
+}
+
+// The definitions of the book's indexes and triggers.
+QStringList IndexesAndTriggers(const QString& dbPath) {
+    QStringList out;
+    zuk::Database db;
+    zuk::Error error;
+    if (!db.Open(dbPath, &error)) {
+        return {error.Description};
+    }
+    sqlite3_stmt* stmt = db.Prepare(QStringLiteral("SELECT type, name, tbl_name, sql FROM "
+                                                   "sqlite_master WHERE type IN ('index', "
+                                                   "'trigger') ORDER BY name"),
+                                    {}, &error);
+    while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < 4; ++i) {
+            row << zuk::Database::ColumnValue(stmt, i).toString();
+        }
+        out << row.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+void TestImport::indexesAndTriggersKept_data() {
+    QTest::addColumn<bool>("seeded"); // the book holds a person and a business before
+    QTest::addColumn<bool>("fails");  // the import stops at the file-size limit
+    QTest::newRow("new book") << false << false;
+    QTest::newRow("book with records") << true << false;
+    QTest::newRow("new book, failed import") << false << true;
+}
+
+// An import into a new book builds its indexes after the rows: afterwards, and after a failed
+// import, the book has the same indexes and triggers as before, their contents whole, and a
+// row added later still gets a UID of its own.
+void TestImport::indexesAndTriggersKept() {
+    QFETCH(bool, seeded);
+    QFETCH(bool, fails);
+    BookFixture book;
+    if (seeded) {
+        Seed(book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName) VALUES (7, "
+                                   "'Émile', 'Zola')"),
+                    QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES (3, "
+                                   "'Café Ödön')")});
+    }
+    const QStringList before = IndexesAndTriggers(book.DbPath());
+    QVERIFY(before.size() > 10);
+    QString csv = QStringLiteral("Kind,First Name,Last Name,Company,Birthday,Notes\r\n");
+    for (int i = 0; i < 3000; ++i) {
+        csv += QStringLiteral("%1,Ann%2,Lee%3,Firma %4,1980-0%5-02,%6\r\n")
+                   .arg(i % 3 == 0 ? QStringLiteral("Business") : QStringLiteral("Person"))
+                   .arg(i)
+                   .arg(i % 17)
+                   .arg(i % 5)
+                   .arg(i % 9 + 1)
+                   .arg(QString(fails ? 200 : 10, QLatin1Char('m')));
+    }
+    const QString file = book.Dir() + QStringLiteral("/many.csv");
+    QVERIFY(WriteFile(file, csv.toUtf8()));
+    const Run run = Quorvane(fails ? QStringLiteral("ulimit -f 256") : QStringLiteral("true"),
+                             {QStringLiteral("import"), file, book.Dir()});
+    QCOMPARE(run.code, fails ? 1 : 0);
+    QCOMPARE(IndexesAndTriggers(book.DbPath()), before);
+
+    zuk::Database db;
+    zuk::Error error;
+    QVERIFY(db.Open(book.DbPath(), &error));
+    QCOMPARE(db.Scalar(QStringLiteral("PRAGMA integrity_check"), {}, &error).toString(),
+             QStringLiteral("ok"));
+    QCOMPARE(db.Scalar(QStringLiteral("SELECT count(*) FROM Person"), {}, &error).toInt(),
+             fails ? 0 : 2000 + (seeded ? 1 : 0));
+    const QString lee3 = QStringLiteral("SELECT count(*) FROM Person %1 WHERE LastName = 'LEE3'");
+    const int found =
+        db.Scalar(lee3.arg(QStringLiteral("INDEXED BY idxPersonLastName")), {}, &error).toInt();
+    QCOMPARE(found, db.Scalar(lee3.arg(QStringLiteral("NOT INDEXED")), {}, &error).toInt());
+    QCOMPARE(found > 0, !fails);
+    QVERIFY(db.Execute(QStringLiteral("INSERT INTO Person (ID, FirstName) VALUES (30000, 'New')"),
+                       &error));
+    QCOMPARE(
+        db.Scalar(QStringLiteral("SELECT length(Uid) FROM Person WHERE ID = 30000"), {}, &error)
+            .toInt(),
+        36);
 }
 
 // Texts a spreadsheet would run as formulas go out with an apostrophe before them, and come
