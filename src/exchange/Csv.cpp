@@ -284,6 +284,7 @@ enum class F : unsigned char {
     PhoneSlotType,
     TypedPhone,
     AddressType,
+    Formatted, // a whole address, one part on each line
     Count
 };
 
@@ -346,6 +347,8 @@ const char* FieldName(F f) {
         return "PlannerNotes";
     case F::Memo:
         return "Memo";
+    case F::Formatted:
+        return QT_TRANSLATE_NOOP("Csv", "the address");
     default:
         return QT_TRANSLATE_NOOP("Csv", "the field");
     }
@@ -513,7 +516,7 @@ Column MapHeader(const QString& header) {
     static const QRegularExpression slotType(QStringLiteral("^phone([0-9]+)(type|label)$"));
     static const QRegularExpression address(
         QStringLiteral("^address([0-9]+)(street|city|region|postalcode|country|"
-                       "extendedaddress|type|label)$"));
+                       "extendedaddress|type|label|formatted)$"));
     if (const auto m = slot.match(key); m.hasMatch()) {
         column.field = F::PhoneSlot;
         column.index = m.captured(1).toInt();
@@ -522,10 +525,11 @@ Column MapHeader(const QString& header) {
         column.index = m2.captured(1).toInt();
     } else if (const auto m3 = address.match(key); m3.hasMatch()) {
         static const QHash<QString, F> parts = {
-            {QStringLiteral("street"), F::One},       {QStringLiteral("extendedaddress"), F::Two},
-            {QStringLiteral("city"), F::City},        {QStringLiteral("region"), F::State},
-            {QStringLiteral("postalcode"), F::Zip},   {QStringLiteral("country"), F::Country},
-            {QStringLiteral("type"), F::AddressType}, {QStringLiteral("label"), F::AddressType}};
+            {QStringLiteral("street"), F::One},         {QStringLiteral("extendedaddress"), F::Two},
+            {QStringLiteral("city"), F::City},          {QStringLiteral("region"), F::State},
+            {QStringLiteral("postalcode"), F::Zip},     {QStringLiteral("country"), F::Country},
+            {QStringLiteral("type"), F::AddressType},   {QStringLiteral("label"), F::AddressType},
+            {QStringLiteral("formatted"), F::Formatted}};
         column.field = parts.value(m3.captured(2));
         column.group = G::Indexed;
         column.index = m3.captured(1).toInt();
@@ -714,6 +718,62 @@ QStringList SplitValues(const QString& cell) {
         }
     }
     return out;
+}
+
+struct AddressParts {
+    QString one, two, city, state, zip, country;
+};
+
+// "Street\nCity, ST 12345\nCountry" or "Street\n12345 City": the street lines, then the line
+// with the postal code (the last line holding a digit, after the first), then the country.
+// None when the lines cannot be told apart so.
+std::optional<AddressParts> SplitFormattedAddress(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (const QString t = line.trimmed(); !t.isEmpty()) {
+            lines << t;
+        }
+    }
+    const auto hasDigit = [](const QString& t) {
+        return std::any_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+    };
+    qsizetype at = lines.size() - 1;
+    while (at > 0 && !hasDigit(lines.at(at))) {
+        --at;
+    }
+    if (at < 1) {
+        return std::nullopt;
+    }
+    AddressParts parts;
+    const QStringList street = lines.mid(0, at);
+    parts.one = street.value(0);
+    parts.two = street.mid(1).join(QStringLiteral(", "));
+    parts.country = lines.mid(at + 1).join(QStringLiteral(", "));
+    QStringList words = lines.at(at).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const auto postal = [&hasDigit](const QString& w) {
+        return hasDigit(w) && !w.endsWith(QLatin1Char(','));
+    };
+    if (words.size() > 1 && postal(words.first())) {
+        parts.zip = words.takeFirst(); // 80331 München
+    } else if (!words.isEmpty() && postal(words.last())) {
+        parts.zip = words.takeLast(); // Springfield, IL 62704; London SW1A 1AA
+        if (words.size() > 1 && hasDigit(words.last()) && words.last().size() <= 4) {
+            parts.zip = words.takeLast() + QLatin1Char(' ') + parts.zip;
+        }
+    } else {
+        return std::nullopt;
+    }
+    QString rest = words.join(QLatin1Char(' '));
+    if (const qsizetype comma = rest.lastIndexOf(QLatin1Char(',')); comma >= 0) {
+        parts.city = rest.left(comma).trimmed();
+        parts.state = rest.mid(comma + 1).trimmed();
+    } else {
+        parts.city = rest;
+    }
+    if (parts.city.isEmpty() && !parts.state.isEmpty()) {
+        std::swap(parts.city, parts.state);
+    }
+    return parts;
 }
 
 } // namespace
@@ -960,6 +1020,39 @@ template <class R> void CsvReader::State::Address(R& r) {
     r.country = Pick(F::Country);
     for (int c : byField[static_cast<size_t>(F::AddressType)]) {
         used[static_cast<size_t>(c)] = true;
+    }
+    // a layout with only the formatted address: its lines told apart, where they can be
+    const bool none = (r.addressOne + r.addressTwo + r.city + r.state + r.zipCode + r.country)
+                          .trimmed()
+                          .isEmpty();
+    if (!none) {
+        for (int c : byField[static_cast<size_t>(F::Formatted)]) {
+            used[static_cast<size_t>(c)] = true; // the same address as the columns above
+        }
+        return;
+    }
+    int formattedColumn = -1;
+    const QString formatted = Pick(F::Formatted, &formattedColumn);
+    if (formattedColumn < 0) {
+        return;
+    }
+    if (const std::optional<AddressParts> parts = SplitFormattedAddress(formatted)) {
+        r.addressOne = parts->one;
+        r.addressTwo = parts->two;
+        r.city = parts->city;
+        r.state = parts->state;
+        r.zipCode = parts->zip;
+        r.country = parts->country;
+    } else {
+        notes.Add(ImportNotes::Kind::NotImported,
+                  QCoreApplication::translate("Csv", "column %1")
+                      .arg(columns[size_t(formattedColumn)].header),
+                  QCoreApplication::translate("Csv", "left out: its street, city and postal code "
+                                                     "could not be told apart"),
+                  QStringLiteral("%1: \"%2\"")
+                      .arg(where, formatted.trimmed().replace(
+                                      QRegularExpression(QStringLiteral("\\s*\\r?\\n\\s*")),
+                                      QStringLiteral(", "))));
     }
 }
 

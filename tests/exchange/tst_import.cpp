@@ -119,6 +119,8 @@ class TestImport : public QObject {
 private slots:
     void commonLayouts_data();
     void commonLayouts();
+    void formattedAddress_data();
+    void formattedAddress();
     void encodings_data();
     void encodings();
     void months_data();
@@ -294,6 +296,45 @@ void TestImport::commonLayouts_data() {
         << "2 Main St"
         << "10432"
         << "+302105550100/Work" << QString() << QString() << QStringList();
+}
+
+void TestImport::formattedAddress_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("address"); // lines one and two, city, state, ZIP, country
+    QTest::newRow("city, state and ZIP")
+        << "Zoë Saldaña"
+        << QStringList{"1600 Ocean Ave", "Apt 4", "Santa Monica", "CA", "90401", "USA"};
+    QTest::newRow("postal code before the city")
+        << "Jürgen Müller"
+        << QStringList{"Lindenstraße 5", "", "München", "", "80331", "Deutschland"};
+    QTest::newRow("postal code of two words")
+        << "Ann Lee"
+        << QStringList{"Flat 2", "10 Downing St", "London", "", "SW1A 2AA", "United Kingdom"};
+    QTest::newRow("no postal code: left out")
+        << "Bo Ångström" << QStringList{"", "", "", "", "", ""};
+}
+
+// A webmail layout with a whole address in one cell, its parts on lines: each part lands in its
+// field, and an address whose parts cannot be told apart is named in the summary.
+void TestImport::formattedAddress() {
+    QFETCH(QString, name);
+    QFETCH(QStringList, address);
+    const Imported imported = Import(QFINDTESTDATA("data/layout-webmail3.csv"));
+    QVERIFY2(imported.ok, qPrintable(imported.error));
+    QCOMPARE(imported.book.persons.size(), size_t(4));
+    for (const PersonRecord& p : imported.book.persons) {
+        if (p.firstName + QLatin1Char(' ') + p.lastName == name) {
+            QCOMPARE(
+                (QStringList{p.addressOne, p.addressTwo, p.city, p.state, p.zipCode, p.country}),
+                address);
+        }
+    }
+    QVERIFY2(imported.summary.contains(QStringLiteral(
+                 "column Address 1 - Formatted: 1 value left out: its street, city and postal "
+                 "code could not be told apart (Line 13 (Bo Ångström): \"Storgatan, Sverige\")")),
+             qPrintable(imported.summary));
+    QVERIFY2(!imported.summary.contains(QStringLiteral("Formatted (")),
+             qPrintable(imported.summary));
 }
 
 // Each address, postal code, mobile number and birthday of the files lands in the book, and
