@@ -139,7 +139,7 @@ Person MakePerson(Rng& r, int id) {
     p.month = r.Pick(Months);
     p.day = 1 + r.Below(28);
     p.year = std::to_string(1930 + r.Below(75));
-    p.ssn = Digits(r, 3) + "-" + Digits(r, 2) + "-" + Digits(r, 4);
+    p.ssn = Digits(r, 9); // the book keeps the nine digits
     p.email = Lower(p.first) + "." + Lower(p.last) + std::to_string(id) + "@example.org";
     p.internet =
         r.Below(4) == 0 ? "www." + Lower(p.last) + std::to_string(id) + ".example.com" : "";
