@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QMessageBox;
+class QWidget;
 
 namespace zuk {
 
@@ -19,6 +23,11 @@ public:
                                          const QString& defaultText = {}) = 0;
     virtual void Beep() = 0;
 };
+
+// The box MessageBoxPrompter::Ask shows, not shown yet; a long line of its text is not wrapped
+// short of the width the screen allows.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& text, const QString& title,
+                                            Buttons buttons, Icon icon, QWidget* parent);
 
 // The real boxes: QMessageBox and QInputDialog over the active window.
 class MessageBoxPrompter : public Prompter {
