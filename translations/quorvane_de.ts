@@ -124,53 +124,53 @@
 <context>
     <name>BookExchange</name>
     <message>
-        <location filename="../src/exchange/BookExchange.cpp" line="+484"/>
+        <location filename="../src/exchange/BookExchange.cpp" line="+486"/>
         <source>%1, %2 and %3</source>
         <translation>%1, %2 und %3</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+770"/>
+        <location line="+791"/>
         <source>1 person</source>
         <translation>1 Person</translation>
     </message>
     <message>
-        <location line="-769"/>
-        <location line="+770"/>
+        <location line="-790"/>
+        <location line="+791"/>
         <source>%1 persons</source>
         <translation>%1 Personen</translation>
     </message>
     <message>
-        <location line="-769"/>
-        <location line="+770"/>
+        <location line="-790"/>
+        <location line="+791"/>
         <source>1 business</source>
         <translation>1 Firma</translation>
     </message>
     <message>
-        <location line="-769"/>
-        <location line="+770"/>
+        <location line="-790"/>
+        <location line="+791"/>
         <source>%1 businesses</source>
         <translation>%1 Firmen</translation>
     </message>
     <message>
-        <location line="-769"/>
-        <location line="+770"/>
+        <location line="-790"/>
+        <location line="+791"/>
         <source>1 dependent</source>
         <translation>1 Angehöriger</translation>
     </message>
     <message>
-        <location line="-769"/>
-        <location line="+770"/>
+        <location line="-790"/>
+        <location line="+791"/>
         <source>%1 dependents</source>
         <translation>%1 Angehörige</translation>
     </message>
     <message>
-        <location line="-592"/>
+        <location line="-613"/>
         <source>a dependent of a person neither in the file nor in the book, left out</source>
         <translation>ein Angehöriger einer Person, die weder in der Datei noch im Buch steht, ausgelassen</translation>
     </message>
     <message>
-        <location line="+206"/>
+        <location line="+227"/>
         <source>A record of the book went missing during the import.</source>
         <translation>Ein Datensatz des Buchs ist während des Imports verloren gegangen.</translation>
     </message>
@@ -518,7 +518,7 @@
         <translation>Text nach einem schließenden Anführungszeichen (ein Anführungszeichen an falscher Stelle)</translation>
     </message>
     <message>
-        <location line="+165"/>
+        <location line="+166"/>
         <source>the name</source>
         <translation>der Name</translation>
     </message>
@@ -529,18 +529,24 @@
     </message>
     <message>
         <location line="+8"/>
+        <source>the address</source>
+        <translation>die Adresse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>the field</source>
         <translation>das Feld</translation>
     </message>
     <message>
-        <location line="+468"/>
+        <location line="+525"/>
         <location line="+38"/>
-        <location line="+412"/>
+        <location line="+132"/>
+        <location line="+313"/>
         <source>column %1</source>
         <translation>Spalte %1</translation>
     </message>
     <message>
-        <location line="-430"/>
+        <location line="-463"/>
         <source>left out: %1 was filled from %2 first</source>
         <translation>ausgelassen: %1 wurde schon aus %2 gefüllt</translation>
     </message>
@@ -555,7 +561,12 @@
         <translation>ausgelassen: die Adresse gehört zu einer anderen Spalte</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+43"/>
+        <source>left out: its street, city and postal code could not be told apart</source>
+        <translation>ausgelassen: Straße, Ort und Postleitzahl ließen sich nicht auseinanderhalten</translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>number %1</source>
         <translation>Nummer %1</translation>
     </message>
@@ -1187,7 +1198,7 @@
         <translation>Die Tabelle %1 konnte nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+9"/>
         <source>A4</source>
         <comment>paper size</comment>
         <translation>A4</translation>
@@ -1199,7 +1210,7 @@
         <translation>Letter</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+44"/>
         <source>The report could not be prepared for the printer: no room for it in the folder &apos;%1&apos; (%2).</source>
         <translation>Der Bericht konnte nicht für den Drucker vorbereitet werden: im Ordner „%1“ ist kein Platz dafür (%2).</translation>
     </message>
