@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <utility>
@@ -1091,16 +1092,13 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
         *error = ErrorText(dbError);
         return false;
     }
-    std::optional<VCardReader> vcard;
-    std::optional<CsvReader> csv;
+    std::unique_ptr<RecordReader> reader;
     if (format == FileFormat::VCard) {
-        vcard.emplace(importer);
+        reader = std::make_unique<VCardReader>(importer);
     } else {
-        csv.emplace(importer);
+        reader = std::make_unique<CsvReader>(importer);
     }
-    TextInput input(report->notes, [&](QByteArrayView bytes) {
-        return vcard ? vcard->Feed(bytes) : csv->Feed(bytes);
-    });
+    TextInput input(report->notes, [&reader](QByteArrayView bytes) { return reader->Feed(bytes); });
     Progress none;
     Progress& shown = progress ? *progress : none;
     shown.Begin(QCoreApplication::translate("BookExchange", "Importing %1 (kB read)")
@@ -1115,13 +1113,13 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
         }
         if (!shown.Step(in.Position() / 1024)) {
             report->cancelled = true;
-            report->cancelledAtLine = vcard ? vcard->Line() : csv->Line();
+            report->cancelledAtLine = reader->Line();
             break;
         }
     }
     bool ok = read && !importer.Failed();
     if (ok && !report->cancelled) {
-        ok = input.Finish() && (vcard ? vcard->Finish() : csv->Finish());
+        ok = input.Finish() && reader->Finish();
     }
     shown.End();
     if (!read) {
@@ -1132,12 +1130,13 @@ bool ImportFileInto(Database& db, const QString& file, ImportReport* report, QSt
         *error = StoreFailureText(db, importer.LastError());
         return false;
     }
-    const int records = vcard ? vcard->Records() : csv->Records();
+    const int records = reader->Records();
     if (records == 0 && !report->cancelled) {
-        *error = (vcard ? QCoreApplication::translate("BookExchange",
-                                                      "%1 holds no cards: nothing was imported.")
-                        : QCoreApplication::translate("BookExchange",
-                                                      "%1 holds no records: nothing was imported."))
+        *error = (format == FileFormat::VCard
+                      ? QCoreApplication::translate("BookExchange",
+                                                    "%1 holds no cards: nothing was imported.")
+                      : QCoreApplication::translate("BookExchange",
+                                                    "%1 holds no records: nothing was imported."))
                      .arg(QFileInfo(file).fileName()) +
                  report->notes.Text();
         return false;

@@ -78,20 +78,18 @@ QString CsvField(const QString& value);
 // dependents (a dependent belongs to the person row above it); without it, a row with a
 // company and no person name is a business. A leading apostrophe that protects a formula-like
 // text is taken off.
-class CsvReader {
+class CsvReader : public RecordReader {
 public:
     explicit CsvReader(RecordSink& sink);
-    ~CsvReader();
+    ~CsvReader() override;
     CsvReader(const CsvReader&) = delete;
     CsvReader& operator=(const CsvReader&) = delete;
 
-    // False once the sink stopped the reading.
-    bool Feed(QByteArrayView bytes);
-    bool Finish();
+    bool Feed(QByteArrayView bytes) override;
+    bool Finish() override;
     // Records handed over, and rows that held any value.
-    int Records() const;
-    // The line being read.
-    qint64 Line() const;
+    int Records() const override;
+    qint64 Line() const override;
 
 private:
     struct State;

@@ -2,6 +2,7 @@
 
 #include "exchange/ImportNotes.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -92,6 +93,21 @@ public:
                            const QString& where) = 0;
     // Whatever the reader could not take, for the summary.
     virtual ImportNotes& Notes() = 0;
+};
+
+// A reader of one file format: fed the file's bytes a piece at a time, it hands each record to
+// its sink as soon as it has read it.
+class RecordReader {
+public:
+    virtual ~RecordReader() = default;
+    // False once the sink stopped the reading.
+    virtual bool Feed(QByteArrayView bytes) = 0;
+    // The end of the file: the last record is handed over.
+    virtual bool Finish() = 0;
+    // Records handed over.
+    virtual int Records() const = 0;
+    // The line being read.
+    virtual qint64 Line() const = 0;
 };
 
 // What a file reader found, all at once: the records and what was left out.

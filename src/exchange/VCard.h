@@ -14,20 +14,18 @@ namespace zuk::exchange {
 // written by WriteVCards (each names its person's UID). Properties with no place in the book
 // are counted in the notes; a nested card is noted and left out. Values are not cut to the
 // entry limits here.
-class VCardReader {
+class VCardReader : public RecordReader {
 public:
     explicit VCardReader(RecordSink& sink);
-    ~VCardReader();
+    ~VCardReader() override;
     VCardReader(const VCardReader&) = delete;
     VCardReader& operator=(const VCardReader&) = delete;
 
-    // False once the sink stopped the reading.
-    bool Feed(QByteArrayView bytes);
-    bool Finish();
-    // Records handed over.
-    int Records() const;
+    bool Feed(QByteArrayView bytes) override;
+    bool Finish() override;
+    int Records() const override;
     // The physical lines read.
-    qint64 Line() const;
+    qint64 Line() const override;
 
 private:
     struct State;
