@@ -340,17 +340,17 @@ struct Birthday {
 };
 
 // BDAY forms: 1980-04-12, 19800412, --0412, --04-12, 1980, with or without a time.
-std::optional<Birthday> ParseBirthday(QString text) {
+std::optional<Birthday> ParseBirthday(QStringView text) {
     text = text.trimmed();
-    if (const int t = text.indexOf(QLatin1Char('T')); t >= 0) {
+    if (const qsizetype t = text.indexOf(QLatin1Char('T')); t >= 0) {
         text.truncate(t);
     }
-    QString year;
-    QString rest;
+    QStringView year;
+    QStringView rest;
     if (text.startsWith(QLatin1String("--"))) {
         rest = text.mid(2);
     } else if (text.size() >= 4) {
-        year = text.left(4);
+        year = text.first(4);
         rest = text.mid(4);
         if (rest.startsWith(QLatin1Char('-'))) {
             rest = rest.mid(1);
@@ -358,22 +358,33 @@ std::optional<Birthday> ParseBirthday(QString text) {
     } else {
         return std::nullopt;
     }
-    rest.remove(QLatin1Char('-'));
+    // the month and day without their dashes
+    char16_t monthDay[4];
+    qsizetype n = 0;
+    for (const QChar c : rest) {
+        if (c != QLatin1Char('-')) {
+            if (n == 4) {
+                return std::nullopt;
+            }
+            monthDay[n++] = c.unicode();
+        }
+    }
     bool ok = true;
     if (!year.isEmpty()) {
-        year.toInt(&ok);
+        [[maybe_unused]] const int number = year.toInt(&ok);
         if (!ok) {
             return std::nullopt;
         }
     }
     Birthday b;
-    b.year = year;
-    if (!rest.isEmpty()) {
-        if (rest.size() != 4) {
+    b.year = year.toString();
+    if (n > 0) {
+        if (n != 4) {
             return std::nullopt;
         }
-        const int month = rest.left(2).toInt(&ok);
-        const int day = ok ? rest.mid(2).toInt(&ok) : 0;
+        const QStringView digits(monthDay, 4);
+        const int month = digits.first(2).toInt(&ok);
+        const int day = ok ? digits.mid(2).toInt(&ok) : 0;
         if (!ok || month < 1 || month > 12 || day < 1 || day > 31) {
             return std::nullopt;
         }

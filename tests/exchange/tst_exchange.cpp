@@ -253,6 +253,8 @@ private slots:
     void foreignVCard30();
     void foreignVCards40And21();
     void writtenVCardFollowsGrammar();
+    void vCardBirthdays_data();
+    void vCardBirthdays();
     void roundTrip_data();
     void roundTrip();
     void reimportUpdatesByUid_data();
@@ -273,6 +275,39 @@ private slots:
     void csvForeignHeaders();
     void unknownFormatRefused();
 };
+
+void TestExchange::vCardBirthdays_data() {
+    QTest::addColumn<QByteArray>("bday");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("year");
+    QTest::newRow("date") << QByteArray("1980-04-12") << "April" << 12 << "1980";
+    QTest::newRow("basic form") << QByteArray("19800412") << "April" << 12 << "1980";
+    QTest::newRow("with a time") << QByteArray("1980-04-12T10:30:00Z") << "April" << 12 << "1980";
+    QTest::newRow("no year") << QByteArray("--0412") << "April" << 12 << "";
+    QTest::newRow("no year, dashes") << QByteArray("--04-12") << "April" << 12 << "";
+    QTest::newRow("a year alone") << QByteArray("1980") << "" << 0 << "1980";
+    QTest::newRow("no such month") << QByteArray("1980-13-01") << "" << 0 << "";
+    QTest::newRow("no year number") << QByteArray("19x0-04-12") << "" << 0 << "";
+    QTest::newRow("a digit short") << QByteArray("1980-04-1") << "" << 0 << "";
+    QTest::newRow("too short") << QByteArray("12") << "" << 0 << "";
+}
+
+// The forms of BDAY a card may have, and those that are no date.
+void TestExchange::vCardBirthdays() {
+    QFETCH(QByteArray, bday);
+    QFETCH(QString, month);
+    QFETCH(int, day);
+    QFETCH(QString, year);
+    const ReadResult r =
+        ReadVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Ann;;;\r\nFN:Ann Lee\r\nBDAY:" + bday +
+                   "\r\nEND:VCARD\r\n");
+    QCOMPARE(r.book.persons.size(), size_t(1));
+    const PersonRecord& p = r.book.persons.front();
+    QCOMPARE(p.birthMonth, month);
+    QCOMPARE(p.birthDate, day);
+    QCOMPARE(p.birthYear, year);
+}
 
 void TestExchange::foreignVCard30() {
     const ReadResult r = ReadVCards(QByteArray(ForeignCard30));
