@@ -579,6 +579,18 @@ std::optional<Birth> ParseBirth(const QString& value, bool* empty) {
         return std::nullopt;
     }
     Birth b;
+    if (v.size() == 10 && v.at(4) == QLatin1Char('-') && v.at(7) == QLatin1Char('-') &&
+        AllDigits(QStringView(v).first(4)) && AllDigits(QStringView(v).sliced(5, 2)) &&
+        AllDigits(QStringView(v).sliced(8, 2))) { // 1980-04-12, the commonest form
+        const int month = QStringView(v).sliced(5, 2).toInt();
+        b.day = QStringView(v).sliced(8, 2).toInt();
+        if (month < 1 || month > 12 || b.day < 1 || b.day > 31) {
+            return std::nullopt;
+        }
+        b.month = MonthName(month);
+        b.year = v.first(4);
+        return b;
+    }
     if (AllDigits(v) && v.size() <= 2) {
         b.day = v.toInt();
         return b;

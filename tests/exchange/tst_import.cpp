@@ -125,6 +125,8 @@ private slots:
     void encodings();
     void months_data();
     void months();
+    void csvBirthdays_data();
+    void csvBirthdays();
     void fittingPhone_data();
     void fittingPhone();
     void longNumbersStayApart();
@@ -425,6 +427,48 @@ void TestImport::months() {
     QFETCH(QString, text);
     QFETCH(int, month);
     QCOMPARE(MonthNumber(text), month);
+}
+
+void TestImport::csvBirthdays_data() {
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("birthday"); // empty: none read
+    QTest::newRow("ISO") << "1980-04-12"
+                         << "April 12 1980";
+    QTest::newRow("ISO with a time") << "1980-04-12T00:00:00Z"
+                                     << "April 12 1980";
+    QTest::newRow("ISO, no such month") << "1980-13-01"
+                                        << "";
+    QTest::newRow("ISO, day 0") << "1980-04-00"
+                                << "";
+    QTest::newRow("ISO, day 32") << "1980-04-32"
+                                 << "";
+    QTest::newRow("ISO, a letter") << "1980-O4-12"
+                                   << "";
+    QTest::newRow("no year") << "--04-12"
+                             << "April 12";
+    QTest::newRow("month first") << "4/12/1980"
+                                 << "April 12 1980";
+    QTest::newRow("day first") << "25/12/1980"
+                               << "December 25 1980";
+    QTest::newRow("dots") << "12.04.1980"
+                          << "April 12 1980";
+    QTest::newRow("named month") << "April 12, 1980"
+                                 << "April 12 1980";
+    QTest::newRow("short year") << "12-Apr-80"
+                                << "April 12 80";
+    QTest::newRow("a day alone") << "12"
+                                 << "12";
+}
+
+// The birthday forms of other programs' CSV files, and some that are no date.
+void TestImport::csvBirthdays() {
+    QFETCH(QString, cell);
+    QFETCH(QString, birthday);
+    const ReadResult r =
+        ReadCsv((QStringLiteral("First Name,Birthday\r\nAnn,\"%1\"\r\n").arg(cell)).toUtf8());
+    QCOMPARE(r.book.persons.size(), size_t(1));
+    const PersonRecord& p = r.book.persons.front();
+    QCOMPARE(Birthday(p.birthMonth, p.birthDate, p.birthYear), birthday);
 }
 
 void TestImport::fittingPhone_data() {
