@@ -2,6 +2,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "common/BookFixture.h"
+#include "common/ProgramRun.h"
 #include "common/TestFiles.h"
 #include "common/Unprivileged.h"
 #include "common/WhenModal.h"
@@ -26,10 +27,6 @@ namespace {
 
 const QString FirstStartPrompt = QStringLiteral("Enter a name for your ZUK Application:");
 const QString FirstStartTitle = QStringLiteral("Your Application Name");
-
-QString Quorvane() {
-    return qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane");
-}
 
 } // namespace
 
@@ -608,21 +605,21 @@ void TestApp::newBookCommand() {
     QTemporaryDir root;
     const QString dir = root.filePath(QStringLiteral("new book"));
     QProcess p;
-    p.start(Quorvane(), {QStringLiteral("--new-book"), dir});
+    p.start(ProgramPath(), {QStringLiteral("--new-book"), dir});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     QVERIFY(QFileInfo(dir + QStringLiteral("/ZUK.mdb")).isFile());
     QVERIFY(QFileInfo(dir + QStringLiteral("/ZUKHelp.html")).isFile());
     const QByteArray before = FileHash(dir + QStringLiteral("/ZUK.mdb"));
 
-    p.start(Quorvane(), {QStringLiteral("--demo-book"), dir});
+    p.start(ProgramPath(), {QStringLiteral("--demo-book"), dir});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 1);
     QVERIFY(p.readAllStandardError().contains("already exists"));
     QCOMPARE(FileHash(dir + QStringLiteral("/ZUK.mdb")), before);
 
     const QString demo = root.filePath(QStringLiteral("demo"));
-    p.start(Quorvane(), {QStringLiteral("--demo-book"), demo});
+    p.start(ProgramPath(), {QStringLiteral("--demo-book"), demo});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.exitCode(), 0);
     Database db;
@@ -632,7 +629,7 @@ void TestApp::newBookCommand() {
     QVERIFY(db.Scalar(QStringLiteral("SELECT count(*) FROM Business"), {}, &e).toInt() >= 3);
     QVERIFY(db.Scalar(QStringLiteral("SELECT count(*) FROM Dependent"), {}, &e).toInt() >= 1);
 
-    p.start(Quorvane(), {QStringLiteral("--version")});
+    p.start(ProgramPath(), {QStringLiteral("--version")});
     QVERIFY(p.waitForFinished(30000));
     QCOMPARE(p.readAllStandardOutput().trimmed(), QByteArray("quorvane 2.4"));
 }

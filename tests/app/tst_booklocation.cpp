@@ -1,6 +1,7 @@
 // Where the book lives when no directory is named: beside the program when a book is there,
 // else per user.
 #include "app/BookLocation.h"
+#include "common/ProgramRun.h"
 #include "common/TestFiles.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ void tst_BookLocation::programWithoutBookUsesTheUserBook() {
     const QString bin = root.filePath(QStringLiteral("bin"));
     QVERIFY(QDir().mkpath(bin));
     const QString program = bin + QStringLiteral("/quorvane");
-    const QString built = qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane");
+    const QString built = ProgramPath();
     if (::link(QFile::encodeName(built).constData(), QFile::encodeName(program).constData()) != 0) {
         QVERIFY(QFile::copy(built, program)); // another file system
     }

@@ -1,5 +1,7 @@
 // The manual page against the program's own --help: the same commands and options, and a
 // page that man reads without a warning.
+#include "common/ProgramRun.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -53,8 +55,7 @@ QSet<QString> Options(const QString& text) {
 } // namespace
 
 void tst_Manual::initTestCase() {
-    help_ = Output(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"),
-                   {QStringLiteral("--help")});
+    help_ = Output(ProgramPath(), {QStringLiteral("--help")});
     QVERIFY(help_.contains(QStringLiteral("Usage:")));
     manual_ = Output(QStringLiteral("man"),
                      {QStringLiteral("--warnings"), QStringLiteral("--no-hyphenation"),

@@ -2,6 +2,7 @@
 // 2: its windows lie whole on the screen with the frames the window manager gives them, which
 // it learns only once they are shown; the two halves of a Large planner preview too.
 #include "common/BookFixture.h"
+#include "common/ProgramRun.h"
 #include "common/XSession.h"
 
 #include <QCoreApplication>
@@ -84,8 +85,7 @@ void tst_PlacementX11::windowsOnScreen() {
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
     program->setProcessEnvironment(env);
     program->setProcessChannelMode(QProcess::ForwardedChannels);
-    program->start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"),
-                   {book.Dir()});
+    program->start(ProgramPath(), {book.Dir()});
     QVERIFY(program->waitForStarted(15000));
     QVERIFY(!WholeOnScreen(QStringLiteral("X Book")).isEmpty());
 

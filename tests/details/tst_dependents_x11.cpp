@@ -3,6 +3,7 @@
 // and Cancel at the save question keeps the selection, its highlight and the keyboard on the
 // dependent being edited. The rows are read back with the sqlite3 shell.
 #include "common/BookFixture.h"
+#include "common/ProgramRun.h"
 #include "common/XSession.h"
 
 #include <QCoreApplication>
@@ -126,8 +127,7 @@ void tst_DependentsX11::init() {
     env.insert(QStringLiteral("QUORVANE_SETTINGS"), book->SettingsPath());
     program->setProcessEnvironment(env);
     program->setProcessChannelMode(QProcess::ForwardedChannels);
-    program->start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"),
-                   {book->Dir()});
+    program->start(ProgramPath(), {book->Dir()});
     QVERIFY(program->waitForStarted(15000));
     const quint64 main = x->WaitForWindow(QStringLiteral("^X Book$"), 30000);
     QVERIFY2(main, "the main window did not open");

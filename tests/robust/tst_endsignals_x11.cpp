@@ -3,6 +3,7 @@
 // the edits are kept beside the book and the next start offers them back. The book is read
 // with the sqlite3 shell.
 #include "common/BookFixture.h"
+#include "common/ProgramRun.h"
 #include "common/Reliability.h"
 #include "common/XSession.h"
 #include "data/Recovery.h"
@@ -50,8 +51,7 @@ private:
         env.insert(QStringLiteral("QUORVANE_SETTINGS"), book.SettingsPath());
         program->setProcessEnvironment(env);
         program->setProcessChannelMode(QProcess::ForwardedChannels);
-        program->start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"),
-                       {book.Dir()});
+        program->start(ProgramPath(), {book.Dir()});
         return program->waitForStarted(15000) ? std::move(program) : nullptr;
     }
 

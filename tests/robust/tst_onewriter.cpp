@@ -2,6 +2,7 @@
 // window and the commands beside it, the lock after a kill, and two batch prints at once.
 #include "common/BookFixture.h"
 #include "common/Pdf.h"
+#include "common/ProgramRun.h"
 #include "common/Reliability.h"
 #include "common/Seed.h"
 #include "common/TestFiles.h"
@@ -22,10 +23,6 @@ using namespace zuk;
 namespace {
 
 const QString BookName = QStringLiteral("Shared Book");
-
-QString Program() {
-    return qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane");
-}
 
 QProcessEnvironment Environment(const QString& settings) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -55,7 +52,7 @@ Finished Wait(QProcess& p) {
 Finished Command(const QStringList& args, const QString& settings) {
     QProcess p;
     p.setProcessEnvironment(Environment(settings));
-    p.start(Program(), args);
+    p.start(ProgramPath(), args);
     return Wait(p);
 }
 
@@ -109,7 +106,7 @@ void TestOneWriter::secondWindowAndWritingCommandsAreTurnedAway() {
 
     QProcess window;
     window.setProcessEnvironment(Environment(book.SettingsPath()));
-    window.start(Program(), {book.Dir()});
+    window.start(ProgramPath(), {book.Dir()});
     QVERIFY2(window.waitForStarted(), qPrintable(window.errorString()));
     QVERIFY2(LockedBy(book.DbPath(), window.processId()),
              qPrintable(QString::fromUtf8(window.readAllStandardError())));
@@ -204,10 +201,10 @@ void TestOneWriter::batchPrintsStartedTogether() {
         std::array<QProcess, 2> runs;
         for (size_t i = 0; i < runs.size(); ++i) {
             runs[i].setProcessEnvironment(Environment(book.SettingsPath()));
-            runs[i].start(Program(), {QStringLiteral("print"), QStringLiteral("--report"),
-                                      QStringLiteral("addresses"), QStringLiteral("--all-pages"),
-                                      QStringLiteral("--output"), out.filePath(QString::number(i)),
-                                      book.Dir()});
+            runs[i].start(ProgramPath(), {QStringLiteral("print"), QStringLiteral("--report"),
+                                          QStringLiteral("addresses"),
+                                          QStringLiteral("--all-pages"), QStringLiteral("--output"),
+                                          out.filePath(QString::number(i)), book.Dir()});
         }
         int printed = 0;
         for (size_t i = 0; i < runs.size(); ++i) {

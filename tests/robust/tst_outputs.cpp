@@ -3,6 +3,7 @@
 // (a small tmpfs of its own) and under a file-size limit (the real program, setrlimit).
 #include "app/SettingsStore.h"
 #include "common/BookFixture.h"
+#include "common/ProgramRun.h"
 #include "common/Reliability.h"
 #include "common/ScriptedPrompter.h"
 #include "common/Seed.h"
@@ -432,8 +433,7 @@ void TestOutputs::printOnAFullDisk() {
     for (const QString& entry : env.toStringList()) {
         envText << entry.toLocal8Bit();
     }
-    const QByteArray program =
-        QFile::encodeName(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"));
+    const QByteArray program = QFile::encodeName(ProgramPath());
     QList<QByteArray> argText{program,
                               "print",
                               "--report",
@@ -548,7 +548,7 @@ void TestOutputs::fileSizeLimit() {
         const struct rlimit limit { 64 * 1024, 64 * 1024 };
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
-    p.start(qEnvironmentVariable("ZUK_TEST_BIN_DIR") + QStringLiteral("/quorvane"), args);
+    p.start(ProgramPath(), args);
     QVERIFY(p.waitForFinished(120000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
