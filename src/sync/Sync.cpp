@@ -229,9 +229,10 @@ private:
 
     std::vector<Local> locals_;
     QHash<QString, size_t> localOfUid_;
-    QStringList refetch_;   // hrefs to read again in the next round
-    bool listNext_ = false; // the next round lists every card
-    bool again_ = false;    // another round is needed
+    QStringList refetch_;    // hrefs to read again in the next round
+    bool listNext_ = false;  // the next round lists every card
+    bool again_ = false;     // another round is needed
+    bool firstSync_ = false; // no token was kept from an earlier sync
     bool failed_ = false;
     int pending_ = 0;
     qint64 done_ = 0;
@@ -331,12 +332,15 @@ bool SyncRun::Run() {
         return false;
     }
     bool ok = Connect() && Scan();
+    firstSync_ = state_.token.isEmpty();
     for (int round = 0; ok && round < MaxRounds; ++round) {
         const int changesBefore = summary_.uploaded + summary_.deletedThere;
         again_ = false;
         ok = Pull(round == 0, listNext_) && AttachPending() && Push();
         const bool pushed = summary_.uploaded + summary_.deletedThere > changesBefore;
-        if (!pushed && refetch_.isEmpty() && !listNext_ && !again_) {
+        // With no token kept the next sync reads every card's ETag anyway: it sees what
+        // another client changed or deleted meanwhile, and knows our own cards by theirs.
+        if (refetch_.isEmpty() && !listNext_ && !again_ && (!pushed || state_.token.isEmpty())) {
             break;
         }
     }
@@ -909,6 +913,19 @@ bool SyncRun::Push() {
     }
     if (sends.empty() && deletions.isEmpty()) {
         return true;
+    }
+    if (firstSync_ && !state_.token.isEmpty()) {
+        // the first sending of the book: the token goes, so the next sync reads every card's
+        // ETag, and no report of our own cards is asked for now (a server may leave out of a
+        // report since a token a card made and deleted after it)
+        state_.token.clear();
+        Error e;
+        if (!Begin() || !state_.SaveCollection(&e)) {
+            return failed_ || Fail(e);
+        }
+        if (!Commit()) {
+            return false;
+        }
     }
     Phase(tr("Sending the book's changes"), qint64(sends.size() + deletions.size()));
     for (const Send& send : sends) {

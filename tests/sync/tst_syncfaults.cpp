@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 using namespace zuk;
 
@@ -31,6 +32,7 @@ public:
     QByteArray faultOn; // "PROPFIND", "sync-collection", "addressbook-multiget", "PUT", "DELETE"
     Fault fault = Fault::None;
     std::vector<StubServer::Request> writes;
+    std::function<void(const QByteArray& path)> afterPut; // another client, as a PUT is taken
 
     std::optional<QByteArray> Answer(const StubServer::Request& r) {
         const QByteArray kind = r.method == "REPORT" ? (r.body.contains("sync-collection")
@@ -103,7 +105,11 @@ public:
             card.version = exists ? card.version + 1 : 1;
             card.data = r.body;
             ++token;
-            return StubServer::Answer(exists ? 204 : 201, {}, {{"ETag", card.Etag()}});
+            const QByteArray etag = card.Etag();
+            if (afterPut) {
+                afterPut(r.path);
+            }
+            return StubServer::Answer(exists ? 204 : 201, {}, {{"ETag", etag}});
         }
         if (r.method == "DELETE") {
             writes.push_back(r);
@@ -242,6 +248,47 @@ private slots:
         QCOMPARE(again.uploaded + again.downloaded + again.updated + again.deletedHere +
                      again.deletedThere,
                  0);
+    }
+
+    // Another client adds a card and deletes one of ours while the book's first cards go up.
+    // The sync asks for no report of its own cards afterwards; the next one takes the new
+    // card, loses ours that was deleted, and reads none of ours again.
+    void writesOfAnotherClientDuringTheFirstUpload() {
+        TestBook book;
+        for (const char* last : {"One", "Two", "Three"}) {
+            book.AddPerson(QStringLiteral("Here"), QString::fromLatin1(last));
+        }
+        int puts = 0;
+        fake_.afterPut = [&](const QByteArray& path) {
+            if (++puts == 1) {
+                AddServerCard("olga.vcf", QStringLiteral("o-1"), QStringLiteral("Olga"),
+                              QStringLiteral("Other"));
+            } else if (puts == 2) {
+                fake_.cards.remove(path);
+                ++fake_.token;
+            }
+        };
+        bool ok = false;
+        const sync::SyncSummary first = Sync(book, &ok);
+        QVERIFY2(ok, qPrintable(first.Text()));
+        QCOMPARE(first.uploaded, 3);
+        QCOMPARE(stub_.requests.back().method, QByteArray("PUT"));
+
+        fake_.afterPut = nullptr;
+        stub_.requests.clear();
+        const sync::SyncSummary next = Sync(book, &ok);
+        QVERIFY2(ok, qPrintable(next.Text()));
+        QCOMPARE(next.downloaded, 1);
+        QCOMPARE(next.deletedHere, 1);
+        QCOMPARE(next.uploaded, 0);
+        for (const StubServer::Request& r : stub_.requests) {
+            QVERIFY2(r.method != "REPORT" || r.body.contains("sync-collection") ||
+                         (r.body.contains("olga.vcf") && r.body.count("<D:href>") == 1),
+                     r.body.constData());
+        }
+        QCOMPARE(book.PersonNames().size(), 3); // two of ours, and Olga
+        QVERIFY(book.PersonNames().contains(QStringLiteral("Olga Other")));
+        QCOMPARE(fake_.cards.size(), 3);
     }
 
     // 412 on every write of one card: someone else writes it each time. The sync does not
