@@ -438,9 +438,10 @@ bool DavClient::Propfind(const QUrl& url, int depth, const QByteArray& props, Mu
 
 bool DavClient::Describe(const QUrl& collection, CollectionInfo* info, HttpResult* failure) {
     Multistatus ms;
-    const QByteArray props = "<D:resourcetype/><D:displayname/><D:sync-token/><CS:getctag/>"
-                             "<D:supported-report-set/>";
-    if (!Propfind(collection, 0, props, &ms, failure)) {
+    // no getctag: a server may work it out over every card as it does the token
+    const QByteArray props =
+        "<D:resourcetype/><D:displayname/><D:sync-token/><D:supported-report-set/>";
+    if (!Propfind(collection, 0, props, &ms, failure, nullptr, options_.collectionTimeoutMs)) {
         return false;
     }
     *info = CollectionInfo();
@@ -459,7 +460,6 @@ bool DavClient::Describe(const QUrl& collection, CollectionInfo* info, HttpResul
         info->isAddressBook = HasChild(type, CardDavNs, "addressbook");
         info->displayName = e.Text(DavNs, "displayname").trimmed();
         info->syncToken = e.Text(DavNs, "sync-token").trimmed();
-        info->ctag = e.Text(CalServerNs, "getctag").trimmed();
         const DavProperty* reports = e.Find(DavNs, "supported-report-set");
         const bool listed = reports && reports->status >= 200 && reports->status < 300 &&
                             reports->descendants.contains(QLatin1String(DavNs) +
@@ -603,7 +603,12 @@ bool DavClient::Discover(const QString& displayName, CollectionInfo* info, HttpR
                                                 .arg(home.toDisplayString(QUrl::RemoveUserInfo)));
         return false;
     }
-    return Describe(chosen, info, failure);
+    const bool made = candidates.empty();
+    if (!Describe(chosen, info, failure)) {
+        return false;
+    }
+    info->made = made;
+    return true;
 }
 
 bool DavClient::List(const QUrl& collection, std::vector<RemoteItem>* items, HttpResult* failure) {

@@ -42,9 +42,9 @@ struct CollectionInfo {
     QUrl url;
     QString displayName;
     QString syncToken; // empty when the server offers no sync-collection report
-    QString ctag;
     bool isAddressBook = false;
     bool supportsSyncCollection = false;
+    bool made = false; // Discover made it, as none was there
 };
 
 // One card resource as a listing or a sync report names it.
@@ -88,7 +88,9 @@ public:
         // it sends a byte.
         int collectionTimeoutMs = 15 * 60 * 1000;
         qint64 maxAnswerBytes = 256 * 1024 * 1024; // a larger answer is cut off as an error
-        int maxInFlight = 4;
+        // Two keep the server busy while an answer travels; more only queue at a server
+        // that writes one card at a time, and slow it down.
+        int maxInFlight = 2;
         // Called about ten times a second while an answer is awaited (the window's events
         // run there; user input is held back otherwise).
         std::function<void()> tick;
@@ -119,8 +121,9 @@ public:
 
     // The address book reached from the user's URL: the URL itself when it is one, else
     // through .well-known/carddav, the current user's principal and its addressbook-home-set.
-    // With no address book in the home set, one named displayName is made.
+    // With no address book in the home set, one named displayName is made (info->made).
     bool Discover(const QString& displayName, CollectionInfo* info, HttpResult* failure);
+    // Waits as long as a listing: a server may work out the collection's token over every card.
     bool Describe(const QUrl& collection, CollectionInfo* info, HttpResult* failure);
     // Every card of the collection with its ETag.
     bool List(const QUrl& collection, std::vector<RemoteItem>* items, HttpResult* failure);

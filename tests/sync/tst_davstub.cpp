@@ -121,8 +121,9 @@ private slots:
         QVERIFY(clock.elapsed() < 10000);
     }
 
-    // A server that works out an answer naming every card for longer than the ordinary
-    // timeout: those answers get the longer one, every other request still ends at the short.
+    // A server that works out an answer naming every card (or the collection's token, which
+    // it works out over every card) for longer than the ordinary timeout: those answers get
+    // the longer one, every other request still ends at the short.
     void collectionAnswersWaitLonger_data() {
         QTest::addColumn<int>("collectionTimeoutMs");
         QTest::addColumn<bool>("answered");
@@ -157,8 +158,7 @@ private slots:
 
         CollectionInfo info;
         HttpResult failure;
-        QVERIFY(!client.Describe(book, &info, &failure));
-        QVERIFY(failure.timedOut);
+        QCOMPARE(client.Describe(book, &info, &failure), answered);
         std::vector<RemoteItem> items;
         QCOMPARE(client.List(book, &items, &failure), answered);
         SyncReport report;
