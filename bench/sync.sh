@@ -9,7 +9,7 @@
 # (vdirsyncer's discover).
 set -euo pipefail
 root="$1" bin="$2" work="$3" book="$4" export="$5" results="$6" # bin: where quorvane is
-repeat="${ZUK_BENCH_SYNC_REPEAT:-5}"
+repeat="${ZUK_BENCH_SYNC_REPEAT:-3}"
 put() { echo "$*" >>"$results"; }
 # seconds of one command, wall clock; what it says on stderr goes to $dir/stderr.log
 secs() { python3 -c 'import subprocess,sys,time; log=open(sys.argv[1],"ab"); log.write(("== %s\n" % " ".join(sys.argv[2:])).encode()); log.flush(); t=time.perf_counter(); r=subprocess.run(sys.argv[2:],stdout=subprocess.DEVNULL,stderr=log); print("%.4f"%(time.perf_counter()-t) if r.returncode==0 else "fail")' "$dir/stderr.log" "$@"; }
@@ -37,7 +37,7 @@ type = owner_only
 type = radicale_uidindex
 filesystem_folder = $data
 [logging]
-level = warning
+level = ${ZUK_BENCH_RADICALE_LOG:-warning}
 EOF
 PYTHONPATH="$root/bench" /usr/bin/radicale --config "$dir/radicale.conf" >"$dir/radicale.log" 2>&1 &
 server=$!
@@ -115,6 +115,20 @@ password = "bench-pass"
 EOF
 }
 vdir_config >"$dir/vdirsyncer.conf"
+# vdirsyncer as installed, but its HTTP library's cap of 5 minutes a request lifted: the
+# server works out a listing of every card for longer than that, and vdirsyncer has no
+# setting of its own for it (it gave up with "Unknown error")
+cat >"$dir/vdirsyncer" <<'EOF'
+#!/usr/bin/python3
+import sys
+import aiohttp.client
+aiohttp.client.DEFAULT_TIMEOUT = aiohttp.client.ClientTimeout(total=None, sock_read=3600)
+from vdirsyncer.cli import main
+sys.argv[0] = "vdirsyncer"
+sys.exit(main())
+EOF
+chmod +x "$dir/vdirsyncer"
+export PATH="$dir:$PATH"
 mkdir -p "$dir/vdir-down"
 export QUORVANE_SETTINGS="$dir/settings.ini" DBUS_SESSION_BUS_ADDRESS=
 ours() { # book [more arguments]
@@ -139,6 +153,9 @@ put "sync_down_records $(sqlite3 "$dir/book-down/ZUK.mdb" 'SELECT (SELECT count(
 put "vdirsyncer_down_s $(secs bash -c 'vdirsyncer -c "$0" discover down && vdirsyncer -c "$0" sync down' "$dir/vdirsyncer.conf")"
 put "vdirsyncer_down_files $(ls "$dir/vdir-down" | wc -l)"
 
+echo "== the next sync of the book that went up: it reads every card's ETag once" >&2
+put "sync_up_next_s $(secs "$bin/quorvane" sync "$dir/book-up")"
+
 echo "== sync again with nothing changed, $repeat runs each" >&2
 runs=(); vruns=()
 for _ in $(seq "$repeat"); do
@@ -149,3 +166,62 @@ put "sync_again_s $(median "${runs[@]}")"
 put "vdirsyncer_again_s $(median "${vruns[@]}")"
 "$bin/quorvane" sync "$dir/book-up" >"$dir/again.out" 2>&1 || true
 put "sync_again_uploaded $(awk -F': ' '/^Uploaded/ {gsub(",", "", $2); print $2}' "$dir/again.out")"
+# the one request an unchanged sync asks, alone: the token of the address book
+propfind='<?xml version="1.0"?><D:propfind xmlns:D="DAV:"><D:prop><D:sync-token/></D:prop></D:propfind>'
+asked() { # URL [curl options]: seconds of that PROPFIND
+  local u="$1"
+  shift
+  curl -s -o /dev/null -w '%{time_total}\n' "$@" -X PROPFIND -H 'Depth: 0' \
+    -H 'Content-Type: application/xml' --data-binary "$propfind" "$u"
+}
+runs=()
+for _ in $(seq "$repeat"); do runs+=("$(asked "$url/ours/" -u bench:bench-pass)"); done
+put "radicale_token_s $(median "${runs[@]}")"
+cleanup
+trap - EXIT
+
+if command -v xandikos >/dev/null; then
+  echo "== the same cards in a local Xandikos: the token alone, and an unchanged sync" >&2
+  # its address books made from folders of cards in one commit each (a PUT each is a commit
+  # each): every card, for the token; $xcards of them for a sync, as its multiget takes
+  # seconds for each 250 cards of a large address book
+  xcards="${ZUK_BENCH_SYNC_XANDIKOS_CARDS:-2000}"
+  xdata="$dir/xandikos"
+  if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    xdata="$(mktemp -d /dev/shm/zuk-bench-xandikos.XXXXXX)"
+  fi
+  xport="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  xbook() { # NAME CARDS
+    local b="$xdata/user/contacts/$1"
+    mkdir -p "$b"
+    git -C "$b" init -q
+    printf '[DEFAULT]\ntype = addressbook\n' >"$b/.xandikos"
+    find "$dir/vdir-up" -name '*.vcf' | sort | head -n "$2" | xargs cp -t "$b"
+    git -C "$b" add -A .
+    git -C "$b" -c user.name=bench -c user.email=bench@localhost commit -qm cards
+  }
+  xbook all "$(ls "$dir/vdir-up" | wc -l)"
+  xbook some "$xcards"
+  xandikos -d "$xdata" --autocreate -l 127.0.0.1 -p "$xport" >"$dir/xandikos.log" 2>&1 &
+  server=$!
+  cleanup() { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; case "$xdata" in /dev/shm/*) rm -rf "$xdata" ;; esac; }
+  trap cleanup EXIT
+  xurl="http://127.0.0.1:$xport/user/contacts"
+  for _ in $(seq 300); do
+    curl -s -o /dev/null "$xurl/all/" && break
+    sleep 0.2
+  done
+  asked "$xurl/all/" >/dev/null # the first request reads the new commit
+  runs=()
+  for _ in $(seq "$repeat"); do runs+=("$(asked "$xurl/all/")"); done
+  put "xandikos_token_s $(median "${runs[@]}")"
+  rm -rf "$dir/book-xandikos" && "$bin/quorvane" --new-book "$dir/book-xandikos" >/dev/null
+  put "xandikos_sync_down_${xcards}_s $(secs "$bin/quorvane" sync --server "$xurl/some/" "$dir/book-xandikos")"
+  runs=(); xruns=()
+  for _ in $(seq "$repeat"); do
+    runs+=("$(secs "$bin/quorvane" sync "$dir/book-xandikos")")
+    xruns+=("$(asked "$xurl/some/")")
+  done
+  put "xandikos_sync_again_${xcards}_s $(median "${runs[@]}")"
+  put "xandikos_token_${xcards}_s $(median "${xruns[@]}")"
+fi
