@@ -45,6 +45,7 @@ void frmMain::mnuSynchronize_Click() {
     bool ok = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         WindowProgress progress(this);
+        progress.SetTitle(tr("Synchronize"));
         ok = sync::Synchronize(app_.Db, settings.Options(app_.Settings, app_.AppName), &progress,
                                &summary);
         if (ok || summary.failure.refusedCertificate.isNull() || attempt > 0) {

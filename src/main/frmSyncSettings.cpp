@@ -178,10 +178,11 @@ void frmSyncSettings::cmdTest_Click() {
         const bool found = client.Discover(app_.AppName, &info, &failure);
         app_.NormalCursor();
         if (found) {
+            const QString name = info.displayName.isEmpty() ? tr("(no name)") : info.displayName;
+            const QString at = info.url.toDisplayString(QUrl::RemoveUserInfo);
             lblStatus->setText(
-                tr("The address book \"%1\" was found at %2.")
-                    .arg(info.displayName.isEmpty() ? tr("(no name)") : info.displayName,
-                         info.url.toDisplayString(QUrl::RemoveUserInfo)));
+                info.made ? tr("No address book was there: \"%1\" was made at %2.").arg(name, at)
+                          : tr("The address book \"%1\" was found at %2.").arg(name, at));
             return;
         }
         lblStatus->setText(failure.error.isEmpty()

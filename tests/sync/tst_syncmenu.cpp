@@ -11,12 +11,15 @@
 #include "sync/StubServer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using zuk::Answer;
@@ -202,6 +205,77 @@ private slots:
             QVERIFY2(status.contains(QLatin1String("not trusted")), qPrintable(status));
             QVERIFY(saved.trustedCertificate.isEmpty());
         }
+    }
+
+    // Test Connection from the server's root where the user has no address book: one is made,
+    // and the status says so; the next test finds that one.
+    void testConnectionSaysMadeOrFound() {
+        if (server_.ServerKind() != DavServer::Kind::Radicale) {
+            QSKIP("the address book of Xandikos is made at its start only");
+        }
+        QCOMPARE(server_.Send("DELETE", server_.Collection()).status / 100, 2);
+        Start();
+        QStringList status;
+        WhenModal<frmSyncSettings>(form.get(), [&](frmSyncSettings* screen) {
+            Type(screen->txtServer, server_.Root().toString());
+            Type(screen->txtUser, server_.User());
+            Type(screen->txtPassword, server_.Password());
+            for (int i = 0; i < 2; ++i) {
+                QTest::mouseClick(screen->cmdTest, Qt::LeftButton);
+                status << screen->lblStatus->text();
+            }
+            QTest::mouseClick(screen->cmdCancel, Qt::LeftButton);
+        });
+        form->mnuSyncSettings->trigger();
+        const QUrl made = server_.Root().resolved(QUrl(QStringLiteral("/alice/quorvane/")));
+        const QString at = made.toDisplayString();
+        QCOMPARE(status.size(), 2);
+        QVERIFY2(status[0].startsWith(QLatin1String("No address book was there: ")) &&
+                     status[0].endsWith(QLatin1String(" was made at ") + at + QLatin1Char('.')),
+                 qPrintable(status[0]));
+        QVERIFY2(status[1].startsWith(QLatin1String("The address book ")) &&
+                     status[1].endsWith(QLatin1String(" was found at ") + at + QLatin1Char('.')),
+                 qPrintable(status[1]));
+        QCOMPARE(server_.Send("DELETE", made).status / 100, 2);
+        QString error;
+        QVERIFY2(server_.MakeCollection(&error), qPrintable(error));
+    }
+
+    // The sync's progress window is titled as the sync, not with the program's command name.
+    void progressWindowIsTitled() {
+        StubServer slow;
+        QVERIFY(slow.Listen());
+        slow.answerDelayMs = 700;
+        slow.SetHandler([](const StubServer::Request& r) -> std::optional<QByteArray> {
+            if (r.method != "PROPFIND") {
+                return StubServer::Answer(500);
+            }
+            return StubServer::Answer(
+                207, "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
+                     "xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response><d:href>/book/"
+                     "</d:href><d:propstat><d:prop><d:resourcetype><d:collection/>"
+                     "<c:addressbook/></d:resourcetype></d:prop><d:status>HTTP/1.1 200 OK"
+                     "</d:status></d:propstat></d:response></d:multistatus>");
+        });
+        Start();
+        const zuk::SyncSettings settings{
+            slow.Url().resolved(QUrl(QStringLiteral("/book/"))).toString(), QString(), {}};
+        QString error;
+        QVERIFY(settings.Save(app->Settings, app->AppName, &error));
+        QStringList titles;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&titles] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (qobject_cast<QProgressDialog*>(w) && w->isVisible() &&
+                    !titles.contains(w->windowTitle())) {
+                    titles << w->windowTitle();
+                }
+            }
+        });
+        look.start(50);
+        form->mnuSynchronize->trigger();
+        look.stop();
+        QCOMPARE(titles, QStringList{QStringLiteral("Synchronize")});
     }
 
     // A server that cannot be reached: the box says so, the book stays as it was.
