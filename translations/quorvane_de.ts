@@ -124,48 +124,48 @@
 <context>
     <name>BookExchange</name>
     <message>
-        <location filename="../src/exchange/BookExchange.cpp" line="+486"/>
+        <location filename="../src/exchange/BookExchange.cpp" line="+487"/>
         <source>%1, %2 and %3</source>
         <translation>%1, %2 und %3</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+791"/>
+        <location line="+789"/>
         <source>1 person</source>
         <translation>1 Person</translation>
     </message>
     <message>
-        <location line="-790"/>
-        <location line="+791"/>
+        <location line="-788"/>
+        <location line="+789"/>
         <source>%1 persons</source>
         <translation>%1 Personen</translation>
     </message>
     <message>
-        <location line="-790"/>
-        <location line="+791"/>
+        <location line="-788"/>
+        <location line="+789"/>
         <source>1 business</source>
         <translation>1 Firma</translation>
     </message>
     <message>
-        <location line="-790"/>
-        <location line="+791"/>
+        <location line="-788"/>
+        <location line="+789"/>
         <source>%1 businesses</source>
         <translation>%1 Firmen</translation>
     </message>
     <message>
-        <location line="-790"/>
-        <location line="+791"/>
+        <location line="-788"/>
+        <location line="+789"/>
         <source>1 dependent</source>
         <translation>1 Angehöriger</translation>
     </message>
     <message>
-        <location line="-790"/>
-        <location line="+791"/>
+        <location line="-788"/>
+        <location line="+789"/>
         <source>%1 dependents</source>
         <translation>%1 Angehörige</translation>
     </message>
     <message>
-        <location line="-613"/>
+        <location line="-611"/>
         <source>a dependent of a person neither in the file nor in the book, left out</source>
         <translation>ein Angehöriger einer Person, die weder in der Datei noch im Buch steht, ausgelassen</translation>
     </message>
@@ -255,12 +255,12 @@
         <translation>%1: keine vCard-Datei (.vcf) und keine CSV-Datei (.csv)</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+24"/>
         <source>Importing %1 (kB read)</source>
         <translation>%1 wird importiert (kB gelesen)</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+32"/>
         <source>%1 holds no cards: nothing was imported.</source>
         <translation>%1 enthält keine Karten: es wurde nichts importiert.</translation>
     </message>
@@ -538,7 +538,7 @@
         <translation>das Feld</translation>
     </message>
     <message>
-        <location line="+525"/>
+        <location line="+537"/>
         <location line="+38"/>
         <location line="+132"/>
         <location line="+313"/>
@@ -1701,7 +1701,7 @@ Fehler: %1</translation>
         <translation>Das Buch konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
-        <location line="+141"/>
+        <location line="+142"/>
         <source>The server&apos;s address book could not be read</source>
         <translation>Das Adressbuch des Servers konnte nicht gelesen werden</translation>
     </message>
@@ -1716,7 +1716,7 @@ Fehler: %1</translation>
         <translation>Synchronisierung mit %1</translation>
     </message>
     <message>
-        <location line="+50"/>
+        <location line="+53"/>
         <source>The server&apos;s changes could not be read</source>
         <translation>Die Änderungen des Servers konnten nicht gelesen werden</translation>
     </message>
@@ -1796,7 +1796,7 @@ Fehler: %1</translation>
         <translation>Eine Löschung konnte nicht gesendet werden</translation>
     </message>
     <message>
-        <location line="+60"/>
+        <location line="+73"/>
         <source>Sending the book&apos;s changes</source>
         <translation>Die Änderungen des Buchs werden gesendet</translation>
     </message>
@@ -2020,7 +2020,7 @@ Fehler: %1</translation>
 <context>
     <name>VCard</name>
     <message>
-        <location filename="../src/exchange/VCard.cpp" line="+501"/>
+        <location filename="../src/exchange/VCard.cpp" line="+512"/>
         <source>unit of ORG</source>
         <translation>Abteilung in ORG</translation>
     </message>
@@ -2908,7 +2908,8 @@ Fehler: %1</translation>
         <translation>Diese Datensätze sind nicht mehr im Buch, daher wurden ihre nicht gespeicherten Änderungen nicht wiederhergestellt: %1.</translation>
     </message>
     <message>
-        <location filename="../src/main/frmMainSync.cpp" line="+70"/>
+        <location filename="../src/main/frmMainSync.cpp" line="+48"/>
+        <location line="+23"/>
         <source>Synchronize</source>
         <translation>Synchronisieren</translation>
     </message>
@@ -3793,17 +3794,22 @@ Diesem Zertifikat für die Synchronisierung dieses Buchs vertrauen? Antworten Si
         <translation>Das Adressbuch wird gesucht…</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+8"/>
+        <source>No address book was there: &quot;%1&quot; was made at %2.</source>
+        <translation>Dort gab es kein Adressbuch: „%1“ wurde unter %2 angelegt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>The address book &quot;%1&quot; was found at %2.</source>
         <translation>Das Adressbuch „%1“ wurde unter %2 gefunden.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-4"/>
         <source>(no name)</source>
         <translation>(ohne Namen)</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+8"/>
         <source>Not found</source>
         <translation>Nicht gefunden</translation>
     </message>
@@ -4395,7 +4401,7 @@ Mehr steht in der Handbuchseite quorvane(1): man quorvane
         <translation>In %1 wurde kein Adressbuch gefunden, und es konnte keines angelegt werden</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+60"/>
         <source>The server&apos;s sync report has no sync-token.</source>
         <translation>Der Synchronisierungsbericht des Servers enthält kein sync-token.</translation>
     </message>
