@@ -46,8 +46,8 @@ public:
             return candidate_ <= max_ ? candidate_ : 0;
         }
     }
-    // Whether no ID was in use.
-    bool NoneUsed() const { return used_.empty(); }
+    // How many IDs were in use.
+    size_t Used() const { return used_.size(); }
 
 private:
     std::vector<qint64> used_;
@@ -807,19 +807,21 @@ private:
     // The book's triggers that give a new row a UID cost every INSERT a statement journal
     // (a copy of each page it changes). Every record an import stores has its UID already, so
     // they are dropped for the import's transaction and made again before it commits. The
-    // indexes of a table that was empty are dropped too: made again from the stored rows, they
-    // cost a sort instead of a descent of each index for every row. Nothing the import reads
-    // uses them (it finds rows by their key, and a stored person's dependents only when the
-    // book held persons before).
+    // indexes of a table that held few rows (a new book, or one with its first record) are
+    // dropped too: made again from the stored rows, they cost a sort instead of a descent of
+    // each index for every row. Nothing the import reads uses the person and business indexes
+    // (it finds rows by their key, UIDs in a hash); a stored person's dependents are read
+    // through their PersonID index, so the dependents' stay unless the book held no person.
     bool Suspend(Error* error) {
+        constexpr size_t FewRows = 1000;
         QStringList tables;
-        if (persons_.ids->NoneUsed()) {
+        if (persons_.ids->Used() < FewRows) {
             tables << QStringLiteral("'Person'");
-            if (dependents_.ids->NoneUsed()) {
-                tables << QStringLiteral("'Dependent'");
-            }
         }
-        if (businesses_.ids->NoneUsed()) {
+        if (persons_.ids->Used() == 0 && dependents_.ids->Used() < FewRows) {
+            tables << QStringLiteral("'Dependent'");
+        }
+        if (businesses_.ids->Used() < FewRows) {
             tables << QStringLiteral("'Business'");
         }
         QString sql = QStringLiteral(

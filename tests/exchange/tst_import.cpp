@@ -671,25 +671,29 @@ QStringList IndexesAndTriggers(const QString& dbPath) {
 }
 
 void TestImport::indexesAndTriggersKept_data() {
-    QTest::addColumn<bool>("seeded"); // the book holds a person and a business before
-    QTest::addColumn<bool>("fails");  // the import stops at the file-size limit
-    QTest::newRow("new book") << false << false;
-    QTest::newRow("book with records") << true << false;
-    QTest::newRow("new book, failed import") << false << true;
+    QTest::addColumn<int>("seeded"); // persons and businesses in the book before
+    QTest::addColumn<bool>("fails"); // the import stops at the file-size limit
+    QTest::newRow("new book") << 0 << false;
+    QTest::newRow("book with a record") << 1 << false;
+    QTest::newRow("book with many records") << 1500 << false;
+    QTest::newRow("new book, failed import") << 0 << true;
 }
 
-// An import into a new book builds its indexes after the rows: afterwards, and after a failed
-// import, the book has the same indexes and triggers as before, their contents whole, and a
-// row added later still gets a UID of its own.
+// An import into a book of few records builds its indexes after the rows, into a larger one
+// row by row: afterwards, and after a failed import, the book has the same indexes and
+// triggers as before, their contents whole, and a row added later still gets a UID of its own.
 void TestImport::indexesAndTriggersKept() {
-    QFETCH(bool, seeded);
+    QFETCH(int, seeded);
     QFETCH(bool, fails);
     BookFixture book;
-    if (seeded) {
-        Seed(book, {QStringLiteral("INSERT INTO Person (ID, FirstName, LastName) VALUES (7, "
-                                   "'Émile', 'Zola')"),
-                    QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) VALUES (3, "
-                                   "'Café Ödön')")});
+    if (seeded > 0) {
+        const QString rows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
+                                            "1 FROM n WHERE i < %1) ")
+                                 .arg(seeded);
+        Seed(book, {rows + QStringLiteral("INSERT INTO Person (ID, FirstName, LastName) SELECT "
+                                          "i + 5000, 'Émile', 'Zola' FROM n"),
+                    rows + QStringLiteral("INSERT INTO Business (BusinessID, BusinessName) "
+                                          "SELECT i + 5000, 'Café Ödön' FROM n")});
     }
     const QStringList before = IndexesAndTriggers(book.DbPath());
     QVERIFY(before.size() > 10);
@@ -716,7 +720,7 @@ void TestImport::indexesAndTriggersKept() {
     QCOMPARE(db.Scalar(QStringLiteral("PRAGMA integrity_check"), {}, &error).toString(),
              QStringLiteral("ok"));
     QCOMPARE(db.Scalar(QStringLiteral("SELECT count(*) FROM Person"), {}, &error).toInt(),
-             fails ? 0 : 2000 + (seeded ? 1 : 0));
+             fails ? 0 : 2000 + seeded);
     const QString lee3 = QStringLiteral("SELECT count(*) FROM Person %1 WHERE LastName = 'LEE3'");
     const int found =
         db.Scalar(lee3.arg(QStringLiteral("INDEXED BY idxPersonLastName")), {}, &error).toInt();
