@@ -130,8 +130,12 @@ public:
         if (rc_ != SQLITE_OK) {
             return;
         }
-        QByteArray& bytes = utf8_[static_cast<size_t>(index - 1)];
         const qsizetype n = text.size();
+        if (n == 0) {
+            rc_ = sqlite3_bind_text(stmt_, index, "", 0, SQLITE_STATIC);
+            return;
+        }
+        QByteArray& bytes = utf8_[static_cast<size_t>(index - 1)];
         bytes.resize(n);
         char* out = bytes.data();
         const char16_t* in = QStringView(text).utf16();
@@ -150,8 +154,8 @@ public:
             bytes.resize(i);
             bytes += QStringView(text).mid(i).toUtf8();
         }
-        rc_ = sqlite3_bind_text(stmt_, index, bytes.isEmpty() ? "" : bytes.constData(),
-                                static_cast<int>(bytes.size()), SQLITE_STATIC);
+        rc_ = sqlite3_bind_text(stmt_, index, bytes.constData(), static_cast<int>(bytes.size()),
+                                SQLITE_STATIC);
     }
     void Int(qint64 value) {
         const int index = ++index_;
