@@ -167,6 +167,25 @@ if r("sync_cards") is not None:
                      "{:.2f} s".format(again), "< 1 s",
                      "{:.2f} x vdirsyncer ({:.2f} s)".format(again / vagain, vagain) if vagain else "",
                      "yes" if again < 1 else "NO"))
+    nxt = r("sync_up_next_s")
+    if nxt is not None:
+        rows.append(("  the first sync after the sync up (every card's ETag read once)",
+                     "{:.1f} s".format(nxt), "", "", ""))
+    for key, what in (("radicale_token_s", "  the token alone, one PROPFIND (curl), Radicale"),
+                      ("xandikos_token_s", "  the same, Xandikos, the same cards")):
+        if r(key) is not None:
+            rows.append((what, "{:.2f} s".format(r(key)), "", "", ""))
+    for key in sorted(results):
+        if key.startswith("xandikos_sync_again_") and key.endswith("_s"):
+            n = key[len("xandikos_sync_again_"):-2]
+            xa, xt = r(key), r("xandikos_token_%s_s" % n)
+            if xa is None:
+                rows.append(("sync again, nothing changed, Xandikos", "failed", "< 1 s", "", "no"))
+                continue
+            rows.append(("sync again, nothing changed, Xandikos ({} cards)".format(n),
+                         "{:.2f} s".format(xa), "< 1 s",
+                         "{:.2f} x its token PROPFIND ({:.2f} s)".format(xa / xt, xt) if xt else "",
+                         "yes" if xa < 1 else "NO"))
 
 head = ("what", "figure", "target", "ratio to reference", "met")
 widths = [max(len(str(x[i])) for x in rows + [head]) for i in range(5)]
