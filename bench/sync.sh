@@ -190,13 +190,16 @@ if command -v xandikos >/dev/null; then
   if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     xdata="$(mktemp -d /dev/shm/zuk-bench-xandikos.XXXXXX)"
   fi
+  server=""
+  cleanup() { [ -z "$server" ] || kill "$server" 2>/dev/null || true; wait 2>/dev/null || true; case "$xdata" in /dev/shm/*) rm -rf "$xdata" ;; esac; }
+  trap cleanup EXIT
   xport="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   xbook() { # NAME CARDS
     local b="$xdata/user/contacts/$1"
     mkdir -p "$b"
     git -C "$b" init -q
     printf '[DEFAULT]\ntype = addressbook\n' >"$b/.xandikos"
-    find "$dir/vdir-up" -name '*.vcf' | sort | head -n "$2" | xargs cp -t "$b"
+    find "$dir/vdir-up" -name '*.vcf' | sort | awk -v n="$2" 'NR <= n' | xargs cp -t "$b"
     git -C "$b" add -A .
     git -C "$b" -c user.name=bench -c user.email=bench@localhost commit -qm cards
   }
@@ -204,8 +207,6 @@ if command -v xandikos >/dev/null; then
   xbook some "$xcards"
   xandikos -d "$xdata" --autocreate -l 127.0.0.1 -p "$xport" >"$dir/xandikos.log" 2>&1 &
   server=$!
-  cleanup() { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; case "$xdata" in /dev/shm/*) rm -rf "$xdata" ;; esac; }
-  trap cleanup EXIT
   xurl="http://127.0.0.1:$xport/user/contacts"
   for _ in $(seq 300); do
     curl -s -o /dev/null "$xurl/all/" && break
