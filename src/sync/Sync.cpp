@@ -232,7 +232,7 @@ private:
     QStringList refetch_;    // hrefs to read again in the next round
     bool listNext_ = false;  // the next round lists every card
     bool again_ = false;     // another round is needed
-    bool firstSync_ = false; // no token was kept from an earlier sync
+    bool firstSync_ = false; // nothing is known yet of the address book
     bool failed_ = false;
     int pending_ = 0;
     qint64 done_ = 0;
@@ -332,7 +332,7 @@ bool SyncRun::Run() {
         return false;
     }
     bool ok = Connect() && Scan();
-    firstSync_ = state_.token.isEmpty();
+    firstSync_ = state_.token.isEmpty() && state_.items.isEmpty();
     for (int round = 0; ok && round < MaxRounds; ++round) {
         const int changesBefore = summary_.uploaded + summary_.deletedThere;
         again_ = false;

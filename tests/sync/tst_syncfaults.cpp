@@ -274,21 +274,26 @@ private slots:
         QCOMPARE(first.uploaded, 3);
         QCOMPARE(stub_.requests.back().method, QByteArray("PUT"));
 
+        // the next sync also sends a record made here meanwhile: from then on the token is
+        // kept, so the sync after it asks only for what changed since
         fake_.afterPut = nullptr;
         stub_.requests.clear();
+        book.AddPerson(QStringLiteral("Ann"), QStringLiteral("Later"));
         const sync::SyncSummary next = Sync(book, &ok);
         QVERIFY2(ok, qPrintable(next.Text()));
         QCOMPARE(next.downloaded, 1);
         QCOMPARE(next.deletedHere, 1);
-        QCOMPARE(next.uploaded, 0);
+        QCOMPARE(next.uploaded, 1);
+        QCOMPARE(book.Value(QStringLiteral("SELECT SyncToken FROM SyncCollection")).toString(),
+                 QStringLiteral("tok-%1").arg(fake_.token));
         for (const StubServer::Request& r : stub_.requests) {
             QVERIFY2(r.method != "REPORT" || r.body.contains("sync-collection") ||
                          (r.body.contains("olga.vcf") && r.body.count("<D:href>") == 1),
                      r.body.constData());
         }
-        QCOMPARE(book.PersonNames().size(), 3); // two of ours, and Olga
+        QCOMPARE(book.PersonNames().size(), 4); // two of ours, Ann, and Olga
         QVERIFY(book.PersonNames().contains(QStringLiteral("Olga Other")));
-        QCOMPARE(fake_.cards.size(), 3);
+        QCOMPARE(fake_.cards.size(), 4);
     }
 
     // 412 on every write of one card: someone else writes it each time. The sync does not
