@@ -3,6 +3,7 @@
 #include "app/InstalledFiles.h"
 #include "app/Translations.h"
 #include "app/WindowProgress.h"
+#include "engine/PrintEngine.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,6 +30,18 @@ AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompt
     MakeProgress = [](QWidget* parent) -> std::unique_ptr<Progress> {
         return std::make_unique<WindowProgress>(parent);
     };
+    // The print engine's boxes (the preview's refeed prompt and print failure) are the
+    // prompter's too.
+    engine::PESetAskFunction(
+        [&prompter](const QString& text, const QString& title, engine::MessageKind kind) {
+            const bool proceed = kind == engine::MessageKind::Proceed;
+            return prompter.Ask(text, title, proceed ? Buttons::OkCancel : Buttons::Ok,
+                                proceed ? Icon::Information : Icon::Exclamation) == Answer::Ok;
+        });
+}
+
+AppFrame::~AppFrame() {
+    engine::PESetAskFunction(nullptr);
 }
 
 QString AppFrame::ProgramFile(const QString& name) const {

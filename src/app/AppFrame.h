@@ -41,6 +41,7 @@ public:
     AppFrame(QString programDir, SettingsStore& settings, Prompter& prompter, HelpOpener& help);
     AppFrame(const AppFrame&) = delete;
     AppFrame& operator=(const AppFrame&) = delete;
+    ~AppFrame();
 
     // Program-wide values
     Database Db;

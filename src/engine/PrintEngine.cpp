@@ -113,6 +113,24 @@ Engine& State() {
     return engine;
 }
 
+// Kept apart from the engine's state: closing the engine does not undo the program's seam.
+AskFunction& AskSeam() {
+    static AskFunction ask;
+    return ask;
+}
+
+bool Ask(const QString& text, const QString& title, MessageKind kind) {
+    if (AskSeam()) {
+        return AskSeam()(text, title, kind);
+    }
+    if (kind == MessageKind::Failure) {
+        QMessageBox::warning(QApplication::activeWindow(), title, text);
+        return true;
+    }
+    return QMessageBox::information(QApplication::activeWindow(), title, text,
+                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
 Job* Find(qint16 job) {
     auto& jobs = State().jobs;
     const auto it = jobs.find(job);
@@ -419,14 +437,11 @@ bool PrintAlone(const QString& title, const std::vector<Page>& pages,
     }
     const int sheets = int((sides.size() + 1) / 2);
     if (sides.size() < 2 ||
-        QMessageBox::information(
-            QApplication::activeWindow(),
-            QCoreApplication::translate("PrintEngine", "Refeed Pages"),
-            QCoreApplication::translate("PrintEngine",
-                                        "Refeed the %1 sheets that were just printed so that "
-                                        "their backs will be printed.\nPress OK to continue.")
-                .arg(sheets),
-            QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
+        !Ask(QCoreApplication::translate("PrintEngine",
+                                         "Refeed the %1 sheets that were just printed so that "
+                                         "their backs will be printed.\nPress OK to continue.")
+                 .arg(sheets),
+             QCoreApplication::translate("PrintEngine", "Refeed Pages"), MessageKind::Proceed)) {
         return true;
     }
     return print(NewDocument(QCoreApplication::translate("PrintEngine", "%1, backs").arg(title)), 1,
@@ -457,12 +472,11 @@ PreviewWindow* OpenPreview(Job& job, const QString& title, std::vector<Page> pag
         [title](const std::vector<Page>& shown, const std::vector<SheetSide>& on, bool pairs) {
             QString why;
             if (!PrintAlone(title, shown, on, pairs, &why)) {
-                QMessageBox::warning(
-                    QApplication::activeWindow(),
-                    QCoreApplication::translate("PrintEngine", "Report did not print"),
-                    QCoreApplication::translate("PrintEngine",
+                Ask(QCoreApplication::translate("PrintEngine",
                                                 "The report did not print.\n\nError: %1")
-                        .arg(why));
+                        .arg(why),
+                    QCoreApplication::translate("PrintEngine", "Report did not print"),
+                    MessageKind::Failure);
             }
         },
         job.owner.data());
@@ -830,6 +844,10 @@ bool PESetPlannerPage(qint16 job, bool rightSide, bool cropMarks) {
     j->rightSide = rightSide;
     j->cropMarks = cropMarks;
     return true;
+}
+
+void PESetAskFunction(AskFunction ask) {
+    AskSeam() = std::move(ask);
 }
 
 void PESetProgress(Progress* progress) {

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QWidget;
 
@@ -37,6 +38,16 @@ struct OutputOptions {
     // printer that prints off its mark. Previews show the sheet unmoved.
     QPointF shift;
 };
+
+// The engine's own message boxes: a notice the user goes on from or stops at (OK and Cancel,
+// the information icon) and a failure (OK, the warning icon).
+enum class MessageKind { Proceed, Failure };
+// Shows the box and answers whether the user pressed OK.
+using AskFunction =
+    std::function<bool(const QString& text, const QString& title, MessageKind kind)>;
+// The program routes the engine's boxes through its prompter with this; unset (or null), each is
+// a plain message box over the active window.
+void PESetAskFunction(AskFunction ask);
 
 // The engine's calls. Jobs are numbered from 1 as 16-bit handles; 0 is no job.
 qint16 PEOpenEngine();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 #include <arpa/inet.h>
 #include <cups/cups.h>
 #include <netinet/in.h>
@@ -315,6 +316,8 @@ private slots:
     void wholeSheetsOnAPrinterOfBothSidesAreOneJob();
     void passesPrintOneSidedWhereTheQueueWouldPrintBoth();
     void previewWarnsOfAPageThatReachesTheBorder();
+    void previewPrintsWholeSheetsAsThePrompterAnswers_data();
+    void previewPrintsWholeSheetsAsThePrompterAnswers();
 
 private:
     frmPrint* OpenOnQueue(const QString& queue = Queue) {
@@ -571,4 +574,77 @@ void tst_Cups::previewWarnsOfAPageThatReachesTheBorder() {
 }
 
 QTEST_MAIN(tst_Cups)
+void tst_Cups::previewPrintsWholeSheetsAsThePrompterAnswers_data() {
+    QTest::addColumn<bool>("accepts");
+    QTest::addColumn<int>("answer"); // to the refeed prompt; -1 for none asked
+    QTest::addColumn<QStringList>("jobs");
+    QTest::newRow("OK prints the backs")
+        << true << int(Answer::Ok)
+        << QStringList{QStringLiteral(", fronts"), QStringLiteral(", backs")};
+    QTest::newRow("Cancel stops after the fronts")
+        << true << int(Answer::Cancel) << QStringList{QStringLiteral(", fronts")};
+    QTest::newRow("a queue that refuses") << false << -1 << QStringList{};
+}
+
+// Printed from its preview on a printer of one side, a whole-sheet batch asks the program's
+// prompter to refeed the stack, and prints the backs only on OK; a failure is the prompter's
+// box too.
+void tst_Cups::previewPrintsWholeSheetsAsThePrompterAnswers() {
+    QFETCH(bool, accepts);
+    QFETCH(int, answer);
+    QFETCH(QStringList, jobs);
+    SeedAddressBatch();
+    OpenOnQueue();
+    StartBatch();
+    form->chkWholeSheets->setChecked(true);
+    book->prompter.QueueAnswer(Answer::Yes);
+    form->cmdPreview->click();
+    engine::PreviewWindow* preview = nullptr;
+    for (qint16 job : form->OpenJobs) {
+        if (engine::PreviewWindow* window = engine::PEPreviewWindow(job)) {
+            QVERIFY(!preview);
+            preview = window;
+        }
+    }
+    QVERIFY(preview);
+    QVERIFY(preview->Paired());
+
+    book->prompter.Reset();
+    book->prompter.StrictOk = true;
+    if (answer >= 0) {
+        book->prompter.QueueAnswer(Answer(answer));
+    } else {
+        book->prompter.QueueAnswer(Answer::Ok);
+    }
+    QVERIFY(server_.Accept(accepts));
+    preview->PrintButton->click();
+    QVERIFY(server_.Accept(true));
+    const QList<PromptCall> boxes = book->prompter.Boxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(book->prompter.AllAnswersUsed());
+    if (answer >= 0) {
+        QCOMPARE(boxes[0].title, QStringLiteral("Refeed Pages"));
+        QCOMPARE(boxes[0].text, QStringLiteral("Refeed the 7 sheets that were just printed so "
+                                               "that their backs will be printed.\nPress OK to "
+                                               "continue."));
+        QCOMPARE(boxes[0].buttons, Buttons::OkCancel);
+        QCOMPARE(boxes[0].icon, Icon::Information);
+    } else {
+        QCOMPARE(boxes[0].title, QStringLiteral("Report did not print"));
+        QVERIFY2(boxes[0].text.startsWith(QStringLiteral("The report did not print.\n\nError: ")),
+                 qPrintable(boxes[0].text));
+        QCOMPARE(boxes[0].buttons, Buttons::Ok);
+        QCOMPARE(boxes[0].icon, Icon::Exclamation);
+    }
+    QVERIFY2(server_.AllDone(), qPrintable(server_.ErrorLog()));
+    const QList<CupsServer::Job> taken = NewJobs();
+    QCOMPARE(taken.size(), jobs.size());
+    for (qsizetype n = 0; n < taken.size(); ++n) {
+        QVERIFY2(taken[n].title.endsWith(jobs[n]), qPrintable(taken[n].title));
+        QCOMPARE(PdfInfo(server_.Document(taken[n].id), QStringLiteral("Pages")),
+                 QStringLiteral("7"));
+    }
+    form->cmdClose->click();
+}
+
 #include "tst_cups.moc"
