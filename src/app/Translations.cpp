@@ -39,6 +39,11 @@ bool IsSourceLanguage(const QString& language) {
            base == QLatin1String("C") || base == QLatin1String("POSIX");
 }
 
+QLocale& InstalledLocale() {
+    static QLocale locale = QLocale::c();
+    return locale;
+}
+
 QPointer<QTranslator>& Installed(int which) {
     static QPointer<QTranslator> translators[2];
     return translators[which];
@@ -89,12 +94,19 @@ QString InstallTranslations(const QStringList& languages, const QString& dir,
         if (QTranslator* program = Load(QStringLiteral("quorvane_"), names, dir)) {
             Replace(0, program);
             Replace(1, Load(QStringLiteral("qtbase_"), names, qtDir));
-            return QFileInfo(program->filePath()).completeBaseName().mid(9);
+            const QString installed = QFileInfo(program->filePath()).completeBaseName().mid(9);
+            InstalledLocale() = QLocale(installed);
+            return installed;
         }
     }
     Replace(0, nullptr);
     Replace(1, nullptr);
+    InstalledLocale() = QLocale::c();
     return {};
+}
+
+QLocale TextLocale() {
+    return InstalledLocale();
 }
 
 QString ChooseLanguage(const QStringList& languages,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +24,10 @@ QString InstallTranslations(const QStringList& languages, const QString& dir, co
 // first or none is available. For files that come in one copy per language, like the help.
 QString ChooseLanguage(const QStringList& languages,
                        const std::function<bool(const QString& name)>& available);
+
+// The locale of the language the program's texts are in now, for the numbers inside them: the
+// installed catalogue's; C (as the English source texts write numbers) when none is installed.
+QLocale TextLocale();
 
 // The same for the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), the program's
 // catalogues and Qt's.

@@ -1,5 +1,7 @@
 #include "engine/PreviewWindow.h"
 
+#include "app/Translations.h"
+
 #include <QBackingStore>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -30,8 +32,9 @@ QEvent::Type ReleaseEvent() {
 namespace {
 
 QString Length(int twips) {
+    const QLocale locale = TextLocale();
     return PreviewWindow::tr("%1 in (%2 mm)", "a length on paper")
-        .arg(QString::number(twips / 1440.0, 'f', 2), QString::number(twips * 25.4 / 1440, 'f', 1));
+        .arg(locale.toString(twips / 1440.0, 'f', 2), locale.toString(twips * 25.4 / 1440, 'f', 1));
 }
 
 // The guides of one page, drawn in twips; mirrored, as they fall on the back of the sheet.

@@ -377,7 +377,7 @@ void tst_Languages::screensShowNoEnglishTheCatalogueTranslates_data() {
     QTest::newRow("preview window")
         << "preview"
         << QStringList{"Ganze Breite", "50 %", "200 %",
-                       "Seite 1 verlöre 0.50 Zoll (12.7 mm) an der oberen Kante an den Rand, den "
+                       "Seite 1 verlöre 0,50 Zoll (12,7 mm) an der oberen Kante an den Rand, den "
                        "der Drucker nicht bedrucken kann."};
 }
 
