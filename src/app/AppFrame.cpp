@@ -23,6 +23,11 @@
 
 namespace zuk {
 
+namespace {
+// The frame whose prompter the print engine asks; a newer frame takes it over.
+const AppFrame* engineAsker = nullptr;
+} // namespace
+
 AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompter,
                    HelpOpener& help)
     : ProgramDir(std::move(programDir)), Languages(QLocale::system().uiLanguages()),
@@ -32,6 +37,7 @@ AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompt
     };
     // The print engine's boxes (the preview's refeed prompt and print failure) are the
     // prompter's too.
+    engineAsker = this;
     engine::PESetAskFunction(
         [&prompter](const QString& text, const QString& title, engine::MessageKind kind) {
             const bool proceed = kind == engine::MessageKind::Proceed;
@@ -41,7 +47,10 @@ AppFrame::AppFrame(QString programDir, SettingsStore& settings, Prompter& prompt
 }
 
 AppFrame::~AppFrame() {
-    engine::PESetAskFunction(nullptr);
+    if (engineAsker == this) {
+        engineAsker = nullptr;
+        engine::PESetAskFunction(nullptr);
+    }
 }
 
 QString AppFrame::ProgramFile(const QString& name) const {
