@@ -1,5 +1,7 @@
 #include "engine/Painter.h"
 
+#include "app/Translations.h"
+
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -15,6 +17,11 @@ QString JoinedWithAnd(const QStringList& parts) {
         joined = QCoreApplication::translate("Painter", "%1 and %2").arg(joined, parts[i]);
     }
     return joined;
+}
+
+// A length in twips as inches, written as the language of the texts writes numbers.
+QString Inches(int twips) {
+    return TextLocale().toString(twips / 1440.0, 'f', 2);
 }
 
 } // namespace
@@ -33,22 +40,21 @@ bool FitsSheet(const QSize& content, const Sheet& sheet, const QString& paperNam
         return true;
     }
     if (why) {
-        auto inches = [](int twips) { return QString::number(twips / 1440.0, 'f', 2); };
         QStringList over;
         if (pastRight > 0) {
             over << QCoreApplication::translate("Painter", "%1 inches past the right margin")
-                        .arg(inches(pastRight));
+                        .arg(Inches(pastRight));
         }
         if (pastBottom > 0) {
             over << QCoreApplication::translate("Painter", "%1 inches past the bottom margin")
-                        .arg(inches(pastBottom));
+                        .arg(Inches(pastBottom));
         }
         *why = QCoreApplication::translate(
                    "Painter",
                    "The report's page (%1 by %2 inches) does not fit on %3 paper at the margins "
                    "left %4, right %5, top %6 and bottom %7 twips: it would run %8. Nothing was "
                    "printed. Make the margins smaller or print on larger paper.")
-                   .arg(inches(content.width()), inches(content.height()), paperName,
+                   .arg(Inches(content.width()), Inches(content.height()), paperName,
                         QString::number(m.left()), QString::number(m.right()),
                         QString::number(m.top()), QString::number(m.bottom()), JoinedWithAnd(over));
     }
@@ -81,34 +87,33 @@ bool PlannerPageFits(const Template& t, const Sheet& sheet, bool rightSide,
         return true;
     }
     if (why) {
-        auto inches = [](int twips) { return QString::number(twips / 1440.0, 'f', 2); };
         const QString size = QCoreApplication::translate("Painter", "%1 by %2 inches")
-                                 .arg(inches(page.width()), inches(page.height()));
+                                 .arg(Inches(page.width()), Inches(page.height()));
         if (page.width() > sheet.size.width() || page.height() > sheet.size.height()) {
             *why =
                 QCoreApplication::translate(
                     "Painter",
                     "The planner page (%1) is larger than %2 paper (%3 by %4 inches). Nothing was "
                     "printed. Choose larger paper in Printer Setup, or a smaller planner size.")
-                    .arg(size, paperName, inches(sheet.size.width()), inches(sheet.size.height()));
+                    .arg(size, paperName, Inches(sheet.size.width()), Inches(sheet.size.height()));
             return false;
         }
         QStringList over;
         if (pastLeft > 0) {
             over << QCoreApplication::translate("Painter", "%1 inches past its left edge")
-                        .arg(inches(pastLeft));
+                        .arg(Inches(pastLeft));
         }
         if (pastRight > 0) {
             over << QCoreApplication::translate("Painter", "%1 inches past its right edge")
-                        .arg(inches(pastRight));
+                        .arg(Inches(pastRight));
         }
         if (pastTop > 0) {
             over << QCoreApplication::translate("Painter", "%1 inches past its top edge")
-                        .arg(inches(pastTop));
+                        .arg(Inches(pastTop));
         }
         if (pastBottom > 0) {
             over << QCoreApplication::translate("Painter", "%1 inches past its bottom edge")
-                        .arg(inches(pastBottom));
+                        .arg(Inches(pastBottom));
         }
         const bool horizontal = pastLeft > 0 || pastRight > 0;
         // One whole text for each side and each margin to change.

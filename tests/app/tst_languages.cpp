@@ -6,6 +6,7 @@
 #include "common/Pdf.h"
 #include "common/ProgramRun.h"
 #include "data/NewBook.h"
+#include "engine/Painter.h"
 #include "engine/PreviewWindow.h"
 #include "main/frmMain.h"
 #include "print/frmPrint.h"
@@ -46,6 +47,8 @@ private slots:
     void accessKeysStayDistinct();
     void messagesAndQtDialogs_data();
     void messagesAndQtDialogs();
+    void fitMessagesWriteNumbersAsTheLanguage_data();
+    void fitMessagesWriteNumbersAsTheLanguage();
 
 private:
     QTemporaryDir demo_; // a book with the sample records
@@ -463,6 +466,27 @@ void tst_Languages::messagesAndQtDialogs() {
         buttons << button->text();
     }
     QVERIFY2(buttons.contains(printButton), qPrintable(buttons.join(QLatin1String(" | "))));
+}
+
+void tst_Languages::fitMessagesWriteNumbersAsTheLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German") << "de"
+                            << "1,50 Zoll";
+    QTest::newRow("English") << "en"
+                             << "1.50 inches past the right margin";
+}
+
+// A page 1.5 inches too wide for its sheet: the message gives the length as the language does.
+void tst_Languages::fitMessagesWriteNumbersAsTheLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, expected);
+    Speak(language);
+    zuk::engine::Sheet sheet;
+    QString why;
+    QVERIFY(
+        !zuk::engine::FitsSheet(QSize(12240 + 2160, 1440), sheet, QStringLiteral("Letter"), &why));
+    QVERIFY2(why.contains(expected), qPrintable(why));
 }
 
 QTEST_MAIN(tst_Languages)
