@@ -793,6 +793,12 @@ bool Database::IntegerColumn(const QString& sql, const QVariantList& params,
     return rc == SQLITE_DONE;
 }
 
+QString Database::QuoteIdentifier(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
 QVariant Database::ColumnValue(sqlite3_stmt* stmt, int column) {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:

@@ -76,6 +76,8 @@ public:
     // reset).
     static bool Bind(sqlite3_stmt* stmt, const QVariantList& params, Error* error);
     static QVariant ColumnValue(sqlite3_stmt* stmt, int column);
+    // A name for SQL text: in double quotes, a double quote in it doubled.
+    static QString QuoteIdentifier(const QString& name);
     // As Prepare, but the statement is kept for the next use of the same text: hand it back
     // with Release instead of finalizing it.
     sqlite3_stmt* PrepareCached(const QString& sql, const QVariantList& params, Error* error);

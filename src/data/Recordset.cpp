@@ -43,12 +43,6 @@ Error ItemNotFound(const QString& field) {
                      .arg(field));
 }
 
-QString QuoteIdentifier(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 } // namespace
 
 bool Recordset::Open(Database& db, const QString& sql, const QVariantList& params, Mode mode,
@@ -339,10 +333,12 @@ void Recordset::CancelUpdate() {
 bool Recordset::ReadRow(qint64 rowid, Row* row, Error* error) {
     QStringList select;
     for (const QString& origin : origins_) {
-        select.append(origin.isEmpty() ? QStringLiteral("NULL") : QuoteIdentifier(origin));
+        select.append(origin.isEmpty() ? QStringLiteral("NULL")
+                                       : Database::QuoteIdentifier(origin));
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                            .arg(select.join(QStringLiteral(", ")), QuoteIdentifier(table_));
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+            .arg(select.join(QStringLiteral(", ")), Database::QuoteIdentifier(table_));
     sqlite3_stmt* stmt = db_->Prepare(sql, {rowid}, error);
     if (!stmt) {
         return false;
@@ -377,7 +373,7 @@ bool Recordset::Update(Error* error) {
     QStringList names;
     QVariantList values;
     for (auto it = pending_.constBegin(); it != pending_.constEnd(); ++it) {
-        names.append(QuoteIdentifier(origins_.at(ColumnIndex(it.key()))));
+        names.append(Database::QuoteIdentifier(origins_.at(ColumnIndex(it.key()))));
         values.append(it.value());
     }
 
@@ -392,8 +388,9 @@ bool Recordset::Update(Error* error) {
                 sets.append(n + QStringLiteral(" = ?"));
             }
             values.append(row.rowid);
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                    .arg(QuoteIdentifier(table_), sets.join(QStringLiteral(", ")));
+            const QString sql =
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(Database::QuoteIdentifier(table_), sets.join(QStringLiteral(", ")));
             if (!db_->Execute(sql, values, error)) {
                 return false; // the edit stays pending, as the caller may try again
             }
@@ -412,14 +409,15 @@ bool Recordset::Update(Error* error) {
     } else {
         QString sql;
         if (names.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_));
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                      .arg(Database::QuoteIdentifier(table_));
         } else {
             QStringList marks;
             for (int i = 0; i < names.size(); ++i) {
                 marks.append(QStringLiteral("?"));
             }
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
+                      .arg(Database::QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
         }
         if (!db_->Execute(sql, values, error)) {
@@ -444,7 +442,7 @@ bool Recordset::Delete(Error* error) {
         return false;
     }
     const QString sql =
-        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(table_));
+        QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(Database::QuoteIdentifier(table_));
     if (!db_->Execute(sql, {rows_[size_t(pos_)].rowid}, error)) {
         return false;
     }

@@ -53,11 +53,6 @@ QVariant FromJson(const QJsonValue& value) {
     return value.toVariant();
 }
 
-QString Quoted(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
 } // namespace
 
 QString Recovery::Names() const {
@@ -211,7 +206,7 @@ bool Recovery::Apply(Database& db, QStringList* gone, Error* error) const {
                 it.key().compare(idField, Qt::CaseInsensitive) == 0) {
                 continue;
             }
-            sets << Quoted(it.key()) + QStringLiteral(" = ?");
+            sets << Database::QuoteIdentifier(it.key()) + QStringLiteral(" = ?");
             values << it.value();
         }
         if (sets.isEmpty()) {

@@ -843,9 +843,9 @@ private:
         }
         QStringList drops;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            drops << QStringLiteral("DROP %1 \"%2\"")
+            drops << QStringLiteral("DROP %1 %2")
                          .arg(Database::ColumnValue(stmt, 0).toString(),
-                              Database::ColumnValue(stmt, 1).toString());
+                              Database::QuoteIdentifier(Database::ColumnValue(stmt, 1).toString()));
             suspended_ << Database::ColumnValue(stmt, 2).toString();
         }
         sqlite3_finalize(stmt);

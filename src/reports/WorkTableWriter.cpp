@@ -7,15 +7,7 @@
 
 namespace zuk {
 
-namespace {
-
-QString QuoteIdentifier(const QString& name) {
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-} // namespace
+namespace {} // namespace
 
 RowWriter::RowWriter(Database& db, const QString& table, const QStringList& fields)
     : db_(db), table_(table), fields_(fields) {}
@@ -30,12 +22,13 @@ bool RowWriter::Prepare(Error* error) {
     QStringList names;
     QStringList marks;
     for (const QString& field : fields_) {
-        names.append(QuoteIdentifier(field));
+        names.append(Database::QuoteIdentifier(field));
         marks.append(QStringLiteral("?"));
     }
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(Database::QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
+                 marks.join(QStringLiteral(", ")));
     stmt_ = db_.Prepare(sql, {}, error);
     return stmt_ != nullptr;
 }
@@ -324,7 +317,8 @@ bool FillScope::Commit(Error* error) {
 }
 
 bool EmptyWorkTable(Database& db, const QString& table, Error* error) {
-    return db.Execute(QStringLiteral("DELETE FROM %1").arg(QuoteIdentifier(table)), error);
+    return db.Execute(QStringLiteral("DELETE FROM %1").arg(Database::QuoteIdentifier(table)),
+                      error);
 }
 
 ScratchCommits::ScratchCommits(Database& db) : db_(db) {
